@@ -1,0 +1,3 @@
+#include "shell/main_screen.h"
+
+int main() { return run_program(); }

@@ -1,0 +1,387 @@
+#include "platform/dosfs.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+
+namespace plat {
+
+namespace {
+
+const char kHiddenXattr[] = "user.dos.hidden";
+
+struct Faults {
+    int fail_nth = 0;      // countdown to the failing write, 0 = off
+    long byte_limit = -1;  // -1 = off
+    long bytes_written = 0;
+    int write_calls = 0;
+    bool fail_renames = false;
+} g_faults;
+
+std::vector<std::string> split_components(const std::string& path) {
+    std::vector<std::string> parts;
+    std::string cur;
+    for (char c : path) {
+        if (c == '\\' || c == '/') {
+            parts.push_back(cur);
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    parts.push_back(cur);
+    return parts;
+}
+
+// Finds the on-disk spelling of name in dir (exact first, then case-insensitive).
+bool match_in_dir(const std::string& dir, const std::string& name, std::string& found) {
+    std::string probe = dir.empty() ? name : (dir == "/" ? "/" + name : dir + "/" + name);
+    struct stat st;
+    if (::lstat(probe.c_str(), &st) == 0) {
+        found = name;
+        return true;
+    }
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return false;
+    std::vector<std::string> hits;
+    while (dirent* e = ::readdir(d)) {
+        if (::strcasecmp(e->d_name, name.c_str()) == 0) hits.emplace_back(e->d_name);
+    }
+    ::closedir(d);
+    if (hits.empty()) return false;
+    std::sort(hits.begin(), hits.end());  // one answer whatever the directory order
+    found = hits.front();
+    return true;
+}
+
+bool is_hidden(const std::string& host) {
+    char v = 0;
+    ssize_t n = ::getxattr(host.c_str(), kHiddenXattr, &v, 1);
+    return n == 1 && v == '1';
+}
+
+void set_hidden(const std::string& host, bool hidden) {
+    if (hidden) {
+        ::setxattr(host.c_str(), kHiddenXattr, "1", 1, 0);  // best effort
+    } else {
+        ::removexattr(host.c_str(), kHiddenXattr);
+    }
+}
+
+bool wildcard_match(const std::string& pattern, const std::string& name) {
+    if (pattern == "*.*" || pattern == "*") return true;
+    return ::fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) == 0;
+}
+
+}  // namespace
+
+std::string host_path(const std::string& path) {
+    std::vector<std::string> parts = split_components(path);
+    std::string out;
+    bool absolute = !path.empty() && (path[0] == '\\' || path[0] == '/');
+    bool resolving = true;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const std::string& p = parts[i];
+        if (i == 0 && absolute) {
+            out = "/";
+            continue;
+        }
+        if (p.empty()) continue;
+        std::string comp = p;
+        if (resolving && p != "." && p != "..") {
+            std::string found;
+            if (match_in_dir(out, p, found))
+                comp = found;
+            else
+                resolving = false;
+        }
+        if (out.empty())
+            out = comp;
+        else if (out == "/")
+            out += comp;
+        else
+            out += "/" + comp;
+    }
+    return out.empty() ? std::string(".") : out;
+}
+
+int file_create(const std::string& path, int attr) {
+    std::string host = host_path(path);
+    int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return -1;
+    set_hidden(host, (attr & ATTR_HIDDEN) != 0);
+    return fd;
+}
+
+int file_open(const std::string& path, OpenMode mode) {
+    std::string host = host_path(path);
+    int flags = O_CLOEXEC;
+    switch (mode) {
+        case OpenMode::read: flags |= O_RDONLY; break;
+        case OpenMode::write: flags |= O_WRONLY; break;
+        case OpenMode::read_write: flags |= O_RDWR; break;
+    }
+    struct stat st;
+    if (::stat(host.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return -1;
+    return ::open(host.c_str(), flags);
+}
+
+int file_read(int handle, void* buf, int n) {
+    if (handle < 0 || n < 0) return -1;
+    int total = 0;
+    auto* p = static_cast<char*>(buf);
+    while (total < n) {
+        ssize_t r = ::read(handle, p + total, static_cast<size_t>(n - total));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return total > 0 ? total : -1;
+        }
+        if (r == 0) break;
+        total += static_cast<int>(r);
+    }
+    return total;
+}
+
+int file_write(int handle, const void* buf, int n) {
+    if (handle < 0 || n < 0) return -1;
+    ++g_faults.write_calls;
+    int allowed = n;
+    if (g_faults.fail_nth > 0 && --g_faults.fail_nth == 0) allowed = n / 2;
+    if (g_faults.byte_limit >= 0) {
+        long room = g_faults.byte_limit - g_faults.bytes_written;
+        if (room < 0) room = 0;
+        if (room < allowed) allowed = static_cast<int>(room);
+    }
+    int total = 0;
+    auto* p = static_cast<const char*>(buf);
+    while (total < allowed) {
+        ssize_t w = ::write(handle, p + total, static_cast<size_t>(allowed - total));
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        total += static_cast<int>(w);
+    }
+    g_faults.bytes_written += total;
+    if (total == 0 && n > 0) return allowed < n ? 0 : -1;
+    return total;
+}
+
+long file_seek(int handle, long offset, int whence) {
+    if (handle < 0) return -1;
+    off_t r = ::lseek(handle, offset, whence);
+    return r < 0 ? -1 : static_cast<long>(r);
+}
+
+long file_tell(int handle) { return file_seek(handle, 0, SEEK_CUR); }
+
+long file_length(int handle) {
+    struct stat st;
+    if (handle < 0 || ::fstat(handle, &st) != 0) return -1;
+    return static_cast<long>(st.st_size);
+}
+
+int file_truncate(int handle, long length) {
+    if (handle < 0 || length < 0) return -1;
+    return ::ftruncate(handle, length) == 0 ? 0 : -1;
+}
+
+int file_flush(int handle) {
+    if (handle < 0) return -1;
+    return ::fsync(handle) == 0 ? 0 : -1;
+}
+
+int file_close(int handle) {
+    if (handle < 0) return -1;
+    return ::close(handle) == 0 ? 0 : -1;
+}
+
+int file_delete(const std::string& path) {
+    std::string host = host_path(path);
+    return ::unlink(host.c_str()) == 0 ? 0 : -1;
+}
+
+int file_rename(const std::string& from, const std::string& to) {
+    if (g_faults.fail_renames) return -1;
+    std::string a = host_path(from);
+    std::string b = host_path(to);
+    return ::rename(a.c_str(), b.c_str()) == 0 ? 0 : -1;
+}
+
+int make_directory(const std::string& path) {
+    std::string host = host_path(path);
+    return ::mkdir(host.c_str(), 0755) == 0 ? 0 : -1;
+}
+
+bool file_exists(const std::string& path) {
+    struct stat st;
+    std::string host = host_path(path);
+    return ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool directory_exists(const std::string& path) {
+    struct stat st;
+    std::string host = host_path(path);
+    return ::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+long file_size(const std::string& path) {
+    struct stat st;
+    std::string host = host_path(path);
+    if (::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return static_cast<long>(st.st_size);
+}
+
+int file_attributes(const std::string& path) {
+    struct stat st;
+    std::string host = host_path(path);
+    if (::stat(host.c_str(), &st) != 0) return -1;
+    int attr = S_ISDIR(st.st_mode) ? ATTR_DIRECTORY : ATTR_NORMAL;
+    if (is_hidden(host)) attr |= ATTR_HIDDEN;
+    return attr;
+}
+
+std::vector<DirEntry> find_files(const std::string& pattern, int attr_mask) {
+    std::vector<DirEntry> out;
+    std::string dir, pat = pattern;
+    size_t cut = pattern.find_last_of("\\/");
+    if (cut != std::string::npos) {
+        dir = pattern.substr(0, cut);
+        pat = pattern.substr(cut + 1);
+        if (dir.empty()) dir = "/";
+    }
+    std::string host_dir = dir.empty() ? "." : host_path(dir);
+    DIR* d = ::opendir(host_dir.c_str());
+    if (!d) return out;
+    while (dirent* e = ::readdir(d)) {
+        std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        if (!wildcard_match(pat, name)) continue;
+        std::string full = host_dir == "." ? name : host_dir + "/" + name;
+        struct stat st;
+        if (::stat(full.c_str(), &st) != 0) continue;
+        DirEntry de;
+        de.name = name;
+        de.attr = S_ISDIR(st.st_mode) ? ATTR_DIRECTORY : ATTR_NORMAL;
+        if (is_hidden(full)) de.attr |= ATTR_HIDDEN;
+        de.size = static_cast<long>(st.st_size);
+        if ((de.attr & ATTR_DIRECTORY) && !(attr_mask & ATTR_DIRECTORY)) continue;
+        if ((de.attr & ATTR_HIDDEN) && !(attr_mask & ATTR_HIDDEN)) continue;
+        out.push_back(de);
+    }
+    ::closedir(d);
+    std::sort(out.begin(), out.end(), [](const DirEntry& a, const DirEntry& b) { return a.name < b.name; });
+    return out;
+}
+
+bool read_whole_file(const std::string& path, std::vector<std::uint8_t>& out) {
+    out.clear();
+    int h = file_open(path, OpenMode::read);
+    if (h < 0) return false;
+    long len = file_length(h);
+    if (len < 0) {
+        file_close(h);
+        return false;
+    }
+    out.resize(static_cast<size_t>(len));
+    int got = len > 0 ? file_read(h, out.data(), static_cast<int>(len)) : 0;
+    file_close(h);
+    if (got != len) {
+        out.resize(got > 0 ? static_cast<size_t>(got) : 0);
+        return false;
+    }
+    return true;
+}
+
+// ---- durable replace ----
+
+ReplaceWriter::~ReplaceWriter() { abort(); }
+
+bool ReplaceWriter::open(const std::string& path, int attr) {
+    abort();
+    target_ = host_path(path);
+    temp_ = target_ + ".$$$";
+    attr_ = attr;
+    failed_ = false;
+    handle_ = ::open(temp_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (handle_ < 0) {
+        failed_ = true;
+        return false;
+    }
+    return true;
+}
+
+bool ReplaceWriter::write(const void* data, int n) {
+    if (handle_ < 0 || failed_) return false;
+    if (n == 0) return true;
+    if (file_write(handle_, data, n) != n) failed_ = true;
+    return !failed_;
+}
+
+bool ReplaceWriter::commit() {
+    if (handle_ < 0 || failed_) {
+        abort();
+        return false;
+    }
+    bool ok = ::fsync(handle_) == 0;
+    ok = (::close(handle_) == 0) && ok;
+    handle_ = -1;
+    if (ok) set_hidden(temp_, (attr_ & ATTR_HIDDEN) != 0);
+    if (ok && !g_faults.fail_renames) ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
+    else ok = false;
+    if (!ok) {
+        ::unlink(temp_.c_str());
+        temp_.clear();
+        return false;
+    }
+    temp_.clear();
+    // Make the rename itself durable.
+    std::string dir = target_.find('/') == std::string::npos ? "." : target_.substr(0, target_.find_last_of('/'));
+    if (dir.empty()) dir = "/";
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+void ReplaceWriter::abort() {
+    if (handle_ >= 0) {
+        ::close(handle_);
+        handle_ = -1;
+    }
+    if (!temp_.empty()) {
+        ::unlink(temp_.c_str());
+        temp_.clear();
+    }
+}
+
+int replace_file(const std::string& path, const std::vector<std::uint8_t>& data, int attr) {
+    ReplaceWriter w;
+    if (!w.open(path, attr)) return -1;
+    if (!w.write(data)) return -1;
+    return w.commit() ? 1 : -1;
+}
+
+// ---- fault injection ----
+
+void fault_fail_nth_write(int n) { g_faults.fail_nth = n; }
+void fault_limit_bytes(long limit) {
+    g_faults.byte_limit = limit;
+    g_faults.bytes_written = 0;
+}
+void fault_fail_renames(bool on) { g_faults.fail_renames = on; }
+void fault_reset() { g_faults = Faults{}; }
+int fault_write_calls() { return g_faults.write_calls; }
+
+}  // namespace plat

@@ -1,0 +1,133 @@
+// DOS file services over the host file system.
+//
+// Paths are written as the program always wrote them ("2026\12\mz122026.dat"):
+// a backslash is a directory separator, and every component is resolved
+// case-insensitively against what is on disk, so "PRACOV.DAT" and
+// "pracov.dat" reach the same file and an existing file keeps its name when
+// it is rewritten. Relative paths are relative to the current directory,
+// which is the program directory.
+//
+// The hidden attribute is kept as an extended attribute where the file system
+// allows it; a file system without them never makes a create fail.
+//
+// Every write of the program goes through file_write, which carries the fault
+// injection the tests use ("the n-th write fails", "writes past n bytes are
+// cut short").
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+enum : int {
+    ATTR_NORMAL = 0x00,
+    ATTR_READONLY = 0x01,
+    ATTR_HIDDEN = 0x02,
+    ATTR_DIRECTORY = 0x10,
+};
+
+enum class OpenMode { read, write, read_write };
+
+// The host path of a program path: '\' mapped to '/', existing components
+// matched case-insensitively. Components that do not exist are kept as given.
+std::string host_path(const std::string& path);
+
+// Creates (or truncates) a file with the given attribute; returns a handle or -1.
+int file_create(const std::string& path, int attr);
+// Opens an existing file; returns a handle or -1.
+int file_open(const std::string& path, OpenMode mode);
+// Returns the bytes moved (less than n at end of file or on a failed write), or -1.
+int file_read(int handle, void* buf, int n);
+int file_write(int handle, const void* buf, int n);
+// whence: SEEK_SET, SEEK_CUR, SEEK_END. Returns the new position or -1.
+long file_seek(int handle, long offset, int whence);
+long file_tell(int handle);
+long file_length(int handle);
+// Cuts the file back to length bytes; 0 on success, -1 on failure.
+int file_truncate(int handle, long length);
+// Flushes the file to the disk; 0 on success, -1 on failure.
+int file_flush(int handle);
+int file_close(int handle);
+
+// 0 on success, -1 on failure.
+int file_delete(const std::string& path);
+int file_rename(const std::string& from, const std::string& to);
+int make_directory(const std::string& path);
+
+// Directory search that includes hidden files (and directories).
+bool file_exists(const std::string& path);
+bool directory_exists(const std::string& path);
+// Size in bytes, -1 when missing.
+long file_size(const std::string& path);
+// The DOS attribute of an existing file or directory, -1 when missing.
+int file_attributes(const std::string& path);
+
+struct DirEntry {
+    std::string name;  // as on disk
+    int attr = 0;
+    long size = 0;
+};
+// Directory search by pattern ("2026\*.*", "*.dat"; '*' and '?' wildcards,
+// case-insensitive; "*.*" matches every name). Hidden files and directories
+// are listed only when attr_mask holds ATTR_HIDDEN / ATTR_DIRECTORY, as DOS
+// does. Entries come sorted by name, so results never depend on the order of
+// the host file system. "." and ".." are never listed.
+std::vector<DirEntry> find_files(const std::string& pattern, int attr_mask);
+
+// Reads a whole file; false when it cannot be opened or read.
+bool read_whole_file(const std::string& path, std::vector<std::uint8_t>& out);
+
+// Rewrites a whole file durably: the bytes go to a temporary beside the file,
+// are flushed, and the temporary is renamed over the file only when all of it
+// was written. On failure the previous file is left as it was and -1 is
+// returned; 1 on success.
+int replace_file(const std::string& path, const std::vector<std::uint8_t>& data, int attr);
+
+// The same for a file written piece by piece: open(), write() as often as
+// needed, then commit(). Destroying an uncommitted writer removes the
+// temporary and leaves the previous file untouched.
+class ReplaceWriter {
+public:
+    ReplaceWriter() = default;
+    ~ReplaceWriter();
+    ReplaceWriter(const ReplaceWriter&) = delete;
+    ReplaceWriter& operator=(const ReplaceWriter&) = delete;
+
+    // false when the temporary cannot be created.
+    bool open(const std::string& path, int attr);
+    // false when the bytes could not all be written; the writer then stays
+    // failed and commit() refuses.
+    bool write(const void* data, int n);
+    bool write(const std::vector<std::uint8_t>& data) {
+        return write(data.data(), static_cast<int>(data.size()));
+    }
+    // Flushes and renames over the target; false (previous file intact) on failure.
+    bool commit();
+    void abort();
+    bool failed() const { return failed_; }
+    int handle() const { return handle_; }
+
+private:
+    std::string target_;
+    std::string temp_;
+    int attr_ = 0;
+    int handle_ = -1;
+    bool failed_ = false;
+};
+
+// ---- fault injection (tests) ----
+// The n-th call of file_write from now (1 = the next one) moves only half of
+// its bytes and reports the short count; later writes work again.
+void fault_fail_nth_write(int n);
+// Every write that would take the total of bytes written from now past limit
+// is cut at the limit (as on a full disk); writes after it move nothing.
+void fault_limit_bytes(long limit);
+// Every rename fails (a replace then leaves the old file in place).
+void fault_fail_renames(bool on);
+void fault_reset();
+// Number of file_write calls since the last fault_reset.
+int fault_write_calls();
+
+}  // namespace plat

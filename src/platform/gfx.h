@@ -1,0 +1,91 @@
+// Graphics: one 640 x 480 frame of palette indexes 0..15 and the drawing
+// operations the screens use. The frame is plain memory; a backend only shows
+// it. The mouse pointer is never drawn into the frame (see input.h).
+//
+// Coordinates are screen pixels; every operation is clipped to the screen,
+// and, when clipping is on, to the viewport. Drawing positions are relative to
+// the viewport's top-left corner, as the screens expect.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace gfx {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+enum Font : int {
+    DEFAULT_FONT = 0,  // 8 x 8 bitmap
+    TRIPLEX_FONT = 1,
+    SMALL_FONT = 2,
+    SANS_SERIF_FONT = 3,
+    GOTHIC_FONT = 4,
+};
+enum : int { HORIZ_DIR = 0 };
+enum : int { LEFT_TEXT = 0, CENTER_TEXT = 1, RIGHT_TEXT = 2 };   // horizontal justification
+enum : int { BOTTOM_TEXT = 0, VCENTER_TEXT = 1, TOP_TEXT = 2 };   // vertical justification
+enum : int { EMPTY_FILL = 0, SOLID_FILL = 1 };
+
+// Starts graphics: clears the frame, resets every drawing setting, loads the
+// fonts. Returns 0, or a negative error code (see error_message).
+int init_graphics();
+void close_graphics();
+bool graphics_open();
+// The last error code (0 none) and clears it, as the graphics library did.
+int graph_result();
+const char* error_message(int code);
+
+// The frame itself (kWidth * kHeight bytes, row 0 first).
+std::uint8_t* frame();
+std::uint8_t get_pixel(int x, int y);   // absolute screen coordinates; 0 outside
+void put_pixel(int x, int y, int colour);  // viewport-relative, clipped
+
+void set_viewport(int x1, int y1, int x2, int y2, bool clip);
+struct Viewport {
+    int x1, y1, x2, y2;
+    bool clip;
+};
+Viewport get_viewport();
+
+void set_color(int colour);
+int get_color();
+void set_fill_style(int pattern, int colour);
+struct FillSettings {
+    int pattern;
+    int colour;
+};
+FillSettings get_fill_settings();
+
+void line(int x1, int y1, int x2, int y2);
+void rectangle(int x1, int y1, int x2, int y2);
+void bar(int x1, int y1, int x2, int y2);  // filled with the fill style, corners inclusive, no outline
+void clear_device();
+
+// Text.
+void set_text_style(int font, int direction, int size);
+struct TextSettings {
+    int font, direction, size, horiz, vert;
+};
+TextSettings get_text_settings();
+void set_text_justify(int horiz, int vert);
+void out_text_xy(int x, int y, const std::string& text);
+int text_width(const std::string& text);
+int text_height(const std::string& text);
+
+// Image blocks: our own format, 2 bytes width, 2 bytes height (little-endian),
+// then width * height palette indexes, row by row.
+unsigned image_size(int x1, int y1, int x2, int y2);
+void get_image(int x1, int y1, int x2, int y2, std::vector<std::uint8_t>& block);
+void put_image(int x, int y, const std::vector<std::uint8_t>& block);  // copy mode
+void put_image(int x, int y, const std::uint8_t* block, std::size_t size);
+
+// The palette: 16 entries of 6-bit DAC intensities as the video BIOS had them.
+void set_dac_register(int reg, int red, int green, int blue);
+// The 8-bit RGB of palette index i (after set_dac_register), 0xRRGGBB.
+std::uint32_t palette_rgb(int index);
+// The 6-bit to 8-bit rule: v * 255 / 63, rounded to nearest.
+inline int dac_to_8bit(int v) { return (v * 255 + 31) / 63; }
+
+}  // namespace gfx

@@ -1,0 +1,3 @@
+#include "shell/main_screen.h"
+
+int run_program() { return 0; }

@@ -1,0 +1,82 @@
+#include "platform/dosfs.h"
+
+#include <cstdio>
+
+#include "platform/codec.h"
+#include "support/test_support.h"
+
+using namespace plat;
+using testing_support::ProgramDirTest;
+
+class DosFs : public ProgramDirTest {};
+
+TEST_F(DosFs, BackslashAndCaseResolveToOneFile) {
+    ASSERT_EQ(make_directory("2026"), 0);
+    ASSERT_EQ(make_directory("2026\\12"), 0);
+    int h = file_create("2026\\12\\MZ122026.DAT", ATTR_NORMAL);
+    ASSERT_GE(h, 0);
+    ASSERT_EQ(file_write(h, "abc", 3), 3);
+    file_close(h);
+    EXPECT_TRUE(file_exists("2026\\12\\mz122026.dat"));
+    EXPECT_EQ(host_path("2026\\12\\mz122026.dat"), "2026/12/MZ122026.DAT");
+    // Rewriting under another spelling keeps the name on disk.
+    h = file_create("2026/12/mz122026.dat", ATTR_NORMAL);
+    file_close(h);
+    auto list = find_files("2026\\12\\*.*", ATTR_HIDDEN);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].name, "MZ122026.DAT");
+}
+
+TEST_F(DosFs, HiddenFilesListedOnlyWhenAsked) {
+    file_close(file_create("GLOBAL.DAT", ATTR_HIDDEN));
+    file_close(file_create("PRACOV.DAT", ATTR_NORMAL));
+    make_directory("2026");
+    auto normal = find_files("*.*", ATTR_NORMAL);
+    auto all = find_files("*.*", ATTR_HIDDEN | ATTR_DIRECTORY);
+    bool xattrs = file_attributes("GLOBAL.DAT") & ATTR_HIDDEN;
+    EXPECT_EQ(all.size(), 3u);
+    EXPECT_EQ(normal.size(), xattrs ? 1u : 2u);
+    EXPECT_TRUE(file_exists("global.dat"));
+    EXPECT_FALSE(file_exists("2026"));
+    EXPECT_TRUE(directory_exists("2026"));
+}
+
+TEST_F(DosFs, ReplaceKeepsOldFileWhenAWriteFails) {
+    ASSERT_EQ(replace_file("DATA.DAT", {1, 2, 3, 4}, ATTR_HIDDEN), 1);
+    fault_fail_nth_write(1);
+    EXPECT_EQ(replace_file("data.dat", {9, 9, 9, 9, 9, 9}, ATTR_HIDDEN), -1);
+    EXPECT_EQ(testing_support::read_bytes(path("DATA.DAT")), (std::vector<std::uint8_t>{1, 2, 3, 4}));
+    EXPECT_EQ(find_files("*.*", ATTR_HIDDEN).size(), 1u) << "no temporary left behind";
+    fault_reset();
+    fault_fail_renames(true);
+    EXPECT_EQ(replace_file("DATA.DAT", {7}, ATTR_NORMAL), -1);
+    EXPECT_EQ(testing_support::read_bytes(path("DATA.DAT")).size(), 4u);
+}
+
+TEST_F(DosFs, ByteLimitCutsWritesLikeAFullDisk) {
+    int h = file_create("A.DAT", ATTR_NORMAL);
+    fault_limit_bytes(5);
+    EXPECT_EQ(file_write(h, "123", 3), 3);
+    EXPECT_EQ(file_write(h, "456", 3), 2);
+    EXPECT_EQ(file_write(h, "789", 3), 0);
+    file_close(h);
+    EXPECT_EQ(file_size("A.DAT"), 5);
+}
+
+TEST(Codec, LittleEndianFieldsAndShortReads) {
+    std::vector<std::uint8_t> buf;
+    codec::Writer w(buf);
+    w.i16(-2);
+    w.u32(0x01020304);
+    w.text("AB", 4, 3);
+    EXPECT_EQ(buf, (std::vector<std::uint8_t>{0xFE, 0xFF, 4, 3, 2, 1, 'A', 'B', 0, 0}));
+    codec::Reader r(buf);
+    EXPECT_EQ(r.i16(), -2);
+    EXPECT_EQ(r.u32(), 0x01020304u);
+    char t[6];
+    r.text(t, 4, 6);
+    EXPECT_STREQ(t, "AB");
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(r.u16(), 0);
+    EXPECT_FALSE(r.ok());
+}

@@ -1,0 +1,69 @@
+// Shared helpers of the tests: temporary program directories, running the
+// program headless through its real main loop, and reading snapshots.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "demogen/demogen.h"
+#include "ui/messages.h"
+
+namespace testing_support {
+
+// A fresh directory under the system's temporary folder, removed at the end.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& rel) const { return path_ + "/" + rel; }
+
+private:
+    std::string path_;
+};
+
+// Runs a test inside a temporary program directory (the current directory is
+// switched to it and back), with fault injection reset and every error box
+// recorded in boxes instead of drawn.
+class ProgramDirTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Writes the demo program directory here (all steps but those skipped).
+    void generate(const demogen::Options& options = {});
+    std::string path(const std::string& rel) const { return dir_.file(rel); }
+
+    TempDir dir_;
+    std::vector<ErrorBoxShown> boxes;
+
+private:
+    std::string old_cwd_;
+};
+
+struct RunResult {
+    int exit_code = -1;
+    std::string out, err;
+};
+// Runs the dochazka executable headless in dir with the given script, the
+// virtual clock starting at clock ("YYYY-MM-DD HH:MM:SS") and snapshots
+// written into snapshot_dir (empty: dir).
+RunResult run_headless(const std::string& dir, const std::string& script, const std::string& clock = "2026-12-27 10:00:00",
+                       const std::string& snapshot_dir = "");
+
+// An indexed PNG snapshot as 640 x 480 palette indexes.
+struct Snapshot {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
+    std::uint8_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+bool read_snapshot(const std::string& path, Snapshot& out);
+
+std::vector<std::uint8_t> read_bytes(const std::string& path);
+void write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+}  // namespace testing_support
