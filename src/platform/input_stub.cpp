@@ -6,7 +6,6 @@ bool start_backend_from_environment() { return true; }
 void start_headless(const std::string&, const std::string&) {}
 void stop_backend() {}
 void present() {}
-bool write_png(const std::string&) { return false; }
 void set_script_end_handler(std::function<void()>) {}
 void set_script_error_handler(std::function<void(const std::string&)>) {}
 static int g_count = -1;
