@@ -1,0 +1,235 @@
+// Attendance codes: loaders, defaults, the attribute-file writer and the
+// working copy.
+#include "registers/codes.h"
+
+#include <cstring>
+
+#include "platform/codec.h"
+#include "platform/dosfs.h"
+#include "ui/messages.h"
+#include "ui/state.h"
+
+code_entry code_table[kCodeCount];
+code_entry code_table_copy[kCodeCount];
+
+namespace {
+
+const code_entry& make_empty() {
+    static code_entry e = [] {
+        code_entry c;
+        c.number = 0;
+        c.kind = '-';
+        c.repeat = '-';
+        c.excuse_class = '-';
+        return c;
+    }();
+    return e;
+}
+
+void fill_text(char* dst, std::size_t cap, char c, std::size_t n) {
+    std::memset(dst, 0, cap);
+    std::memset(dst, c, n < cap ? n : cap - 1);
+}
+
+// Path of the code register for the current data_source; "" while the month
+// copy is asked for and no month is selected (there is then no month file).
+std::string kodyd_path() {
+    if (data_source == -1) return "KODYD.DAT";
+    return month_file("KODYD.DAT");
+}
+
+void decode_kodyd_record(codec::Reader& r, code_entry& e) {
+    r.text(e.full_name, 25, sizeof e.full_name);
+    r.text(e.name, 10, sizeof e.name);
+    e.number = r.i16();
+}
+
+void decode_attributes(codec::Reader& r, code_entry& e) {
+    e.kind = r.ch();
+    e.repeat = r.ch();
+    e.excuse_class = r.ch();
+    r.text(e.abbrev, 5, sizeof e.abbrev);
+}
+
+void encode_attributes(codec::Writer& w, const code_entry& e) {
+    w.ch(e.kind);
+    w.ch(e.repeat);
+    w.ch(e.excuse_class);
+    w.text(e.abbrev, 5, sizeof e.abbrev);
+}
+
+}  // namespace
+
+const code_entry& empty_code_entry() { return make_empty(); }
+
+const code_entry& code_of(int code) {
+    if (code < 1 || code > kCodeCount) return make_empty();
+    return code_table_copy[code - 1];
+}
+
+const code_entry& register_code_of(int code) {
+    if (code < 1 || code > kCodeCount) return make_empty();
+    return code_table[code - 1];
+}
+
+std::vector<std::uint8_t> encode_kodyd_file(const code_entry* table) {
+    std::vector<std::uint8_t> out;
+    codec::Writer w(out);
+    for (int i = 0; i < kTerminalCodes; ++i) {
+        const code_entry& e = table[i];
+        w.text(e.full_name, 25, sizeof e.full_name);
+        w.text(e.name, 10, sizeof e.name);
+        w.i16(e.number);
+    }
+    return out;
+}
+
+int decode_kodyd_records(const std::vector<std::uint8_t>& bytes, code_entry* table) {
+    codec::Reader r(bytes);
+    int count = 0;
+    while (count < kTerminalCodes && r.remaining() >= static_cast<std::size_t>(kKodydRecordSize)) {
+        decode_kodyd_record(r, table[count]);
+        ++count;
+    }
+    return count;
+}
+
+std::vector<std::uint8_t> encode_kodydpc_file(const code_entry* table) {
+    std::vector<std::uint8_t> out;
+    codec::Writer w(out);
+    for (int i = 0; i < kTerminalCodes; ++i) encode_attributes(w, table[i]);
+    for (int i = kTerminalCodes; i < kCodeCount; ++i) {
+        const code_entry& e = table[i];
+        w.text(e.full_name, 25, sizeof e.full_name);
+        w.text(e.name, 10, sizeof e.name);
+        w.i16(e.number);
+        encode_attributes(w, e);
+    }
+    return out;
+}
+
+bool decode_kodydpc_file(const std::vector<std::uint8_t>& bytes, code_entry* table) {
+    if (bytes.size() < static_cast<std::size_t>(kKodydpcFileSize)) return false;
+    codec::Reader r(bytes.data(), kKodydpcFileSize);
+    code_entry tmp[kCodeCount];
+    std::memcpy(static_cast<void*>(tmp), static_cast<const void*>(table), sizeof tmp);
+    for (int i = 0; i < kTerminalCodes; ++i) decode_attributes(r, tmp[i]);
+    for (int i = kTerminalCodes; i < kCodeCount; ++i) {
+        code_entry& e = tmp[i];
+        r.text(e.full_name, 25, sizeof e.full_name);
+        r.text(e.name, 10, sizeof e.name);
+        e.number = r.i16();
+        decode_attributes(r, e);
+    }
+    if (!r.ok()) return false;
+    std::memcpy(static_cast<void*>(table), static_cast<const void*>(tmp), sizeof tmp);
+    return true;
+}
+
+std::int16_t read_kodyd_file() {
+    const std::string path = kodyd_path();
+    if (path.empty() || !plat::file_exists(path)) {
+        for (int i = 0; i < kTerminalCodes; ++i) {
+            fill_text(code_table[i].full_name, sizeof code_table[i].full_name, ' ', 25);
+            fill_text(code_table[i].name, sizeof code_table[i].name, ' ', 9);
+            code_table[i].number = 0;
+        }
+        return -1;
+    }
+    std::vector<std::uint8_t> bytes;
+    if (!plat::read_whole_file(path, bytes)) {
+        report_error("SOUBOR KODU DOCHAZKY", "   NEEXISTUJE.", "ASI MALO MISTA NA DISKU", "KODYD56");
+        return -1;
+    }
+    // Whole records only: a record cut short by the end of the file keeps
+    // what it held before, like the records behind it.
+    const int count = decode_kodyd_records(bytes, code_table);
+    if (count < kTerminalCodes) {
+        report_error("SOUBOR KODU DOCHAZKY", "   JE NARUSENY.", "  STLACTE LIB. KLAVESU", "KODYD68");
+        return -1;
+    }
+    return 1;
+}
+
+std::int16_t read_kodydpc_file() {
+    const std::string path = "KODYDPC.DAT";
+    if (!plat::file_exists(path)) {
+        set_default_code_attributes();
+        return -1;
+    }
+    std::vector<std::uint8_t> bytes;
+    if (!plat::read_whole_file(path, bytes)) {
+        report_error("SOUBOR KODU DOCHAZKY", "   NEEXISTUJE.", "  STLACTE LIB. KLAVESU", "KODYD205");
+        set_default_code_attributes();
+        return -1;
+    }
+    if (!decode_kodydpc_file(bytes, code_table)) {
+        // The file is read part 1 then part 2 field by field; only a cut
+        // inside a PC code's full name reports the other line.
+        const char* func = "KODYD217";
+        if (bytes.size() >= static_cast<std::size_t>(kKodydpcPart2Offset)) {
+            const std::size_t in_record = (bytes.size() - kKodydpcPart2Offset) % kKodydpcRecordSize;
+            if (in_record < 25) func = "KODYD233";
+        }
+        report_error("SOUBOR KODU DOCHAZKY", "   JE NARUSENY.", "  STLACTE LIB. KLAVESU", func);
+        set_default_code_attributes();
+        return -1;
+    }
+    return 1;
+}
+
+void write_kodydpc_file() {
+    // The file goes to a temporary beside it and replaces the old one only
+    // when all of it was written: a full disk leaves the previous attributes
+    // on disk and the operator's edits in memory, still unsaved.
+    const std::vector<std::uint8_t> bytes = encode_kodydpc_file(code_table);
+    plat::ReplaceWriter out;
+    if (!out.open("KODYDPC.DAT", plat::ATTR_HIDDEN)) {
+        report_error("CHYBA VYTVORENI SOUBORU", " KODU DOCHAZKY.", "MALO MISTA NA DISKU.", "KODYD261");
+        settings_changed = 'U';
+        return;
+    }
+    if (!out.write(bytes) || !out.commit()) {
+        out.abort();
+        report_error("CHYBA ZAPISU DO SOUBORU", "KODU DOCHAZKY.", "ASI MALO MISTA NA DISKU.", "KODYD274");
+        settings_changed = 'U';
+        return;
+    }
+}
+
+void set_default_code_attributes() {
+    for (int i = kTerminalCodes; i < kCodeCount; ++i) {
+        code_entry& e = code_table[i];
+        fill_text(e.full_name, sizeof e.full_name, ' ', 25);
+        fill_text(e.name, sizeof e.name, ' ', 10);
+        e.number = static_cast<std::int16_t>(i + 1);
+    }
+    for (int i = 0; i < kCodeCount; ++i) {
+        code_entry& e = code_table[i];
+        e.kind = 'O';
+        e.repeat = '-';
+        e.excuse_class = '-';
+        fill_text(e.abbrev, sizeof e.abbrev, ' ', 5);
+    }
+    struct Preset {
+        int code;
+        char kind, repeat, excuse_class;
+    };
+    static const Preset presets[] = {
+        {1, 'O', 'R', 'Z'}, {2, 'O', 'R', 'Z'}, {3, 'O', 'R', 'Z'}, {4, 'O', '-', 'S'},
+        {5, 'O', 'R', 'Z'}, {6, 'O', '-', 'Z'}, {7, 'O', 'R', 'Z'}, {8, 'O', 'R', 'S'},
+        {9, 'O', '-', 'Z'}, {10, 'O', 'R', 'Z'}, {15, 'P', '-', '-'}, {17, 'P', '-', '-'},
+        {47, 'P', '-', '-'},
+    };
+    for (const Preset& p : presets) {
+        code_entry& e = code_table[p.code - 1];
+        e.kind = p.kind;
+        e.repeat = p.repeat;
+        e.excuse_class = p.excuse_class;
+    }
+    settings_changed = 'U';
+}
+
+void copy_code_table() {
+    for (int i = 0; i < kCodeCount; ++i) code_table_copy[i] = code_table[i];
+}

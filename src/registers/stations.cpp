@@ -1,0 +1,79 @@
+// Station register: loader and defaults.
+#include "registers/stations.h"
+
+#include <cstring>
+
+#include "platform/codec.h"
+#include "platform/dosfs.h"
+#include "ui/messages.h"
+#include "ui/state.h"
+
+station_entry station_table[kStationCount];
+
+namespace {
+
+std::string stanov_path() {
+    if (data_source == -1) return "STANOV.DAT";
+    return month_file("STANOV.DAT");
+}
+
+}  // namespace
+
+void set_default_stations() {
+    for (station_entry& s : station_table) {
+        std::memset(s.name, 0, sizeof s.name);
+        std::memset(s.name, ' ', 29);
+        std::memcpy(s.address, "00", 3);
+        s.flag1 = 'R';
+        s.existence = 'R';
+        s.flag3 = 'V';
+    }
+}
+
+std::vector<std::uint8_t> encode_stanov_file(const station_entry* table) {
+    std::vector<std::uint8_t> out;
+    codec::Writer w(out);
+    for (int s = 0; s < kStationCount; ++s) {
+        const station_entry& e = table[s];
+        w.text(e.name, 29, sizeof e.name);
+        w.text(e.address, 2, sizeof e.address);
+        w.ch(e.flag1);
+        w.ch(e.existence);
+        w.ch(e.flag3);
+    }
+    return out;
+}
+
+bool decode_stanov_file(const std::vector<std::uint8_t>& bytes, station_entry* table) {
+    if (bytes.size() < static_cast<std::size_t>(kStanovFileSize)) return false;
+    codec::Reader r(bytes.data(), kStanovFileSize);
+    for (int s = 0; s < kStationCount; ++s) {
+        station_entry& e = table[s];
+        r.text(e.name, 29, sizeof e.name);
+        r.text(e.address, 2, sizeof e.address);
+        e.flag1 = r.ch();
+        e.existence = r.ch();
+        e.flag3 = r.ch();
+    }
+    return r.ok();
+}
+
+std::int16_t read_stanov_file() {
+    const std::string path = stanov_path();
+    if (path.empty() || !plat::file_exists(path)) {
+        set_default_stations();
+        return -1;
+    }
+    std::vector<std::uint8_t> bytes;
+    if (!plat::read_whole_file(path, bytes)) {
+        report_error("SOUBOR EVIDENCE STANIC", "   NEEXISTUJE.", "  STLACTE LIB. KLAVESU", "STANOV55");
+        set_default_stations();
+        return -1;
+    }
+    if (!decode_stanov_file(bytes, station_table)) {
+        report_error("SOUBOR EVIDENCE STANIC", "   JE NARUSENY.", " STLACTE LIB. KLAVESU", "STANOV68");
+        set_default_stations();
+        return -1;
+    }
+    return 1;
+}
