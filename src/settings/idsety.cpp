@@ -1,0 +1,278 @@
+#include "settings/idsety.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/dosfs.h"
+#include "registers/workers.h"
+#include "settings/fund.h"
+#include "shell/main_screen.h"
+#include "ui/messages.h"
+#include "ui/state.h"
+
+settings_entry worker_settings[499];
+
+void encode_idsety_rec(const settings_entry& e, codec::Writer& w) {
+    w.ch(e.set_kind);
+    w.ch(e.close_flag);
+    w.i16(e.month_fund);
+    w.ch(e.month_fund_flag);
+    w.i16(e.shift_len1);
+    w.ch(e.shift_len1_flag);
+    w.i16(e.start_fixed1);
+    w.ch(e.start_fixed1_flag);
+    w.i16(e.start_fixed2);
+    w.ch(e.start_fixed2_flag);
+    w.i16(e.start_fixed3);
+    w.ch(e.start_fixed3_flag);
+    w.ch(e.start_now);
+    w.ch(e.start_now_flag);
+    w.u8(static_cast<std::uint8_t>(e.start_step & 0xFF));
+    w.u8(static_cast<std::uint8_t>(e.fund_type & 0xFF));
+    w.ch(e.start_step_flag);
+    w.i16(e.end_fixed1);
+    w.ch(e.end_fixed1_flag);
+    w.i16(e.end_fixed2);
+    w.ch(e.end_fixed2_flag);
+    w.i16(e.end_fixed3);
+    w.ch(e.end_fixed3_flag);
+    w.ch(e.end_now);
+    w.ch(e.end_now_flag);
+    w.i16(e.end_step);
+    w.ch(e.end_step_flag);
+    w.ch(e.arrival_overtime);
+    w.ch(e.departure_overtime);
+    w.i16(e.shift_len2);
+    w.i16(e.shift_len3);
+    w.i16(e.start_flex1);
+    w.i16(e.start_flex2);
+    w.i16(e.start_flex3);
+    w.ch(e.shift_work);
+    w.ch(e.allow_weekend);
+    w.ch(e.zero_balance);
+}
+
+void decode_idsety_rec(codec::Reader& r, settings_entry& e) {
+    e.set_kind = r.ch();
+    e.close_flag = r.ch();
+    e.month_fund = r.i16();
+    e.month_fund_flag = r.ch();
+    e.shift_len1 = r.i16();
+    e.shift_len1_flag = r.ch();
+    e.start_fixed1 = r.i16();
+    e.start_fixed1_flag = r.ch();
+    e.start_fixed2 = r.i16();
+    e.start_fixed2_flag = r.ch();
+    e.start_fixed3 = r.i16();
+    e.start_fixed3_flag = r.ch();
+    e.start_now = r.ch();
+    e.start_now_flag = r.ch();
+    e.start_step = r.u8();
+    e.fund_type = r.u8();
+    e.start_step_flag = r.ch();
+    e.end_fixed1 = r.i16();
+    e.end_fixed1_flag = r.ch();
+    e.end_fixed2 = r.i16();
+    e.end_fixed2_flag = r.ch();
+    e.end_fixed3 = r.i16();
+    e.end_fixed3_flag = r.ch();
+    e.end_now = r.ch();
+    e.end_now_flag = r.ch();
+    e.end_step = r.i16();
+    e.end_step_flag = r.ch();
+    e.arrival_overtime = r.ch();
+    e.departure_overtime = r.ch();
+    e.shift_len2 = r.i16();
+    e.shift_len3 = r.i16();
+    e.start_flex1 = r.i16();
+    e.start_flex2 = r.i16();
+    e.start_flex3 = r.i16();
+    e.shift_work = r.ch();
+    e.allow_weekend = r.ch();
+    e.zero_balance = r.ch();
+}
+
+long idsety_record_offset(int ordinal_number) {
+    if (ordinal_number < 1 || ordinal_number > kIdsetyRecords) return -1;
+    return static_cast<long>(ordinal_number - 1) * kIdsetyRecSize;
+}
+
+settings_entry default_worker_settings() {
+    settings_entry e;
+    e.set_kind = 'N';
+    e.close_flag = 'N';
+    e.month_fund = 0;
+    e.shift_len1 = e.shift_len2 = e.shift_len3 = 510;
+    e.start_fixed1 = 360;
+    e.start_fixed2 = e.start_fixed3 = 0;
+    e.start_flex1 = e.start_flex2 = e.start_flex3 = 570;
+    e.start_now = 'N';
+    e.start_step = 5;
+    e.fund_type = 1;
+    e.end_fixed1 = 840;
+    e.end_fixed2 = e.end_fixed3 = 0;
+    e.end_now = 'N';
+    e.end_step = 5;
+    clear_value_flags(e);
+    e.arrival_overtime = ' ';
+    e.departure_overtime = ' ';
+    e.shift_work = ' ';
+    e.allow_weekend = ' ';
+    e.zero_balance = 'N';
+    return e;
+}
+
+std::string live_idsety_path() { return "IDSETY.DAT"; }
+std::string month_idsety_path() { return month_file("IDSETY.DAT"); }
+
+static std::string idsety_path() { return data_source == -1 ? live_idsety_path() : month_idsety_path(); }
+
+void reset_idsety_table() {
+    const settings_entry d = default_worker_settings();
+    for (settings_entry& e : worker_settings) e = d;
+}
+
+static int loaded_workers() {
+    int n = worker_count;
+    if (n < 0) n = 0;
+    if (n > 499) n = 499;
+    return n;
+}
+
+std::int16_t read_idsety_file() {
+    const std::string path = idsety_path();
+    if (path.empty() || !plat::file_exists(path)) {
+        reset_idsety_table();
+        return -1;
+    }
+    int h = plat::file_open(path, plat::OpenMode::read);
+    if (h < 0) {
+        report_error("NEEXISTUJE SOUBOR", "INDIVIDUAL. NASTAVENI.", "  STLACTE LIB. KLAVESU", "IDSETY62");
+        reset_idsety_table();
+        return -1;
+    }
+    reset_idsety_table();
+    const int n = loaded_workers();
+    std::uint8_t rec[kIdsetyRecSize];
+    for (int i = 0; i < n; ++i) {
+        // A worker whose ordinal number has no record keeps the defaults.
+        const long off = idsety_record_offset(worker_table[i].ordinal_number);
+        if (off < 0) continue;
+        if (plat::file_seek(h, off, SEEK_SET) != off || plat::file_read(h, rec, kIdsetyRecSize) != kIdsetyRecSize) {
+            plat::file_close(h);
+            report_error("JE NARUSEN SOUBORU", "INDIVIDUALNICH NAST. ", "  STLACTE LIB. KLAVESU", "IDSETY78");
+            reset_idsety_table();
+            return -1;
+        }
+        codec::Reader r(rec, kIdsetyRecSize);
+        decode_idsety_rec(r, worker_settings[i]);
+    }
+    plat::file_close(h);
+    return 1;
+}
+
+static void append_default_records(std::vector<std::uint8_t>& bytes, int count) {
+    const settings_entry d = default_worker_settings();
+    codec::Writer w(bytes);
+    for (int k = 0; k < count; ++k) encode_idsety_rec(d, w);
+}
+
+void write_idsety_file() {
+    show_memory_status();
+    const std::string path = idsety_path();
+    // The file must be there already: the live file is delivered, the month
+    // copy made by archmain; neither is created here.
+    std::vector<std::uint8_t> file;
+    if (path.empty() || !plat::file_exists(path) || !plat::read_whole_file(path, file)) {
+        report_error("SOUBOR IDSETY.DAT NEEXISTUJE.", "ASI JE MALO MISTA NA DISKU.", "  STLACTE LIB. KLAVESU",
+                     "IDSETY152");
+        return;
+    }
+    // The records are patched into an image of the whole file, which then
+    // replaces the file at once: a failed write leaves every record on disk
+    // as it was and the settings in memory as the operator made them.
+    const int n = loaded_workers();
+    for (int i = 0; i < n; ++i) {
+        const long off = idsety_record_offset(worker_table[i].ordinal_number);
+        if (off < 0) continue;
+        if (off + kIdsetyRecSize > static_cast<long>(file.size())) {
+            // A short file grows to the record; the records between get the
+            // default settings instead of whatever the disk held.
+            file.resize(static_cast<std::size_t>(file.size() / kIdsetyRecSize) * kIdsetyRecSize);
+            append_default_records(file, static_cast<int>((off - static_cast<long>(file.size())) / kIdsetyRecSize) + 1);
+        }
+        std::vector<std::uint8_t> rec;
+        codec::Writer w(rec);
+        encode_idsety_rec(worker_settings[i], w);
+        std::copy(rec.begin(), rec.end(), file.begin() + off);
+    }
+    const int attr = plat::file_attributes(path);
+    if (plat::replace_file(path, file, attr < 0 ? plat::ATTR_NORMAL : (attr & plat::ATTR_HIDDEN)) != 1) {
+        report_error("CHYBA ZAPISU  SOUBORU", "INDIVIDUAL. NASTAVENI", "ASI JE MALO MISTA NA DISKU", "IDSETY167");
+    }
+}
+
+void create_month_idsety_file() {
+    show_memory_status();
+    const std::string dir = month_directory();
+    if (dir.empty() || !plat::directory_exists(dir)) {
+        report_error("V DANEM ROKU A MESICI", " NEJSOU ZADNA DATA", "", "IDSETY277");
+        return;
+    }
+    plat::ReplaceWriter out;
+    if (!out.open(month_idsety_path(), plat::ATTR_HIDDEN)) {
+        report_error("CHYBA VYTVORENI SOUBORU", "   IDSETY.DAT.", "ASI MALO MISTA NA DISKU.", "IDSETY278");
+        reset_idsety_table();
+        return;
+    }
+    reset_idsety_table();
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(static_cast<std::size_t>(kIdsetyFileSize));
+    append_default_records(bytes, kIdsetyRecords);
+    if (!out.write(bytes) || !out.commit()) {
+        out.abort();
+        report_error("CHYBA ZAPISU  SOUBORU", "INDIVIDUAL. NASTAVENI.", "ASI MALO MISTA NA DISKU.", "IDSETY292");
+    }
+}
+
+// The month copy of the live file: whole records, every worker reopened and
+// the month's fund set from the fund calendar by each record's fund type.
+// false when the live file cannot be read whole or the copy not written.
+static bool copy_live_into_month(const std::string& month_path) {
+    std::vector<std::uint8_t> live;
+    if (!plat::read_whole_file(live_idsety_path(), live)) return false;
+    if (static_cast<long>(live.size()) < kIdsetyFileSize) return false;
+    live.resize(static_cast<std::size_t>(kIdsetyFileSize));
+    const int month = selected_month();
+    for (int i = 0; i < kIdsetyRecords; ++i) {
+        std::uint8_t* rec = live.data() + static_cast<std::size_t>(i) * kIdsetyRecSize;
+        rec[1] = 'N';
+        const int type = rec[20];
+        if (is_valid_fund_type(type)) {
+            const auto fund = static_cast<std::uint16_t>(month_fund_of_type(type, month));
+            rec[2] = static_cast<std::uint8_t>(fund & 0xFF);
+            rec[3] = static_cast<std::uint8_t>(fund >> 8);
+        }
+    }
+    return plat::replace_file(month_path, live, plat::ATTR_HIDDEN) == 1;
+}
+
+void archmain() {
+    note_title = "archmain()";
+    note_text1 = "      C E K E J T E  ";
+    note_text2 = "   aktualizuji soubor";
+    note_text3 = "individualnich nastaveni";
+    show_notice_box(kFileIcon);
+
+    const std::string month_path = month_idsety_path();
+    if (month_path.empty()) {
+        create_month_idsety_file();  // reports that the month has no data
+    } else if (!plat::file_exists(live_idsety_path())) {
+        if (!plat::file_exists(month_path)) create_month_idsety_file();
+    } else if (!plat::file_exists(month_path)) {
+        // A live file that cannot be copied whole (unreadable or short)
+        // leaves the month with default settings rather than a partial copy.
+        if (!copy_live_into_month(month_path)) create_month_idsety_file();
+    }
+    close_notice_box();
+}

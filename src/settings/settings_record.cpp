@@ -1,0 +1,239 @@
+#include "settings/settings_record.h"
+
+#include <algorithm>
+
+#include "platform/dosfs.h"
+#include "registers/workers.h"
+#include "settings/idsety.h"
+#include "shell/main_screen.h"
+#include "ui/messages.h"
+#include "ui/state.h"
+
+settings_entry centre_settings[kCentreSettingsEntries];
+
+void encode_global_rec(const settings_entry& e, codec::Writer& w) {
+    w.ch(e.set_kind);
+    w.i16(e.month_fund);
+    w.ch(e.month_fund_flag);
+    w.i16(e.shift_len1);
+    w.ch(e.shift_len1_flag);
+    w.i16(e.start_fixed1);
+    w.ch(e.start_fixed1_flag);
+    w.i16(e.start_fixed2);
+    w.ch(e.start_fixed2_flag);
+    w.i16(e.start_fixed3);
+    w.ch(e.start_fixed3_flag);
+    w.ch(e.start_now);
+    w.ch(e.start_now_flag);
+    w.u8(static_cast<std::uint8_t>(e.start_step & 0xFF));
+    w.u8(static_cast<std::uint8_t>(e.fund_type & 0xFF));
+    w.ch(e.start_step_flag);
+    w.i16(e.end_fixed1);
+    w.ch(e.end_fixed1_flag);
+    w.i16(e.end_fixed2);
+    w.ch(e.end_fixed2_flag);
+    w.i16(e.end_fixed3);
+    w.ch(e.end_fixed3_flag);
+    w.ch(e.end_now);
+    w.ch(e.end_now_flag);
+    w.i16(e.end_step);
+    w.ch(e.end_step_flag);
+    w.ch(e.arrival_overtime);
+    w.ch(e.departure_overtime);
+    w.i16(e.shift_len2);
+    w.i16(e.shift_len3);
+    w.i16(e.start_flex1);
+    w.i16(e.start_flex2);
+    w.i16(e.start_flex3);
+    w.ch(e.shift_work);
+    // The last byte carries the weekend rule in its low seven bits and the
+    // zero-balance switch in bit 7.
+    std::uint8_t last = static_cast<std::uint8_t>(e.allow_weekend) & 0x7F;
+    if (e.zero_balance == 'A') last |= 0x80;
+    w.u8(last);
+}
+
+void decode_global_rec(codec::Reader& r, settings_entry& e) {
+    e.set_kind = r.ch();
+    e.month_fund = r.i16();
+    e.month_fund_flag = r.ch();
+    e.shift_len1 = r.i16();
+    e.shift_len1_flag = r.ch();
+    e.start_fixed1 = r.i16();
+    e.start_fixed1_flag = r.ch();
+    e.start_fixed2 = r.i16();
+    e.start_fixed2_flag = r.ch();
+    e.start_fixed3 = r.i16();
+    e.start_fixed3_flag = r.ch();
+    e.start_now = r.ch();
+    e.start_now_flag = r.ch();
+    e.start_step = r.u8();
+    e.fund_type = r.u8();
+    e.start_step_flag = r.ch();
+    e.end_fixed1 = r.i16();
+    e.end_fixed1_flag = r.ch();
+    e.end_fixed2 = r.i16();
+    e.end_fixed2_flag = r.ch();
+    e.end_fixed3 = r.i16();
+    e.end_fixed3_flag = r.ch();
+    e.end_now = r.ch();
+    e.end_now_flag = r.ch();
+    e.end_step = r.i16();
+    e.end_step_flag = r.ch();
+    e.arrival_overtime = r.ch();
+    e.departure_overtime = r.ch();
+    e.shift_len2 = r.i16();
+    e.shift_len3 = r.i16();
+    e.start_flex1 = r.i16();
+    e.start_flex2 = r.i16();
+    e.start_flex3 = r.i16();
+    e.shift_work = r.ch();
+    std::uint8_t last = r.u8();
+    e.allow_weekend = static_cast<char>(last & 0x7F);
+    e.zero_balance = (last & 0x80) ? 'A' : '-';
+}
+
+void clear_value_flags(settings_entry& e) {
+    e.month_fund_flag = 'N';
+    e.shift_len1_flag = 'N';
+    e.start_fixed1_flag = 'N';
+    e.start_fixed2_flag = 'N';
+    e.start_fixed3_flag = 'N';
+    e.start_now_flag = 'N';
+    e.start_step_flag = 'N';
+    e.end_fixed1_flag = 'N';
+    e.end_fixed2_flag = 'N';
+    e.end_fixed3_flag = 'N';
+    e.end_now_flag = 'N';
+    e.end_step_flag = 'N';
+}
+
+std::string global_file_path() {
+    if (data_source == -1) return "GLOBAL.DAT";
+    return month_file("GLOBAL.DAT");
+}
+
+void set_default_global_settings() {
+    for (settings_entry& e : centre_settings) {
+        e.month_fund = 0;
+        e.fund_type = 0;
+        e.shift_len1 = e.shift_len2 = e.shift_len3 = 0;
+        e.start_fixed1 = e.start_fixed2 = e.start_fixed3 = 0;
+        e.start_flex1 = e.start_flex2 = e.start_flex3 = 0;
+        e.end_fixed1 = e.end_fixed2 = e.end_fixed3 = 0;
+        e.start_step = 5;
+        e.end_step = 5;
+        e.start_now = 'N';
+        e.end_now = 'N';
+        clear_value_flags(e);
+        e.arrival_overtime = ' ';
+        e.departure_overtime = ' ';
+        e.shift_work = ' ';
+        e.allow_weekend = ' ';
+    }
+}
+
+std::int16_t read_global_file() {
+    const std::string path = global_file_path();
+    if (path.empty() || !plat::file_exists(path)) {
+        set_default_global_settings();
+        return -1;
+    }
+    int h = plat::file_open(path, plat::OpenMode::read);
+    if (h < 0) {
+        report_error("SOUBOR GLOBALNICH NASTAVENI", "     NEEXISTUJE. ", "  STLACTE LIB. KLAVESU", "GLOBAL56");
+        set_default_global_settings();
+        return -1;
+    }
+    std::vector<std::uint8_t> buf(kGlobalFileSize);
+    int got = plat::file_read(h, buf.data(), kGlobalFileSize);
+    plat::file_close(h);
+    if (got != kGlobalFileSize) {
+        // Records read before the damage are not kept: a centre must never
+        // work with a mixture of its own and another file's settings.
+        report_error("SOUBOR GLOBALNICH NASTAVENI", "    JE NARUSENY.", "  STLACTE LIB. KLAVESU", "GLOBAL70");
+        set_default_global_settings();
+        return -1;
+    }
+    codec::Reader r(buf);
+    for (int k = 0; k < kCentres; ++k) decode_global_rec(r, centre_settings[k]);
+    return 1;
+}
+
+std::int16_t write_global_file() {
+    show_memory_status();
+    if (data_source != -1) {
+        const std::string dir = month_directory();
+        if (dir.empty() || !plat::directory_exists(dir)) {
+            report_error("V DANEM ROKU A MESICI", " NEJSOU ZADNA DATA", "", "GLOBAL145");
+            return -1;
+        }
+    }
+    const std::string path = global_file_path();
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(kGlobalFileSize);
+    codec::Writer w(bytes);
+    for (int k = 0; k < kCentres; ++k) {
+        clear_value_flags(centre_settings[k]);
+        encode_global_rec(centre_settings[k], w);
+    }
+    // The file is rewritten through a temporary, so a full disk leaves the
+    // previous settings on disk, and the table keeps the operator's values
+    // instead of being reset: a later save must not spread defaults.
+    plat::ReplaceWriter out;
+    if (!out.open(path, plat::ATTR_HIDDEN)) {
+        report_error("CHYBA VYTVORENI SOUBORU", "GLOBALNICH NASTAVENI.", "ASI MALO MISTA NA DISKU.", "GLOBAL160");
+        return -1;
+    }
+    if (!out.write(bytes) || !out.commit()) {
+        out.abort();
+        report_error("CHYBA ZAPISU  SOUBORU", "GLOBALNICH NASTAVENI.", "ASI MALO MISTA NA DISKU.", "GLOBAL173");
+        return -1;
+    }
+    return 1;
+}
+
+void push_global_to_idsety() {
+    if (current_centre < 1 || current_centre > kCentres) return;
+    if (rdprac() == -1) return;
+    const std::string path = live_idsety_path();
+    if (!plat::file_exists(path)) return;
+
+    std::vector<std::uint8_t> file;
+    if (!plat::read_whole_file(path, file)) {
+        report_error("SOUBOR INDIVIDUALNICH NASTAVENI", "      NEEXISTUJE.", "  STLACTE LIB. KLAVESU", "EDITG1760");
+        return;
+    }
+    settings_entry rec = centre_settings[current_centre - 1];
+    rec.set_kind = 'G';
+    rec.close_flag = 'N';
+    std::vector<std::uint8_t> image;
+    codec::Writer w(image);
+    encode_idsety_rec(rec, w);
+
+    // The whole file is patched in memory and replaced at once, so a failed
+    // write leaves every record as it was.
+    bool changed = false;
+    bool damaged = false;
+    for (int i = 0; i < worker_count; ++i) {
+        long off = idsety_record_offset(worker_table[i].ordinal_number);
+        if (off < 0) continue;  // no record for an ordinal outside 1..2016
+        if (off + kIdsetyRecSize > static_cast<long>(file.size())) {
+            damaged = true;
+            break;
+        }
+        if (file[static_cast<std::size_t>(off)] != 'G') continue;
+        std::copy(image.begin(), image.end(), file.begin() + off);
+        changed = true;
+    }
+    // Records patched before a damaged one are kept, as an in-place rewrite
+    // would have kept them.
+    if (changed) {
+        int attr = plat::file_attributes(path);
+        if (plat::replace_file(path, file, attr < 0 ? plat::ATTR_NORMAL : (attr & plat::ATTR_HIDDEN)) != 1) {
+            report_error("CHYBA  ZAPISU DO SOUBORU", "INDIVIDUALNICH NAST. ", "ASI MALO MISTA NA DISKU.", "EDITG1828");
+            return;
+        }
+    }
+    if (damaged) report_error("     SOUBOR", "INDIVIDUALNICH NAST. ", "   JE NARUSENY.", "EDITG1775");
+}
