@@ -1,0 +1,251 @@
+#include "month/centre_records.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "month/passages.h"
+#include "platform/clock.h"
+#include "platform/dosfs.h"
+#include "registers/codes.h"
+#include "registers/workers.h"
+#include "ui/messages.h"
+#include "ui/state.h"
+
+sx_entry month_records[kMonthRecords];
+
+// ---- records ----
+
+void encode_sx_rec(const sx_rec& r, codec::Writer& w) {
+    w.u8(r.station);
+    w.u16(r.ordinal_raw);
+    w.u8(r.code);
+    w.u8(r.minute);
+    w.u8(r.hour);
+    w.u8(r.month);
+    w.u8(r.day);
+    w.u8(r.year);
+    w.ch(r.time_flag);
+    w.ch(r.code_flag);
+    w.ch(r.station_flag);
+    w.ch(r.error_mark);
+    w.ch(r.worked_lock);
+    w.ch(r.excused_lock);
+    w.i16(r.worked);
+    w.i16(r.excused);
+    w.i16(r.balance);
+    w.u8(r.spare);
+    w.i16(r.evaluated_time);
+    w.u8(r.shift);
+}
+
+bool decode_sx_rec(codec::Reader& r, sx_rec& out) {
+    if (r.remaining() < static_cast<std::size_t>(kSxRecordSize)) return false;
+    out.station = r.u8();
+    out.ordinal_raw = r.u16();
+    out.code = r.u8();
+    out.minute = r.u8();
+    out.hour = r.u8();
+    out.month = r.u8();
+    out.day = r.u8();
+    out.year = r.u8();
+    out.time_flag = r.ch();
+    out.code_flag = r.ch();
+    out.station_flag = r.ch();
+    out.error_mark = r.ch();
+    out.worked_lock = r.ch();
+    out.excused_lock = r.ch();
+    out.worked = r.i16();
+    out.excused = r.i16();
+    out.balance = r.i16();
+    out.spare = r.u8();
+    out.evaluated_time = r.i16();
+    out.shift = r.u8();
+    return r.ok();
+}
+
+sx_rec empty_sx_rec() {
+    sx_rec r;  // the defaults are the builder's empty record
+    r.shift = 0;
+    return r;
+}
+
+sx_entry empty_sx_entry() {
+    sx_entry e;  // the defaults are the loader's empty record
+    e.shift = 1;
+    e.split_mark = ' ';
+    return e;
+}
+
+sx_entry sx_entry_from_rec(const sx_rec& r) {
+    sx_entry e;
+    e.spare = r.spare;
+    e.error_mark = r.error_mark;
+    e.station = r.station;
+    e.ordinal_number = static_cast<std::uint16_t>(r.ordinal_raw & ~kSplitBit);
+    e.code = r.code;
+    e.day = r.day;
+    e.hour = r.hour;
+    e.minute = r.minute;
+    e.time_flag = r.time_flag;
+    e.code_flag = r.code_flag;
+    e.station_flag = r.station_flag;
+    e.worked_lock = r.worked_lock;
+    e.excused_lock = r.excused_lock;
+    e.worked = r.worked;
+    e.excused = r.excused;
+    e.balance = r.balance;
+    e.evaluated_time = r.evaluated_time;
+    e.shift = r.shift;
+    e.split_mark = (r.ordinal_raw & kSplitBit) ? 'D' : ' ';
+    return e;
+}
+
+sx_rec sx_rec_from_entry(const sx_entry& e, std::uint8_t month, std::uint8_t year) {
+    sx_rec r;
+    r.station = e.station;
+    r.ordinal_raw = static_cast<std::uint16_t>((e.ordinal_number & ~kSplitBit) | (e.split_mark == 'D' ? kSplitBit : 0));
+    r.code = e.code;
+    r.minute = e.minute;
+    r.hour = e.hour;
+    r.month = month;
+    r.day = e.day;
+    r.year = year;
+    r.time_flag = e.time_flag;
+    r.code_flag = e.code_flag;
+    r.station_flag = e.station_flag;
+    r.error_mark = e.error_mark;
+    r.worked_lock = e.worked_lock;
+    r.excused_lock = e.excused_lock;
+    r.worked = e.worked;
+    r.excused = e.excused;
+    r.balance = e.balance;
+    r.spare = e.spare;
+    r.evaluated_time = e.evaluated_time;
+    r.shift = static_cast<std::uint8_t>(e.shift & 0xFF);
+    return r;
+}
+
+std::string centre_record_path(int year, int month, int centre) {
+    // Centres and months below 10 carry a leading zero; the small centres of
+    // the small months are spelled in lower case, the rest in upper case (the
+    // file system treats them alike).
+    const char* ext = (month < 10 && centre < 10) ? "dat" : "DAT";
+    char name[32];
+    std::snprintf(name, sizeof name, "s%s.%s", two_digits(centre).c_str(), ext);
+    return month_directory_of(year, month) + "\\" + name;
+}
+
+// ---- builder ----
+
+namespace {
+
+constexpr int kWriteChunk = 64 * 1024;
+
+void close_and_fail(const char* t1, const char* t2, const char* t3, const char* func) {
+    report_error(t1, t2, t3, func);
+    close_notice_box();
+}
+
+}  // namespace
+
+std::int16_t vytv_copy_sx() {
+    note_text1 = "      C E K E J T E  ";
+    note_text2 = "   aktualizuji soubor";
+    note_text3 = "zaznamu vybraneho strediska";
+    note_title = "vytv_copy_sx()";
+    show_notice_box(kFileIcon);
+
+    const int year = selected_year(), month = selected_month();
+    const bool selected = !month_directory().empty();
+    std::string mz_path = selected ? mz_file_path(year, month, false) : "";
+    if (!selected || !plat::file_exists(mz_path)) {
+        close_and_fail(" NEEXISTUJE SOUBOR", " MESICNICH ZAZNAMU.", "STLACTE LIB. KLAVESU", "OVLSX71");
+        return -1;
+    }
+    std::string sx_path = centre_record_path(year, month, current_centre);
+    plat::DateTime today = plat::now();
+    bool running = today.year == year && today.month == month;
+    if (plat::file_exists(sx_path) && !running) {
+        close_notice_box();
+        return 1;
+    }
+
+    // The passage file is read once; each worker's passages are then found by
+    // his ordinal number.
+    std::vector<std::uint8_t> bytes;
+    if (!plat::read_whole_file(mz_path, bytes)) {
+        close_and_fail("NEEXISTUJE SOUBOR", "MESICNICH ZAZNAMU.", "STLACTE LIB. KLAVESU", "OVLSX86");
+        return -1;
+    }
+    std::vector<mz_entry> passages = decode_mz_records(bytes);
+    // Passages taken into a block, grouped by ordinal number in file order.
+    // A worker's number is 1..2016: a passage with any other number belongs to
+    // no worker, and a code outside 1..48 reads as not evaluated.
+    std::vector<std::int32_t> start(kMaxOrdinal + 2, 0);
+    for (const mz_entry& p : passages)
+        if (p.ordinal_number >= 1 && p.ordinal_number <= kMaxOrdinal && code_of(p.code).kind != '-')
+            ++start[p.ordinal_number + 1];
+    for (int o = 1; o <= kMaxOrdinal + 1; ++o) start[o] += start[o - 1];
+    std::vector<std::uint32_t> taken(static_cast<std::size_t>(start[kMaxOrdinal + 1]));
+    {
+        std::vector<std::int32_t> fill(start.begin(), start.end() - 1);
+        for (std::uint32_t i = 0; i < passages.size(); ++i) {
+            const mz_entry& p = passages[i];
+            if (p.ordinal_number >= 1 && p.ordinal_number <= kMaxOrdinal && code_of(p.code).kind != '-')
+                taken[static_cast<std::size_t>(fill[p.ordinal_number]++)] = i;
+        }
+    }
+
+    // The new file is written beside the old one and replaces it only when
+    // complete, so the editor never opens a short file.
+    plat::ReplaceWriter out;
+    if (!out.open(sx_path, plat::ATTR_HIDDEN)) {
+        close_and_fail("CHYBA VYTVORENI SOUBORU", " STREDISKOVYCH ZAZNAMU.", " MALO MISTA NA DISKU.", "OVLSX97");
+        return -1;
+    }
+    std::vector<std::uint8_t> empty_bytes;
+    {
+        codec::Writer w(empty_bytes);
+        encode_sx_rec(empty_sx_rec(), w);
+    }
+    std::vector<std::uint8_t> buf;
+    buf.reserve(kWriteChunk + kSxBlockSize);
+    bool ok = true;
+    const int workers = std::clamp<int>(worker_count, 0, kWorkerSlots);
+    for (int i = 0; i < workers && ok; ++i) {
+        int ordinal = worker_table[i].ordinal_number;
+        int written = 0;
+        if (ordinal >= 1 && ordinal <= kMaxOrdinal) {
+            codec::Writer w(buf);
+            for (std::int32_t k = start[ordinal]; k < start[ordinal + 1] && written < kMonthRecords; ++k, ++written) {
+                const mz_entry& p = passages[taken[static_cast<std::size_t>(k)]];
+                sx_rec r;
+                r.station = p.station;
+                r.ordinal_raw = p.ordinal_number;
+                r.code = p.code;
+                r.minute = p.minute;
+                r.hour = p.hour;
+                r.month = p.month;
+                r.day = p.day;
+                r.year = p.year;
+                char flag = p.station == 17 ? 'A' : 'N';
+                r.time_flag = r.code_flag = r.station_flag = flag;
+                r.shift = 0;
+                encode_sx_rec(r, w);
+            }
+        }
+        for (; written < kMonthRecords; ++written) buf.insert(buf.end(), empty_bytes.begin(), empty_bytes.end());
+        if (buf.size() >= static_cast<std::size_t>(kWriteChunk)) {
+            ok = out.write(buf);
+            buf.clear();
+        }
+    }
+    if (ok && !buf.empty()) ok = out.write(buf);
+    if (!ok || !out.commit()) {
+        out.abort();
+        close_and_fail("CHYBA VYTVORENI SOUBORU", " STREDISKOVYCH ZAZNAMU.", " MALO MISTA NA DISKU.", "OVLSX97");
+        return -1;
+    }
+    close_notice_box();
+    return 1;
+}

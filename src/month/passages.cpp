@@ -1,0 +1,427 @@
+#include "month/passages.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/dosfs.h"
+#include "ui/messages.h"
+#include "ui/state.h"
+
+mz_entry old_passage;
+mz_entry new_passage;
+mz_entry read_passage;
+std::int32_t mz_record_count = 0;
+
+namespace {
+
+// Temporaries of the sort, in the program directory. The sort keeps them as a
+// trace of what it moved to the previous month.
+constexpr const char* kRemainderIndexFile = "tmpzost.txt";
+constexpr const char* kRemainderFile = "zostatok.txt";
+// Temporaries of the old sort on disk; removed at the end of a sort so that a
+// stale pair from an interrupted run does not linger.
+constexpr const char* kSortKeyFile = "tmp.txt";
+constexpr const char* kSortedFile = "tmp2.txt";
+
+// Large writes go out in pieces of this size.
+constexpr int kChunk = 64 * 1024;
+
+void set_notice(const char* t1, const char* t2, const char* t3, const char* title) {
+    note_text1 = t1;
+    note_text2 = t2;
+    note_text3 = t3;
+    note_title = title;
+}
+
+void show_update_box() {
+    set_notice("  C E K E J T E  ", "aktualizuji soubor", "mesicnich zaznamu", "vytv_copy_sx()");
+    show_notice_box(kFileIcon);
+}
+
+// Writes all bytes in pieces; false at the first piece that moves less.
+bool write_all(int handle, const std::uint8_t* data, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        int n = static_cast<int>(std::min<std::size_t>(kChunk, size - done));
+        if (plat::file_write(handle, data + done, n) != n) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool write_all(plat::ReplaceWriter& w, const std::vector<std::uint8_t>& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        int n = static_cast<int>(std::min<std::size_t>(kChunk, bytes.size() - done));
+        if (!w.write(bytes.data() + done, n)) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// A plain file of the program directory, created anew with the normal attribute.
+bool write_plain_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    int h = plat::file_create(path, plat::ATTR_NORMAL);
+    if (h < 0) return false;
+    bool ok = write_all(h, bytes.data(), bytes.size());
+    return plat::file_close(h) == 0 && ok;
+}
+
+// What an append changed, to take it back.
+struct AppendUndo {
+    long boundary = 0;    // where the new records began
+    long old_length = 0;  // the file's length before
+    std::vector<std::uint8_t> tail;  // a stray partial record that stood at the end
+};
+
+// Puts the file back as it was before the append.
+void undo_append(int handle, const AppendUndo& undo) {
+    plat::file_truncate(handle, undo.boundary);
+    if (!undo.tail.empty() && plat::file_seek(handle, undo.boundary, SEEK_SET) == undo.boundary)
+        plat::file_write(handle, undo.tail.data(), static_cast<int>(undo.tail.size()));
+    plat::file_truncate(handle, undo.old_length);
+}
+
+// Appends whole records to an open passage file. The records land behind the
+// last whole record; when a write comes up short the file is put back as it
+// was, so no record after it would ever be misaligned. A stray partial record
+// at the end of a damaged file is kept behind the new records.
+bool append_records(int handle, const std::vector<std::uint8_t>& records, AppendUndo& undo) {
+    undo = AppendUndo{};
+    undo.old_length = plat::file_length(handle);
+    if (undo.old_length < 0) return false;
+    undo.boundary = undo.old_length - undo.old_length % kMzRecordSize;
+    undo.tail.resize(static_cast<std::size_t>(undo.old_length - undo.boundary));
+    if (!undo.tail.empty() &&
+        (plat::file_seek(handle, undo.boundary, SEEK_SET) != undo.boundary ||
+         plat::file_read(handle, undo.tail.data(), static_cast<int>(undo.tail.size())) !=
+             static_cast<int>(undo.tail.size())))
+        return false;
+    std::vector<std::uint8_t> out = records;
+    out.insert(out.end(), undo.tail.begin(), undo.tail.end());
+    if (plat::file_seek(handle, undo.boundary, SEEK_SET) != undo.boundary) return false;
+    if (write_all(handle, out.data(), out.size())) return true;
+    undo_append(handle, undo);
+    return false;
+}
+
+// The month before a year and month: December of the year before for January.
+void previous_month(int year, int month, int& py, int& pm) {
+    if (month <= 1) {
+        py = year - 1;
+        pm = 12;
+    } else {
+        py = year;
+        pm = month - 1;
+    }
+}
+
+}  // namespace
+
+// ---- records ----
+
+void encode_mz_rec(const mz_entry& e, codec::Writer& w) {
+    w.u8(e.station);
+    w.u16(e.ordinal_number);
+    w.u8(e.code);
+    w.u8(e.minute);
+    w.u8(e.hour);
+    w.u8(e.month);
+    w.u8(e.day);
+    w.u8(e.year);
+}
+
+std::vector<std::uint8_t> encode_mz_rec(const mz_entry& e) {
+    std::vector<std::uint8_t> out;
+    out.reserve(kMzRecordSize);
+    codec::Writer w(out);
+    encode_mz_rec(e, w);
+    return out;
+}
+
+bool decode_mz_rec(codec::Reader& r, mz_entry& e) {
+    if (r.remaining() < static_cast<std::size_t>(kMzRecordSize)) return false;
+    e.station = r.u8();
+    e.ordinal_number = r.u16();
+    e.code = r.u8();
+    e.minute = r.u8();
+    e.hour = r.u8();
+    e.month = r.u8();
+    e.day = r.u8();
+    e.year = r.u8();
+    return r.ok();
+}
+
+std::vector<mz_entry> decode_mz_records(const std::vector<std::uint8_t>& bytes) {
+    std::vector<mz_entry> out;
+    std::size_t n = bytes.size() / kMzRecordSize;
+    out.resize(n);
+    codec::Reader r(bytes.data(), n * kMzRecordSize);
+    for (std::size_t i = 0; i < n; ++i) decode_mz_rec(r, out[i]);
+    return out;
+}
+
+std::vector<std::uint8_t> encode_mz_records(const std::vector<mz_entry>& records) {
+    std::vector<std::uint8_t> out;
+    out.reserve(records.size() * kMzRecordSize);
+    codec::Writer w(out);
+    for (const mz_entry& e : records) encode_mz_rec(e, w);
+    return out;
+}
+
+std::uint8_t mz_year_byte(int year) { return static_cast<std::uint8_t>(year >= 2000 ? year - 2000 : year - 1900); }
+
+std::int32_t passage_sort_key(const mz_entry& e) {
+    return static_cast<std::int32_t>(e.month) * 46080 + static_cast<std::int32_t>(e.day) * 1440 +
+           static_cast<std::int32_t>(e.hour) * 60 + e.minute;
+}
+
+bool passage_matches(const mz_entry& a, const mz_entry& b) {
+    return a.station == b.station && a.ordinal_number == b.ordinal_number && a.code == b.code &&
+           a.minute == b.minute && a.hour == b.hour && a.day == b.day;
+}
+
+std::string mz_file_path(int year, int month, bool upper) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%s%s%4d.dat", upper ? "MZ" : "mz", two_digits(month).c_str(), year);
+    return month_directory_of(year, month) + "\\" + name;
+}
+
+void split_and_sort_passages(const std::vector<mz_entry>& all, int year, int month, std::vector<mz_entry>& own,
+                             std::vector<mz_entry>& others) {
+    own.clear();
+    others.clear();
+    const std::uint8_t ybyte = mz_year_byte(year);
+    std::vector<std::pair<std::int32_t, std::uint32_t>> keys;
+    keys.reserve(all.size());
+    for (std::uint32_t i = 0; i < all.size(); ++i) {
+        const mz_entry& e = all[i];
+        if (e.month == month && e.year == ybyte)
+            keys.emplace_back(passage_sort_key(e), i);
+        else
+            others.push_back(e);
+    }
+    // Equal times keep their file order: the index breaks the tie.
+    std::sort(keys.begin(), keys.end());
+    own.reserve(keys.size());
+    for (const auto& k : keys) own.push_back(all[k.second]);
+}
+
+// ---- operations ----
+
+std::int16_t open_mz_file(std::int16_t year, std::int16_t month) {
+    std::string path = mz_file_path(year, month, true);
+    mz_record_count = 0;
+    // The browser's search sees normal files only.
+    std::vector<plat::DirEntry> found = plat::find_files(path, plat::ATTR_NORMAL);
+    if (!found.empty()) mz_record_count = static_cast<std::int32_t>(found.front().size / kMzRecordSize);
+    int h = plat::file_open(path, plat::OpenMode::read_write);
+    return static_cast<std::int16_t>(h < 0 ? -1 : h);
+}
+
+std::int16_t append_passage() {
+    show_update_box();
+    auto fail = [](const char* t1, const char* t2, const char* t3, const char* func) -> std::int16_t {
+        report_error(t1, t2, t3, func);
+        close_notice_box();
+        return -1;
+    };
+    std::string dir = month_directory();
+    std::string path = dir.empty() ? "" : mz_file_path(selected_year(), selected_month(), false);
+    if (path.empty() || !plat::file_exists(path))
+        return fail(" NEEXISTUJE SOUBOR", " MESICNICH ZAZNAMU.", "STLACTE LIB. KLAVESU", "OVLSX234");
+    int h = plat::file_open(path, plat::OpenMode::read_write);
+    if (h < 0) return fail("NEEXISTUJE SOUBOR", "MESICNICH ZAZNAMU.", "STLACTE LIB. KLAVESU", "OVLSX246");
+    AppendUndo undo;
+    bool ok = append_records(h, encode_mz_rec(old_passage), undo);
+    plat::file_close(h);
+    if (!ok) return fail("CHYBA ZAPISU DO SOUBOR", " MESICNICH ZAZNAMU.", "ASI MALO MISTA NA DISKU.", "OVLSX258");
+    close_notice_box();
+    sortuj();
+    return 1;
+}
+
+std::int16_t rewrite_passage() {
+    show_update_box();
+    auto fail = [](int h, const char* t1, const char* t2, const char* func) -> std::int16_t {
+        if (h >= 0) plat::file_close(h);
+        report_error(t1, t2, "STLACTE LIB. KLAVESU", func);
+        close_notice_box();
+        return -1;
+    };
+    std::string path = month_directory().empty() ? "" : mz_file_path(selected_year(), selected_month(), false);
+    if (path.empty() || !plat::file_exists(path))
+        return fail(-1, " NEEXISTUJE SOUBOR", " MESICNICH ZAZNAMU.", "OVLSX316");
+    long size = plat::file_size(path);
+    int h = plat::file_open(path, plat::OpenMode::read_write);
+    if (h < 0) return fail(-1, "NEEXISTUJE SOUBOR", "MESICNICH ZAZNAMU.", "OVLSX328");
+    std::vector<std::uint8_t> bytes;
+    long count = size / kMzRecordSize;
+    bytes.resize(static_cast<std::size_t>(count) * kMzRecordSize);
+    if (!bytes.empty() && plat::file_read(h, bytes.data(), static_cast<int>(bytes.size())) != static_cast<int>(bytes.size()))
+        return fail(h, "NEEXISTUJE SOUBOR", "MESICNICH ZAZNAMU.", "OVLSX328");
+    codec::Reader r(bytes);
+    for (long i = 0; i < count; ++i) {
+        decode_mz_rec(r, read_passage);
+        if (!passage_matches(read_passage, old_passage)) continue;
+        mz_entry out = read_passage;  // keeps the stored ordinal number, month and year
+        out.station = new_passage.station;
+        out.code = new_passage.code;
+        out.minute = new_passage.minute;
+        out.hour = new_passage.hour;
+        out.day = new_passage.day;
+        std::vector<std::uint8_t> rec = encode_mz_rec(out);
+        long at = i * kMzRecordSize;
+        if (plat::file_seek(h, at, SEEK_SET) != at ||
+            plat::file_write(h, rec.data(), kMzRecordSize) != kMzRecordSize) {
+            // Never leave half a record: put the stored one back.
+            std::vector<std::uint8_t> was = encode_mz_rec(read_passage);
+            if (plat::file_seek(h, at, SEEK_SET) == at) plat::file_write(h, was.data(), kMzRecordSize);
+            return fail(h, "NEEXISTUJE SOUBOR", "MESICNICH ZAZNAMU.", "OVLSX328");
+        }
+        break;
+    }
+    plat::file_close(h);
+    close_notice_box();
+    return 1;
+}
+
+void delrec() {
+    set_notice("Probiha vyrazeni zaznamu", "    ---------------", "", "delrec()");
+    show_notice_box(kHourglassIcon);
+    std::string path = month_directory().empty() ? "" : mz_file_path(selected_year(), selected_month(), false);
+    if (path.empty() || !plat::file_exists(path)) {
+        close_notice_box();
+        return;
+    }
+    mz_record_count = static_cast<std::int32_t>(plat::file_size(path) / kMzRecordSize);
+    std::vector<std::uint8_t> bytes;
+    if (!plat::read_whole_file(path, bytes)) {
+        close_notice_box();
+        return;
+    }
+    std::size_t count = bytes.size() / kMzRecordSize;
+    codec::Reader r(bytes);
+    std::size_t hit = count;
+    for (std::size_t i = 0; i < count; ++i) {
+        decode_mz_rec(r, read_passage);
+        if (passage_matches(read_passage, old_passage)) {
+            hit = i;
+            break;
+        }
+    }
+    if (hit < count) {
+        // The kept records go to a new file beside the old one, which is
+        // replaced only when all of them are written.
+        std::vector<std::uint8_t> kept;
+        kept.reserve((count - 1) * kMzRecordSize);
+        kept.insert(kept.end(), bytes.begin(), bytes.begin() + static_cast<long>(hit * kMzRecordSize));
+        kept.insert(kept.end(), bytes.begin() + static_cast<long>((hit + 1) * kMzRecordSize),
+                    bytes.begin() + static_cast<long>(count * kMzRecordSize));
+        plat::ReplaceWriter w;
+        if (w.open(path, plat::ATTR_NORMAL) && write_all(w, kept)) w.commit();
+    }
+    close_notice_box();
+}
+
+namespace {
+
+// Moves records to the end of another month's passage file: 1 moved, 0 the
+// file cannot be opened, -1 a write failed (the file is as it was).
+int move_records_to(const std::string& path, const std::vector<std::uint8_t>& records, int& handle_out,
+                    AppendUndo& undo) {
+    handle_out = plat::file_open(path, plat::OpenMode::read_write);
+    if (handle_out < 0) return 0;
+    if (!append_records(handle_out, records, undo)) {
+        plat::file_close(handle_out);
+        handle_out = -1;
+        return -1;
+    }
+    return 1;
+}
+
+}  // namespace
+
+void sortuj() {
+    set_notice("Probiha trideni zaznamu", "  ktere muze trvat", "i nekoli desitek vterin.", "sortuj()");
+    show_notice_box(kHourglassIcon);
+    const int year = selected_year(), month = selected_month();
+    std::string path = month_directory().empty() ? "" : mz_file_path(year, month, false);
+    if (path.empty() || !plat::file_exists(path)) {
+        close_notice_box();
+        return;
+    }
+    mz_record_count = static_cast<std::int32_t>(plat::file_size(path) / kMzRecordSize);
+    std::vector<std::uint8_t> bytes;
+    if (!plat::read_whole_file(path, bytes)) {
+        close_notice_box();
+        return;
+    }
+    std::vector<mz_entry> all = decode_mz_records(bytes), own, others;
+    split_and_sort_passages(all, year, month, own, others);
+
+    // The trace of the other months' passages: their indexes and the records.
+    std::vector<std::uint8_t> index_bytes, remainder = encode_mz_records(others);
+    {
+        codec::Writer w(index_bytes);
+        const std::uint8_t ybyte = mz_year_byte(year);
+        for (std::uint32_t i = 0; i < all.size(); ++i)
+            if (!(all[i].month == month && all[i].year == ybyte)) w.i32(static_cast<std::int32_t>(i));
+    }
+    if (!write_plain_file(kRemainderIndexFile, index_bytes) || !write_plain_file(kRemainderFile, remainder)) {
+        close_notice_box();
+        return;
+    }
+
+    // The other months' passages reach the previous month's file before this
+    // month's file is replaced; when that file cannot be opened they stay at
+    // the end of this month's file.
+    std::vector<std::uint8_t> content = encode_mz_records(own);
+    int py = 0, pm = 0;
+    previous_month(year, month, py, pm);
+    int prev_handle = -1;
+    AppendUndo prev_undo;
+    if (!others.empty()) {
+        int moved = move_records_to(mz_file_path(py, pm, true), remainder, prev_handle, prev_undo);
+        if (moved < 0) {
+            close_notice_box();
+            return;
+        }
+        if (moved == 0) content.insert(content.end(), remainder.begin(), remainder.end());
+    }
+    plat::ReplaceWriter w;
+    bool ok = w.open(mz_file_path(year, month, true), plat::ATTR_NORMAL) && write_all(w, content) && w.commit();
+    if (prev_handle >= 0) {
+        // Without the new month file the moved passages would stand twice.
+        if (!ok) undo_append(prev_handle, prev_undo);
+        plat::file_close(prev_handle);
+    }
+    if (!ok) {
+        close_notice_box();
+        return;
+    }
+    mz_record_count = static_cast<std::int32_t>(content.size() / kMzRecordSize);
+    plat::file_delete(kSortKeyFile);
+    plat::file_delete(kSortedFile);
+    close_notice_box();
+}
+
+void append_remainder_to_previous_month(std::int16_t year, std::int16_t month, std::int32_t count) {
+    if (count <= 0) return;
+    std::vector<std::uint8_t> bytes;
+    plat::read_whole_file(kRemainderFile, bytes);
+    std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(count), bytes.size() / kMzRecordSize);
+    if (n == 0) return;
+    bytes.resize(n * kMzRecordSize);
+    int h = -1;
+    AppendUndo undo;
+    if (move_records_to(mz_file_path(year, month, true), bytes, h, undo) != 0) {
+        if (h >= 0) plat::file_close(h);
+        return;
+    }
+    // The records are never dropped: without the previous month's file they
+    // stay at the end of the selected month's file.
+    if (month_directory().empty()) return;
+    if (move_records_to(mz_file_path(selected_year(), selected_month(), true), bytes, h, undo) > 0)
+        plat::file_close(h);
+}
