@@ -1,4 +1,453 @@
 #include "shell/main_screen.h"
 
-int run_program() { return 0; }
-void show_memory_status() {}
+#include <malloc.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "month/closing_state.h"
+#include "platform/clock.h"
+#include "platform/gfx.h"
+#include "platform/input.h"
+#include "ui/clock_panel.h"
+#include "ui/frame.h"
+#include "ui/messages.h"
+#include "ui/period.h"
+#include "ui/period_bar.h"
+#include "ui/poll.h"
+#include "ui/state.h"
+
+namespace {
+
+std::function<void(const char*)> g_action_observer;
+
+void reached(const char* action) {
+    if (g_action_observer) g_action_observer(action);
+}
+
+[[noreturn]] void graphics_failure(int code) {
+    gfx::close_graphics();
+    plat::stop_backend();
+    std::printf(" Graphics System Error: %s\n", gfx::error_message(code));
+    std::fflush(stdout);
+    std::exit(1);
+}
+
+bool clicked_in(int x1, int x2, int y1, int y2) {
+    return mouse_buttons == 1 && mouse_x >= x1 && mouse_x <= x2 && mouse_y >= y1 && mouse_y <= y2;
+}
+
+void whole_screen(bool clip) { gfx::set_viewport(0, 0, gfx::kWidth - 1, gfx::kHeight - 1, clip); }
+
+// ---- the icon bar ----
+constexpr const char* kMenuUp = "ico\\menoh.ico";
+constexpr const char* kMenuDown = "ico\\menod.ico";
+constexpr const char* kBrowseUp = "ico\\prezerh.ico";
+constexpr const char* kBrowseDown = "ico\\prezerd.ico";
+constexpr const char* kClosingUp = "ico\\mesacuzh.ico";
+constexpr const char* kClosingDown = "ico\\mesacuzd.ico";
+constexpr const char* kPrintUp = "ico\\tlach.ico";
+constexpr const char* kDbfUp = "ico\\dbfh.ico";
+
+// The register menu and the screens of the main loop are called at the marked
+// places below as they come into the program; until then each action only
+// presses and raises its icon.
+std::int16_t open_register_menu() {
+    reached("menu");
+    // show_register_menu() is called here.
+    return -1;
+}
+
+void open_register_screen(std::int16_t choice) {
+    switch (choice) {
+        case 0:  // "Pracovnici"
+            hint_context = 27;
+            // show_worker_list() is called here.
+            hint_context = 1;
+            break;
+        case 1:  // "sTanice"
+            // show_station_register() is called here.
+            break;
+        case 2:  // "Global"
+            // load_fund_files() and load_holiday_file() of the selected year are called here.
+            hint_context = 44;
+            settings_changed = 0;
+            // edit_global_settings() is called here.
+            data_source = 55;
+            hint_context = 0;
+            break;
+        case 3:  // "Dochazkove kody"
+            hint_context = 77;
+            // edit_attendance_codes() is called here.
+            hint_context = -5;
+            data_source = 55;
+            draw_period_bar();
+            break;
+        case 4:  // "strEdiska"
+            // show_centre_register() is called here.
+            break;
+        case 5:  // "Heslo"
+            password_unlocked = 0;
+            // unlock_with_password() is called here; on 1 password_unlocked
+            // becomes 'U' and set_new_password() runs. Until then the lock
+            // stays shut, as after a failed check:
+            report_error("NEPLATNE HESLO", " ", "  STLACTE LIB. KLAVESU", "main()");
+            password_unlocked = 0;
+            break;
+        case 6:  // "Fond prac.doby"
+            // edit_fund_calendar() is called here.
+            break;
+        case 7:  // "Konfigurace DBF"
+            // edit_dbf_structure() is called here.
+            break;
+        default:
+            break;
+    }
+}
+
+void monthly_closing_action() {
+    month_scope = 'U';
+    data_source = 1;
+    last_key = 0;
+    mouse_buttons = 0;
+    frame_outer_outline = 1;
+    bottom(kClosingDown, 74, 5, kPressed);
+    reached("closing");
+    // enter_monthly_closing() is called here.
+    frame_outer_outline = 1;
+    bottom(kClosingUp, 74, 5, kRaised);
+    clear_work_area();
+    hint_context = 0;
+    draw_period_bar();
+}
+
+void register_menu_action() {
+    last_key = 0;
+    frame_outer_outline = 1;
+    bottom(kMenuDown, 20, 5, kPressed);
+    month_scope = 0;
+    for (;;) {
+        clear_work_area();
+        hint_context = -5;
+        last_menu_choice = open_register_menu();
+        hint_context = 1;
+        if (last_menu_choice == -1) break;
+        open_register_screen(last_menu_choice);
+    }
+    month_scope = 'U';
+    password_unlocked = 0;
+    frame_outer_outline = 1;
+    bottom(kMenuUp, 20, 5, kRaised);
+    clear_work_area();
+    hint_context = 0;
+    draw_period_bar();
+}
+
+void browse_action() {
+    hint_context = 4;
+    last_key = 0;
+    bottom(kBrowseDown, 47, 5, kPressed);
+    reached("browse");
+    // run_browse_screen() is called here.
+    frame_outer_outline = 1;
+    bottom(kBrowseUp, 47, 5, kRaised);
+    plat::delay_ms(100);
+    hint_context = 0;
+    draw_period_bar();
+}
+
+void shutdown() {
+    bottom(kStopIcon, 600, 5, kPressed);
+    memory_display_on = 0;
+    note_title = "Main";
+    note_text1 = "         DEKUJI";
+    note_text2 = "    Ukoncuji program    ";
+    note_text3 = "";
+    show_notice_box(kHourglassIcon);
+    plat::delay_ms(300);
+    close_notice_box();
+    gfx::close_graphics();
+}
+
+void toggle_memory_display() {
+    if (memory_display_on != 'U') {
+        mouse_buttons = 0;
+        memory_display_on = 'U';
+        show_memory_status();
+        plat::delay_ms(100);
+    } else {
+        mouse_buttons = 0;
+        memory_display_on = 0;
+        hide_mouse();
+        gfx::set_fill_style(gfx::SOLID_FILL, 3);
+        gfx::bar(473, 13, 571, 32);
+        show_mouse();
+        draw_logo_file(kLogo1, 490, 13);
+        draw_logo_file(kLogo2, 526, 13);
+        draw_top_panel();
+        draw_date_time_panel();
+        draw_period_info_box();
+        plat::delay_ms(50);
+    }
+}
+
+}  // namespace
+
+void set_main_action_observer(std::function<void(const char*)> observer) { g_action_observer = std::move(observer); }
+
+// ---- graphics and text ----
+
+void init_graphics() {
+    int r = gfx::init_graphics();
+    if (r < 0) graphics_failure(r);
+}
+
+void set_text_style_checked(std::int16_t font, std::int16_t direction, std::int16_t size) {
+    gfx::graph_result();
+    gfx::set_text_style(font, direction, size);
+    int r = gfx::graph_result();
+    if (r != 0) graphics_failure(r);
+}
+
+void draw_text_styled(std::int16_t x, std::int16_t y, std::int16_t colour, std::int16_t size, std::int16_t font,
+                      const std::string& text) {
+    gfx::set_color(colour);
+    set_text_style_checked(font, gfx::HORIZ_DIR, size);
+    gfx::out_text_xy(x, y, text);
+}
+
+std::int16_t ignore_critical_error() { return 0; }
+
+void set_palette() {
+    struct Entry {
+        int reg, r, g, b;
+    };
+    static const Entry table[15] = {
+        {1, 0, 0, 42},   {2, 0, 42, 0},   {3, 0, 42, 58},   {4, 52, 0, 21},   {5, 42, 0, 42},
+        {20, 60, 31, 0}, {7, 42, 42, 42}, {56, 27, 27, 27}, {57, 6, 6, 63},   {58, 0, 53, 0},
+        {59, 21, 63, 63}, {60, 63, 16, 16}, {61, 48, 48, 63}, {62, 63, 63, 0}, {63, 57, 57, 57},
+    };
+    for (const Entry& e : table) gfx::set_dac_register(e.reg, e.r, e.g, e.b);
+}
+
+// ---- the main screen ----
+
+void draw_top_panel() {
+    frame_inner_outline = 0;
+    frame_outer_outline = 1;
+    hide_mouse();
+    draw_frame(247, 5, 473, 54, 2, 15, 8, gfx::SOLID_FILL, 7, kRaised);
+    draw_frame(400, 8, 470, 48, 2, 15, 8, gfx::SOLID_FILL, 7, kPressed);
+    gfx::set_fill_style(gfx::SOLID_FILL, 7);
+    gfx::bar(405, 13, 465, 43);
+    show_mouse();
+    gfx::set_fill_style(gfx::SOLID_FILL, 1);
+    set_text_style_checked(gfx::SMALL_FONT, gfx::HORIZ_DIR, 4);
+    gfx::set_color(15);
+}
+
+void draw_desktop() {
+    hide_mouse();
+    whole_screen(false);
+    frame_inner_outline = 1;
+    draw_frame(10, 60, 630, 465, 3, 15, 8, gfx::SOLID_FILL, 1, kPressed);
+    draw_top_panel();
+    frame_inner_outline = 0;
+    draw_frame(10, 60, 630, 93, 2, 15, 8, gfx::SOLID_FILL, 7, kRaised);
+    show_mouse();
+}
+
+void draw_main_icon_bar() {
+    whole_screen(true);
+    bottom(kMenuUp, 20, 5, kRaised);
+    bottom(kBrowseUp, 47, 5, kRaised);
+    bottom(kClosingUp, 74, 5, kRaised);
+    bottom(kPrintUp, 101, 5, kRaised);
+    bottom(kDbfUp, 128, 5, kRaised);
+    bottom(kStopIcon, 600, 5, kRaised);
+}
+
+void clear_work_area() {
+    hide_mouse();
+    gfx::set_fill_style(gfx::SOLID_FILL, 1);
+    gfx::bar(14, 94, 627, 462);
+    show_mouse();
+}
+
+unsigned long free_memory_bytes() {
+    // The bytes waiting in the heap's free lists: what the next allocations
+    // can take without asking the system for more.
+    struct mallinfo2 mi = mallinfo2();
+    return static_cast<unsigned long>(mi.fordblks);
+}
+
+void show_memory_status() {
+    if (memory_display_on != 'U') return;
+    volatile int marker = 0;
+    unsigned stack_low = static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(&marker) & 0xFFFF);
+    gfx::Viewport view = gfx::get_viewport();
+    gfx::FillSettings fill = gfx::get_fill_settings();
+    gfx::TextSettings text = gfx::get_text_settings();
+    int colour = gfx::get_color();
+
+    hide_mouse();
+    whole_screen(true);
+    gfx::set_fill_style(gfx::SOLID_FILL, 1);
+    gfx::bar(473, 13, 571, 32);
+    char line[48];
+    gfx::set_color(14);
+    set_text_style_checked(gfx::SMALL_FONT, gfx::HORIZ_DIR, 4);
+    gfx::set_text_justify(gfx::LEFT_TEXT, gfx::TOP_TEXT);
+    std::snprintf(line, sizeof line, "MEM %lu", free_memory_bytes());
+    gfx::out_text_xy(480, 12, line);
+    std::snprintf(line, sizeof line, "SP  %x", stack_low);
+    gfx::out_text_xy(480, 22, line);
+    show_mouse();
+
+    gfx::set_viewport(view.x1, view.y1, view.x2, view.y2, view.clip);
+    gfx::set_fill_style(fill.pattern, fill.colour);
+    gfx::set_text_style(text.font, text.direction, text.size);
+    gfx::set_text_justify(text.horiz, text.vert);
+    gfx::set_color(colour);
+}
+
+void draw_nav_icons_mid() {
+    bottom("ico\\vlavoh.ico", 305, 66, kRaised);
+    bottom("ico\\vlavo1h.ico", 330, 66, kRaised);
+    bottom("ico\\vpravo1h.ico", 355, 66, kRaised);
+    bottom("ico\\vpravoh.ico", 380, 66, kRaised);
+}
+
+void draw_nav_icons_right() {
+    bottom("ico\\vlavoh.ico", 405, 66, kRaised);
+    bottom("ico\\vlavo1h.ico", 430, 66, kRaised);
+    bottom("ico\\vpravo1h.ico", 455, 66, kRaised);
+    bottom("ico\\vpravoh.ico", 480, 66, kRaised);
+}
+
+static void draw_set_icon() {
+    if (data_source == -1)
+        bottom("ico\\seth.ico", 566, 66, kRaised);
+    else
+        bottom("ico\\setd.ico", 566, 66, kPressed);
+}
+
+void draw_worker_list_toolbar() {
+    draw_period_bar_all();
+    draw_set_icon();
+    bottom("ico\\idseth.ico", 510, 66, kRaised);
+    frame_outer_outline = 0;
+    draw_nav_icons_right();
+    bottom(kStopIcon, 595, 66, kRaised);
+}
+
+void draw_individual_settings_toolbar() {
+    draw_period_bar_all();
+    frame_outer_outline = 1;
+    draw_set_icon();
+    bottom("ico\\hesloh.ico", 538, 66, kRaised);
+    frame_outer_outline = 0;
+    draw_nav_icons_right();
+    bottom(kStopIcon, 595, 66, kRaised);
+}
+
+void draw_main_screen() {
+    whole_screen(true);
+    hide_mouse();
+    gfx::set_fill_style(gfx::SOLID_FILL, 8);
+    gfx::bar(0, 0, gfx::kWidth - 1, gfx::kHeight - 1);
+    frame_inner_outline = 0;
+    frame_outer_outline = 1;
+    draw_frame(0, 0, 639, 479, 2, 15, 8, gfx::SOLID_FILL, 3, kRaised);
+    show_mouse();
+    draw_logo_file(kLogo1, 490, 13);
+    draw_logo_file(kLogo2, 526, 13);
+    draw_desktop();
+    draw_date_time_panel();
+    gfx::set_color(14);
+    draw_main_icon_bar();
+    draw_period_info_box();
+    draw_period_bar();
+}
+
+// ---- start-up, loop, shutdown ----
+
+void start_main_screen() {
+    worker_scan_limit = 2016;
+    workers_loaded = 2016;
+    current_centre = 1;
+    last_menu_choice = -1;
+    // Ctrl-Break checking: the host has no break key of DOS's kind.
+    mouse_buttons = 0;
+    frame_inner_outline = 1;
+    frame_outer_outline = 1;
+    hint_context = 0;
+    memory_display_on = 0;
+    show_mouse();
+    set_mouse_range();
+    set_palette();
+    set_default_messages();
+
+    whole_screen(true);
+    hide_mouse();
+    gfx::set_fill_style(gfx::SOLID_FILL, 8);
+    gfx::bar(0, 0, gfx::kWidth - 1, gfx::kHeight - 1);
+    frame_inner_outline = 0;
+    frame_outer_outline = 1;
+    draw_frame(0, 0, 639, 479, 2, 15, 8, gfx::SOLID_FILL, 3, kRaised);
+    show_mouse();
+
+    draw_logo_file(kLogo1, 490, 13);
+    draw_logo_file(kLogo2, 526, 13);
+    draw_desktop();
+    show_mouse();
+    set_mouse_range();
+    set_arrow_cursor();
+    draw_date_time_panel();
+    // The critical-error handler: every file service reports its failure to
+    // its caller (ignore_critical_error's answer), nothing prompts.
+
+    gfx::set_color(14);
+    draw_main_icon_bar();
+
+    hint_context = 0;
+    init_period_selection();
+    draw_period_info_box();
+    draw_period_bar();
+
+    month_scope = 0;
+    // read_dbf_cfg() (the program directory's field configuration) is called here.
+    read_sprac_file();
+}
+
+int main_loop_pass() {
+    update_clock();
+    poll_events();
+    handle_period_selectors(1, 1, 1);
+
+    if (last_key == KEY_U || last_key == KEY_u || clicked_in(75, 98, 6, 25)) monthly_closing_action();
+    if (last_key == KEY_E || last_key == KEY_e || clicked_in(21, 44, 6, 25)) register_menu_action();
+    if (last_key == KEY_Z || last_key == KEY_z || clicked_in(48, 71, 6, 25)) browse_action();
+    if (last_key == KEY_ALT_X || clicked_in(600, 628, 5, 26)) {
+        mouse_buttons = 0;
+        shutdown();
+        return 0;
+    }
+    if (mouse_buttons == 1 && mouse_x == 0 && mouse_y == 0) toggle_memory_display();
+    return 1;
+}
+
+int run_main_loop() {
+    while (main_loop_pass() != 0) {
+    }
+    return 0;
+}
+
+int run_program() {
+    if (!plat::start_backend_from_environment()) graphics_failure(-2);
+    init_graphics();
+    start_main_screen();
+    int code = run_main_loop();
+    plat::stop_backend();
+    return code;
+}
