@@ -1,0 +1,129 @@
+// Text output: the 8 x 8 bitmap font (font 0) and the stroked fonts 1..4.
+//
+// The text box of a string is text_width x text_height pixels. Its placement
+// by the justification, relative to (x, y):
+//   horizontal  LEFT: starts at x;  CENTER: at x - w / 2;  RIGHT: at x - w
+//   vertical    TOP:  starts at y;  VCENTER: at y - h / 2; BOTTOM: at y - h
+// For the bitmap font the box is the character cells (8 n x 8 n at size n).
+// For a stroked font the box's top row is the top of the capitals and its
+// height the rows the capital "H" covers, so descenders (about a third of
+// the height) and brackets reach below and above it.
+#include <algorithm>
+
+#include "platform/fonts.h"
+#include "platform/gfx_internal.h"
+
+namespace gfx {
+
+namespace {
+
+bool ensure_fonts() {
+    if (!fonts_loaded()) load_font_files();
+    return fonts_loaded();
+}
+
+bool is_stroked(int font) { return font >= TRIPLEX_FONT && font <= GOTHIC_FONT; }
+
+long stroke_units(const StrokeFont& f, const std::string& text) {
+    long u = 0;
+    for (char ch : text)
+        if (const StrokeGlyph* g = f.glyph(static_cast<unsigned char>(ch))) u += g->right - g->left;
+    return u;
+}
+
+void draw_bitmap(int x, int y, const std::string& text, int size) {
+    const BitmapFont& f = bitmap_font();
+    const int c = g_state.colour;
+    for (char ch : text) {
+        const auto& rows = f.rows[static_cast<unsigned char>(ch)];
+        for (int r = 0; r < 8; ++r) {
+            std::uint8_t bits = rows[r];
+            if (!bits) continue;
+            for (int b = 0; b < 8; ++b) {
+                if (!(bits & (0x80 >> b))) continue;
+                int px = x + b * size, py = y + r * size;
+                for (int dy = 0; dy < size; ++dy)
+                    for (int dx = 0; dx < size; ++dx) plot_clipped(px + dx, py + dy, c);
+            }
+        }
+        x += 8 * size;
+    }
+}
+
+void draw_stroked(int x, int y, const std::string& text, int font, int size) {
+    const StrokeFont& f = stroke_font(font);
+    long u = 0;  // pen position in font units, so rounding never accumulates
+    for (char ch : text) {
+        const StrokeGlyph* g = f.glyph(static_cast<unsigned char>(ch));
+        if (!g) continue;
+        auto px = [&](const StrokePoint& p) { return x + stroke_units_to_px(u + p.x - g->left, font, size); };
+        auto py = [&](const StrokePoint& p) { return y + stroke_units_to_px(p.y - f.cap_top, font, size); };
+        for (const auto& run : g->strokes) {
+            if (run.size() == 1) {
+                line(px(run[0]), py(run[0]), px(run[0]), py(run[0]));
+                continue;
+            }
+            for (size_t i = 1; i < run.size(); ++i) line(px(run[i - 1]), py(run[i - 1]), px(run[i]), py(run[i]));
+        }
+        u += g->right - g->left;
+    }
+}
+
+}  // namespace
+
+int load_fonts() { return load_font_files(); }
+
+void set_text_style(int font, int direction, int size) {
+    if (font < DEFAULT_FONT || font > GOTHIC_FONT) {
+        g_state.error = -14;
+        return;
+    }
+    if (int r = fonts_loaded() ? 0 : load_font_files(); r < 0) {
+        g_state.error = r;  // the style stays as it was
+        return;
+    }
+    // Only horizontal text exists; the direction is kept as given.
+    g_state.text.font = font;
+    g_state.text.direction = direction;
+    g_state.text.size = clamp_text_size(size);
+}
+
+TextSettings get_text_settings() { return g_state.text; }
+
+void set_text_justify(int horiz, int vert) {
+    if (horiz < LEFT_TEXT || horiz > RIGHT_TEXT || vert < BOTTOM_TEXT || vert > TOP_TEXT) {
+        g_state.error = -11;
+        return;
+    }
+    g_state.text.horiz = horiz;
+    g_state.text.vert = vert;
+}
+
+int text_width(const std::string& text) {
+    const TextSettings& t = g_state.text;
+    if (!is_stroked(t.font)) return 8 * clamp_text_size(t.size) * static_cast<int>(text.size());
+    if (!ensure_fonts()) return 0;
+    return stroke_units_to_px(stroke_units(stroke_font(t.font), text), t.font, t.size);
+}
+
+int text_height(const std::string&) {
+    const TextSettings& t = g_state.text;
+    if (!is_stroked(t.font)) return 8 * clamp_text_size(t.size);
+    if (!ensure_fonts()) return 0;
+    const StrokeFont& f = stroke_font(t.font);
+    return stroke_units_to_px(f.baseline - f.cap_top, t.font, t.size) + 1;
+}
+
+void out_text_xy(int x, int y, const std::string& text) {
+    if (text.empty() || !ensure_fonts()) return;
+    const TextSettings& t = g_state.text;
+    int w = text_width(text), h = text_height(text);
+    if (t.horiz == CENTER_TEXT) x -= w / 2;
+    else if (t.horiz == RIGHT_TEXT) x -= w;
+    if (t.vert == VCENTER_TEXT) y -= h / 2;
+    else if (t.vert == BOTTOM_TEXT) y -= h;
+    if (is_stroked(t.font)) draw_stroked(x, y, text, t.font, t.size);
+    else draw_bitmap(x, y, text, clamp_text_size(t.size));
+}
+
+}  // namespace gfx
