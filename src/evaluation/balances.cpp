@@ -1,0 +1,193 @@
+// Error marks and day balances: the 'E' and 'T' marks, each day's worked and
+// excused minutes gathered on the record that closes the day, the day balance
+// against the demanded shift length with the weekend and holiday rules, and
+// the late-arrival marks 'P'.
+#include "evaluation/evaluation.h"
+#include "evaluation/record_terms.h"
+
+using namespace eval_terms;
+
+month_accumulators month_acc;
+
+void mark_time_order_errors() {
+    for (int i = 1; i <= kLast; ++i) {
+        sx_entry& r = rec(i);
+        if (same_day(i, i - 1) && raw_time(i) < raw_time(i - 1) && r.error_mark != 'E') r.error_mark = 'T';
+    }
+}
+
+void mark_sequence_errors(std::int16_t w) {
+    for (int i = 0; i <= kLast; ++i) rec(i).error_mark = ' ';
+    // Record 0 fixes the rhythm; from there arrival and departure alternate
+    // record by record, whatever the records are.
+    char expected = is_arrival(0) ? 'O' : 'P';
+    for (int i = 1; i <= kLast; ++i) {
+        if (kind_of(i) != expected) rec(i).error_mark = 'E';
+        expected = expected == 'P' ? 'O' : 'P';
+    }
+    mark_time_order_errors();
+}
+
+namespace {
+
+void set_worked(sx_entry& r, int v) {
+    if (r.worked_lock == ' ') r.worked = w16(v);
+}
+void set_excused(sx_entry& r, int v) {
+    if (r.excused_lock == ' ') r.excused = w16(v);
+}
+
+// worked + excused - demanded - 'S' minutes; a shortfall is no shortfall on a
+// record whose own code is an early leave ('S').
+std::int16_t day_balance(int i, int demanded, int ss) {
+    const sx_entry& r = rec(i);
+    std::int16_t b = w16(r.worked + r.excused - demanded - ss);
+    if (b < 0 && class_of(i) == 'S') b = 0;
+    return b;
+}
+
+// Pass 1: day totals and first balances.
+void pass_day_totals(const settings_entry& s) {
+    const bool single = is_single_shift(s);
+    const bool weekend_works = s.allow_weekend == 'A';
+    std::int16_t demanded = 0;
+    std::int16_t sw = first_record_night_minutes, sx = 0, ss = 0;
+
+    for (int i = 0; i <= kLast; ++i) {
+        sx_entry& r = rec(i);
+        if (i == 0) {
+            demanded = shift_length(s, r.shift);
+        } else if (is_arrival(i) && (is_first_of_day(i) || (is_first_of_day(i - 1) && same_day(i - 1, i)))) {
+            demanded = shift_length(s, r.shift);
+        }
+
+        if (!is_last_of_day(i)) {
+            sw = w16(sw + r.worked);
+            if (r.excused > 0) sx = w16(sx + r.excused);
+            if (is_arrival(i) && class_of(i + 1) == 'S') ss = w16(ss + r.excused);
+            continue;
+        }
+
+        if (is_departure(i + 1) && rec(i + 1).day != 0) {
+            // The day ends with an arrival whose departure opens the next day.
+            if (single) {
+                r.worked = w16(sw);
+                r.excused = w16(sx);
+                r.balance = (is_weekend_day(r.day) && !weekend_works) ? 0 : day_balance(i, demanded, ss);
+            } else {
+                sx_entry& dep = rec(i + 1);
+                set_worked(dep, sw + r.worked);
+                set_excused(dep, sx + (r.excused > 0 ? r.excused : 0));
+                r.balance = 0;
+                ++i;  // the departure is not examined again
+            }
+        } else if (single && is_first_of_day(i)) {
+            // The day's only record keeps its own minutes.
+            r.balance = is_weekend_day(r.day) ? 0 : day_balance(i, demanded, ss);
+        } else {
+            set_worked(r, sw);
+            set_excused(r, sx);
+            if (sw == 0 && sx == 0 && is_weekend_day(r.day)) {
+                r.balance = 0;
+            } else if (i == 0 && is_departure(0)) {
+                r.balance = 0;
+            } else if (is_weekend_day(r.day - 1)) {
+                // The day after a Sunday demands nothing; a Saturday is computed.
+                r.balance = 0;
+            } else {
+                r.balance = day_balance(i, demanded, ss);
+            }
+            if (is_holiday_day(r.day)) {
+                set_excused(r, sx);
+                r.balance = 0;
+            }
+        }
+        sw = sx = ss = 0;
+    }
+}
+
+// Balance of a departure that closes or opens a day, by the shift of the
+// record before it; the 'S' minutes do not reduce a shortfall.
+void departure_balance(int i, const settings_entry& s, std::int16_t ss) {
+    sx_entry& r = rec(i);
+    const int k = rec(i - 1).shift;
+    if (k >= 1 && k <= 3) {
+        std::int16_t b = w16(r.worked + r.excused - shift_length(s, k));
+        if (b < 0) b = w16(b - ss);
+        r.balance = b;
+    }
+    if (is_weekend_day(rec(i - 1).day) && s.allow_weekend != 'A') r.balance = 0;
+}
+
+// Pass 2: balances on the departures.
+void pass_departures(const settings_entry& s) {
+    std::int16_t ss = 0;
+    for (int i = 1; i <= kLast; ++i) {
+        sx_entry& r = rec(i);
+        if (class_of(i) == 'S') ss = w16(ss + rec(i - 1).excused);
+        if (is_departure(i) && is_last_of_day(i)) {
+            if (number_of(i) == 2) {
+                r.balance = 0;
+                ss = 0;
+                continue;
+            }
+            departure_balance(i, s, ss);
+            ss = 0;
+        }
+        if (is_departure(i) && r.day != 0 && is_first_of_day(i)) {
+            departure_balance(i, s, ss);
+            ss = 0;
+        }
+    }
+}
+
+// Pass 3: on free days no shift is demanded and the worked time is balance.
+void pass_free_days(const settings_entry& s) {
+    const bool weekend_works = s.allow_weekend == 'A';
+    auto off = [&](int day) { return (is_weekend_day(day) || is_holiday_day(day)) && !weekend_works; };
+    for (int i = 0; i <= kLast; ++i) {
+        sx_entry& r = rec(i);
+        if (r.excused < 0 && (is_holiday_day(r.day) || (is_weekend_day(r.day) && !weekend_works))) r.excused = 0;
+        if (is_departure(i) && same_day(i - 1, i) && off(r.day)) {
+            r.balance = r.worked;
+        } else if (is_last_of_day(i) && same_day(i - 1, i) && off(r.day)) {
+            r.balance = r.worked;
+        } else if (is_departure(i) && other_day(i - 1, i) && off(rec(i - 1).day)) {
+            r.balance = r.worked;
+        }
+    }
+}
+
+}  // namespace
+
+void compute_daily_balances(std::int16_t w) {
+    if (!valid_worker(w)) return;
+    month_acc = {};
+    const settings_entry& s = worker_settings[w];
+    mark_sequence_errors(w);
+    pass_day_totals(s);
+    pass_departures(s);
+    pass_free_days(s);
+    compute_month_sums(w);
+}
+
+void mark_late_arrivals(std::int16_t w) {
+    if (!valid_worker(w)) return;
+    const settings_entry& s = worker_settings[w];
+    auto test = [&](int i) {
+        sx_entry& r = rec(i);
+        int limit;
+        switch (r.shift) {
+        case 1: limit = s.start_flex1 != 0 ? s.start_flex1 : s.start_fixed1; break;
+        case 2: limit = s.start_flex2 != 0 ? s.start_flex2 : s.start_fixed2; break;
+        case 3: limit = s.start_flex3 != 0 ? s.start_flex3 : s.start_fixed3; break;
+        default: return;
+        }
+        if (r.evaluated_time > limit && r.error_mark == ' ') r.error_mark = 'P';
+    };
+    if (is_arrival(0)) test(0);
+    if (is_single_shift(s)) return;
+    for (int i = 1; i <= kLast; ++i) {
+        if (is_arrival(i) && is_day_edge_departure(static_cast<std::int16_t>(i - 1)) == 1) test(i);
+    }
+}

@@ -1,0 +1,103 @@
+// The evaluation driver and the month sums of a worker: worked days, worked,
+// excused and balance of the month, and the per-code sums.
+#include "evaluation/evaluation.h"
+#include "evaluation/record_terms.h"
+#include "evaluation/sums_view.h"
+#include "platform/gfx.h"
+
+using namespace eval_terms;
+
+void (*vema_worker_file_hook)(std::int16_t w) = nullptr;
+
+void compute_month_sums(std::int16_t w) {
+    if (!valid_worker(w)) return;
+    const settings_entry& s = worker_settings[w];
+    sums_entry& sums = worker_sums[w];
+    const bool single = is_single_shift(s);
+
+    month_acc = {};
+    std::int16_t worked_days = 0;
+
+    // Only the record that closes a day is examined.
+    if (!single) {
+        bool counted = false;
+        int i = 0;
+        while (i <= kLast) {
+            if (!is_last_of_day(i)) {
+                ++i;
+                continue;
+            }
+            // A day that ends with an arrival is closed by the departure after
+            // midnight, which carries the day's totals.
+            const int e = is_departure(i) ? i : i + 1;
+            if (is_day_edge_departure(static_cast<std::int16_t>(e)) == 1) counted = false;
+            if (rec(e).worked > 59 && !counted) {
+                worked_days = w16(worked_days + 1);
+                counted = true;
+            }
+            month_acc.aw = w16(month_acc.aw + rec(e).worked);
+            month_acc.ax = w16(month_acc.ax + rec(e).excused);
+            i = e + 1;
+        }
+    } else {
+        for (int i = 0; i <= kLast; ++i) {
+            if (!is_last_of_day(i)) continue;
+            if (rec(i).worked > 59) worked_days = w16(worked_days + 1);
+            month_acc.aw = w16(month_acc.aw + rec(i).worked);
+            month_acc.ax = w16(month_acc.ax + rec(i).excused);
+        }
+    }
+
+    for (auto& slot : code_sums) slot = 0;
+
+    // The day balances sit on the records that close a day; this test looks
+    // at shift 2 alone.
+    for (int i = 0; i <= kLast; ++i) {
+        const bool closes = s.shift_len2 != 0 ? is_day_edge_departure(static_cast<std::int16_t>(i)) == 1 : is_last_of_day(i);
+        if (closes) month_acc.ab = w16(month_acc.ab + rec(i).balance);
+    }
+
+    sums.worked = month_acc.aw;
+    sums.excused = month_acc.ax;
+    sums.balance = w16(month_acc.ab + sums.carried_balance);
+    sums.worked_days = worked_days;
+
+    // Per-code sums over the arrivals, by the code of the record after.
+    for (int i = 0; i < kLast; ++i) {
+        if (!is_arrival(i)) continue;
+        if (single && !same_day(i, i + 1)) continue;
+        const int k = rec(i + 1).code;
+        const std::int16_t excused = rec(i).excused;
+        if (k >= 1 && k <= kCodeCount) {
+            if (is_interruption_code(static_cast<std::int16_t>(k - 1)) == 1) {
+                code_sums[k - 1] = w16(code_sums[k - 1] + excused);
+            } else if (k == 16) {
+                // slot 15 holds the worked total
+            } else if (k == 2) {
+                code_sums[1] = w16(code_sums[1] + 1);  // days of code 2
+            } else {
+                code_sums[k - 1] = w16(code_sums[k - 1] + abs_value(excused));
+            }
+        }
+        code_sums[15] = w16(code_sums[15] + rec(i).worked);
+    }
+    // An arrival on record 619 has no record after it: no code, only its worked.
+    if (is_arrival(kLast) && !single) code_sums[15] = w16(code_sums[15] + rec(kLast).worked);
+    if (single) {
+        for (int i = 0; i < kLast; ++i) {
+            if (is_departure(i) && same_day(i, i + 1)) code_sums[15] = w16(code_sums[15] + rec(i).worked);
+        }
+    }
+}
+
+void evaluate_worker_month(std::int16_t w) {
+    if (!valid_worker(w)) return;
+    evaluate_pairs(w);
+    compute_absence_adjustments(w);
+    compute_daily_balances(w);
+    mark_late_arrivals(w);
+    compute_month_sums(w);
+    if (gfx::graphics_open()) draw_month_sums(w);
+    // Last: the worker's VEMA file, from the results in memory.
+    if (vema_worker_file_hook) vema_worker_file_hook(w);
+}

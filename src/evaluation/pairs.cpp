@@ -1,0 +1,203 @@
+// Shifts of the arrivals, evaluated times of arrivals and departures, and the
+// worked minutes of every arrival-departure pair.
+#include "evaluation/evaluation.h"
+#include "evaluation/record_terms.h"
+
+using namespace eval_terms;
+
+std::int16_t shift_bounds[6] = {-1, -1, -1, -1, -1, -1};
+std::int16_t first_record_night_minutes = 0;
+
+namespace {
+
+// The record before i is on i's day and its code interrupts the shift ('Z'):
+// the arrival returns from an interruption.
+bool returns_from_interruption(int i) { return same_day(i - 1, i) && class_of(i - 1) == 'Z'; }
+
+std::int16_t shift_of_arrival(int i, const settings_entry& s) {
+    const int t = raw_time(i);
+    const int s1 = s.start_fixed1, s2 = s.start_fixed2, s3 = s.start_fixed3;
+    const int e2 = s.end_fixed2, e3 = s.end_fixed3;
+
+    if (s.shift_len2 == 0) return 1;
+    if (t < s1) {
+        // More than two hours before the first shift it is the night shift,
+        // when a third shift start is set.
+        return (t >= s1 - 120 || s3 == 0) ? 1 : 3;
+    }
+    if (s2 == e2) return (t >= s3 && s3 != e3) ? 3 : 1;
+    if (t < s2) {
+        if (returns_from_interruption(i)) {
+            if (same_day(i - 2, i)) return 1;
+            return t < s2 + (s3 - s2) / 4 ? 2 : 3;
+        }
+        // The last quarter of the interval before the second shift.
+        return t >= s2 - (s2 - s1) / 4 ? 2 : 1;
+    }
+    if (t >= s3 || s3 == e3) {
+        if (same_day(i - 2, i) && class_of(i - 1) == 'Z') return rec(i - 2).shift;
+        return s3 != e3 ? 3 : 2;
+    }
+    // s2 <= t < s3, a third shift defined.
+    if (t < s3 - (s3 - s2) / 4) return 2;
+    return returns_from_interruption(i) ? 2 : 3;
+}
+
+}  // namespace
+
+void assign_arrival_shifts(std::int16_t w) {
+    if (!valid_worker(w)) return;
+    const settings_entry& s = worker_settings[w];
+    for (int i = 0; i <= kLast; ++i) {
+        if (is_split(i)) continue;
+        sx_entry& r = rec(i);
+        r.shift = 0;
+        if (!is_arrival(i)) continue;
+        r.evaluated_time = w16(raw_time(i));
+        r.shift = shift_of_arrival(i, s);
+    }
+}
+
+void evaluate_arrival_times(std::int16_t w) {
+    if (!valid_worker(w)) return;
+    const settings_entry& s = worker_settings[w];
+    const std::int16_t fixed[3][2] = {{s.start_fixed1, s.end_fixed1}, {s.start_fixed2, s.end_fixed2},
+                                      {s.start_fixed3, s.end_fixed3}};
+    for (int k = 0; k < 3; ++k) {
+        const bool defined = fixed[k][0] != fixed[k][1];
+        shift_bounds[2 * k] = defined ? fixed[k][0] : -1;
+        shift_bounds[2 * k + 1] = defined ? fixed[k][1] : -1;
+    }
+    const int sb1 = shift_bounds[0], sb2 = shift_bounds[2], sb3 = shift_bounds[4];
+
+    for (int i = 0; i <= kLast; ++i) {
+        if (!is_arrival(i) || is_split(i)) continue;
+        sx_entry& r = rec(i);
+        const int t = raw_time(i);
+        if (s.start_now == 'A') {
+            r.evaluated_time = w16(t);
+            continue;
+        }
+        const int step = s.start_step;
+        // Always up to the next whole step, also from a time exactly on one.
+        int e = step == 0 ? t : (t / step) * step + step;
+        if (e > 1440) e = 0;
+        if (s.arrival_overtime != 'A') {
+            if (s.shift_len2 == 0) {
+                if (0 < e && e < sb1) e = sb1;
+            } else if (is_first_of_day(i)) {
+                if (0 < e && e < sb1) {
+                    e = sb1;
+                } else if (sb2 > 0 && sb1 + 3 * ((sb2 - sb1) / 4) < e && e < sb2) {
+                    e = sb2;
+                } else if (sb3 > 0 && sb3 - (sb3 - sb2) / 4 <= e && e < sb3) {
+                    e = sb3;
+                }
+            }
+        }
+        r.evaluated_time = w16(e);
+    }
+    // A month that opens exactly at midnight keeps its midnight.
+    if (is_arrival(0) && rec(0).hour == 0 && rec(0).minute == 0) rec(0).evaluated_time = 0;
+}
+
+void evaluate_departure_times(std::int16_t w) {
+    if (!valid_worker(w)) return;
+    const settings_entry& s = worker_settings[w];
+    const int eb1 = shift_bounds[1], eb2 = shift_bounds[3], sb3 = shift_bounds[4], eb3 = shift_bounds[5];
+    const bool single = is_single_shift(s);
+
+    for (int i = 0; i <= kLast; ++i) {
+        if (!is_departure(i) || is_split(i)) continue;
+        sx_entry& r = rec(i);
+        const int t = raw_time(i);
+        int d;
+        if (s.end_now == 'A') {
+            d = t;
+        } else {
+            const int step = s.end_step;
+            d = step == 0 ? t : (t / step) * step;
+            if (d > 1440) d = 0;
+        }
+        r.evaluated_time = w16(d);
+        if (s.departure_overtime == 'A') continue;
+        if (single) {
+            r.evaluated_time = w16(eb1);
+            continue;
+        }
+        if (i == 0) continue;
+        const int sh = rec(i - 1).shift;
+        if (d > 0 && eb1 < d && sh == 1) {
+            r.evaluated_time = w16(eb1);
+        } else if (d > 0 && eb2 < d && sh == 2) {
+            r.evaluated_time = w16(eb2);
+        } else if (d > 0 && eb3 < d && d < sb3 && sh == 3) {
+            // A night shift's departure between the end and the start of shift 3.
+            r.evaluated_time = w16(eb3);
+        }
+    }
+}
+
+namespace {
+
+void set_worked(sx_entry& r, int v) {
+    if (r.worked_lock == ' ') r.worked = w16(v);
+}
+void set_excused(sx_entry& r, int v) {
+    if (r.excused_lock == ' ') r.excused = w16(v);
+}
+
+}  // namespace
+
+void evaluate_pairs(std::int16_t w) {
+    if (!valid_worker(w)) return;
+    assign_arrival_shifts(w);
+    evaluate_arrival_times(w);
+    evaluate_departure_times(w);
+
+    const settings_entry& s = worker_settings[w];
+    const bool single = is_single_shift(s);
+    for (int i = 0; i <= kLast; ++i) {
+        sx_entry& r = rec(i);
+        set_worked(r, 0);
+        set_excused(r, 0);
+        r.balance = 0;
+    }
+    worker_sums[w].worked_days = 0;
+    first_record_night_minutes = 0;
+
+    int i = 0;
+    while (i <= kLast) {
+        if (!(is_arrival(i) && is_departure(i + 1))) {
+            ++i;
+            continue;
+        }
+        sx_entry& arr = rec(i);
+        sx_entry& dep = rec(i + 1);
+        const int a = arr.evaluated_time;
+        const int d = dep.evaluated_time;
+        if (same_day(i, i + 1)) {
+            std::int16_t worked = w16(d - a);
+            if (worked < 0 || number_of(i + 1) == 2) worked = 0;
+            set_worked(arr, worked);
+            set_excused(arr, 0);
+        } else if (!single) {
+            // One midnight, whatever the number of days between.
+            set_worked(arr, d + 1440 - a);
+            set_excused(arr, 0);
+        } else {
+            // Split at midnight: the evening on the record before the arrival,
+            // the morning on the departure.
+            if (i > 0) {
+                set_worked(rec(i - 1), 1440 - a);
+                set_excused(rec(i - 1), 0);
+            } else {
+                first_record_night_minutes = w16(1440 - a);
+            }
+            set_worked(arr, 0);
+            set_excused(arr, 0);
+            set_worked(dep, d);
+        }
+        i += 2;
+    }
+}

@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "evaluation/evaluation.h"
+TEST(Smoke, Builds) { evaluate_worker_month(0); }
