@@ -354,6 +354,9 @@ void set_font_directories(const std::string& hershey_dir, const std::string& con
     g_fonts = Loaded{};
 }
 
+const std::string& hershey_directory() { return g_hershey_dir; }
+const std::string& console_font_directory() { return g_console_dir; }
+
 void reset_font_directories() { set_font_directories(DOCHAZKA_HERSHEY_DIR, DOCHAZKA_CONSOLEFONT_DIR); }
 
 }  // namespace gfx

@@ -95,6 +95,8 @@ const StrokeFont& stroke_font(int font);  // TRIPLEX_FONT .. GOTHIC_FONT
 // fonts loaded so far.
 void set_font_directories(const std::string& hershey_dir, const std::string& console_dir);
 void reset_font_directories();
+const std::string& hershey_directory();
+const std::string& console_font_directory();
 // The file names used, for messages and the documentation.
 const char* stroke_font_file(int font);  // e.g. "rowmans.jhf"
 const char* bitmap_font_file();          // "Lat2-VGA8.psf.gz"
