@@ -65,6 +65,14 @@ inline void select_no_period() {
     selected_month_index = -1;
 }
 
+// Whether this file system keeps the hidden attribute at all.
+inline bool hidden_attribute_kept() {
+    plat::file_close(plat::file_create("probe.tmp", plat::ATTR_HIDDEN));
+    const bool kept = plat::file_attributes("probe.tmp") & plat::ATTR_HIDDEN;
+    plat::file_delete("probe.tmp");
+    return kept;
+}
+
 // Every field distinct, so a field written at the wrong place shows.
 inline settings_entry distinct_settings() {
     settings_entry e;

@@ -213,6 +213,7 @@ TEST_F(GlobalFile, WriteForcesValueFlagsAndReadsBack) {
     ASSERT_EQ(bytes.size(), 1568u);
     EXPECT_EQ(bytes, global_file(stored));
     for (int off : {3, 6, 9, 12, 15, 17, 20, 23, 26, 29, 31, 34}) EXPECT_EQ(bytes[49 * 7 + off], 'N') << off;
+    if (hidden_attribute_kept()) EXPECT_TRUE(plat::file_attributes("GLOBAL.DAT") & plat::ATTR_HIDDEN);
 
     fill_table(settings_entry{});
     EXPECT_EQ(read_global_file(), 1);
