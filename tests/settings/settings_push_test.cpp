@@ -1,0 +1,148 @@
+// Copying a centre's global settings into the individual settings of the
+// workers that follow them.
+#include <vector>
+
+#include "platform/dosfs.h"
+#include "registers/workers.h"
+#include "settings/idsety.h"
+#include "settings/settings_fixtures.h"
+#include "settings/settings_record.h"
+#include "support/test_support.h"
+#include "ui/state.h"
+
+using namespace settings_fixtures;
+using testing_support::ProgramDirTest;
+using testing_support::read_bytes;
+using testing_support::write_bytes;
+
+namespace {
+
+std::vector<std::uint8_t> encode(const settings_entry& e) {
+    std::vector<std::uint8_t> out;
+    codec::Writer w(out);
+    encode_idsety_rec(e, w);
+    return out;
+}
+
+std::vector<std::uint8_t> record_bytes(const std::vector<std::uint8_t>& file, int ordinal) {
+    return {file.begin() + (ordinal - 1) * 51, file.begin() + ordinal * 51};
+}
+
+class PushGlobal : public ProgramDirTest {
+protected:
+    void SetUp() override {
+        ProgramDirTest::SetUp();
+        data_source = -1;
+        current_centre = 3;
+        select_no_period();
+        // Centre 3: workers 10 ('G'), 11 ('R'), 12 ('N'), 2016 ('G');
+        // worker 20 of centre 4 follows the global settings too.
+        write_bytes(path("PRACOV.DAT"), pracov_file_of(500, {{0, worker(10, 3)},
+                                                             {1, worker(11, 3)},
+                                                             {2, worker(20, 4)},
+                                                             {3, worker(12, 3)},
+                                                             {4, worker(2016, 3)}}));
+        std::vector<std::uint8_t> live;
+        codec::Writer w(live);
+        for (int n = 1; n <= 2016; ++n) {
+            settings_entry e = default_worker_settings();
+            e.set_kind = (n == 11) ? 'R' : (n == 12) ? 'N' : 'G';
+            e.close_flag = 'A';
+            e.month_fund = static_cast<std::int16_t>(n);
+            encode_idsety_rec(e, w);
+        }
+        write_bytes(path("IDSETY.DAT"), live);
+        before = read_bytes(path("IDSETY.DAT"));
+
+        centre = distinct_settings();
+        clear_value_flags(centre);  // as write_global_file leaves them
+        centre.set_kind = 'R';
+        centre_settings[2] = centre;
+        centre_settings[3] = default_worker_settings();
+    }
+    std::vector<std::uint8_t> pushed() const {
+        settings_entry e = centre;
+        e.set_kind = 'G';
+        e.close_flag = 'N';
+        return encode(e);
+    }
+    settings_entry centre;
+    std::vector<std::uint8_t> before;
+};
+
+}  // namespace
+
+TEST_F(PushGlobal, RewritesOnlyTheCentresFollowers) {
+    push_global_to_idsety();
+    EXPECT_TRUE(boxes.empty());
+    const std::vector<std::uint8_t> after = read_bytes(path("IDSETY.DAT"));
+    ASSERT_EQ(after.size(), before.size());
+    std::vector<std::uint8_t> expected = before;
+    for (int n : {10, 2016}) {
+        const std::vector<std::uint8_t> rec = pushed();
+        std::copy(rec.begin(), rec.end(), expected.begin() + (n - 1) * 51);
+    }
+    EXPECT_EQ(after, expected);
+    // month_fund, start_step and fund_type come from the centre as well.
+    EXPECT_EQ(after[(10 - 1) * 51 + 2], 0x34);
+    EXPECT_EQ(after[(10 - 1) * 51 + 19], 30);
+    EXPECT_EQ(after[(10 - 1) * 51 + 20], 5);
+    EXPECT_EQ(worker_count, 4);
+}
+
+TEST_F(PushGlobal, MissingFilesStopSilently) {
+    plat::file_delete("IDSETY.DAT");
+    push_global_to_idsety();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(plat::file_exists("IDSETY.DAT"));
+
+    // Without the worker file there is nobody to copy into.
+    write_bytes(path("IDSETY.DAT"), before);
+    plat::file_delete("PRACOV.DAT");
+    push_global_to_idsety();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(read_bytes(path("IDSETY.DAT")), before);
+}
+
+TEST_F(PushGlobal, RecordBeyondAShortFileStopsThePush) {
+    std::vector<std::uint8_t> short_file = before;
+    short_file.resize(1000 * 51);  // worker 2016 has no record in it
+    write_bytes(path("IDSETY.DAT"), short_file);
+    push_global_to_idsety();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].func, "EDITG1775");
+    EXPECT_EQ(boxes[0].text1, "     SOUBOR");
+    EXPECT_EQ(boxes[0].text3, "   JE NARUSENY.");
+    const std::vector<std::uint8_t> after = read_bytes(path("IDSETY.DAT"));
+    ASSERT_EQ(after.size(), short_file.size());  // never grown
+    EXPECT_EQ(record_bytes(after, 10), pushed());  // rewritten before the damage
+}
+
+TEST_F(PushGlobal, FailedWriteLeavesEveryRecord) {
+    for (void (*arm)() : {+[] { plat::fault_fail_nth_write(1); }, +[] { plat::fault_limit_bytes(51 * 100); },
+                          +[] { plat::fault_fail_renames(true); }}) {
+        boxes.clear();
+        arm();
+        push_global_to_idsety();
+        plat::fault_reset();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].func, "EDITG1828");
+        EXPECT_EQ(boxes[0].text1, "CHYBA  ZAPISU DO SOUBORU");
+        EXPECT_EQ(read_bytes(path("IDSETY.DAT")), before);
+    }
+}
+
+TEST_F(PushGlobal, SavedGlobalSettingsReachTheWorkers) {
+    // The editor's save: the file first, the push only after it succeeded.
+    centre_settings[2].month_fund_flag = 'A';
+    ASSERT_EQ(write_global_file(), 1);
+    push_global_to_idsety();
+    EXPECT_EQ(record_bytes(read_bytes(path("IDSETY.DAT")), 2016), pushed());
+
+    worker_table[0] = worker(2016, 3);
+    worker_count = 1;
+    ASSERT_EQ(read_idsety_file(), 1);
+    EXPECT_EQ(worker_settings[0].set_kind, 'G');
+    EXPECT_EQ(worker_settings[0].month_fund_flag, 'N');
+    EXPECT_EQ(worker_settings[0].shift_len2, centre.shift_len2);
+}
