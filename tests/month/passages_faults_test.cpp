@@ -1,0 +1,204 @@
+// Nothing is lost when a write fails: every write of append, rewrite,
+// delete and sort is made to fail in turn, and afterwards every passage is in
+// exactly one of the month files, either as before or as after.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "month/passages.h"
+#include "month/passages_fixture.h"
+
+using namespace passages_test;
+using testing_support::ProgramDirTest;
+
+namespace {
+
+const std::string kDec = "2026\\12\\mz122026.dat";
+const std::string kNov = "2026\\11\\mz112026.dat";
+
+// The passages of both month files as a multiset of their bytes.
+std::multiset<std::vector<std::uint8_t>> all_passages() {
+    std::multiset<std::vector<std::uint8_t>> out;
+    for (const std::string& p : {kDec, kNov})
+        for (const mz_entry& e : read_passages(p)) out.insert(encode_mz_rec(e));
+    return out;
+}
+
+class PassageFaults : public ProgramDirTest {
+protected:
+    void SetUp() override {
+        ProgramDirTest::SetUp();
+        select_period(2026, 12);
+        make_month_dir(2026, 11);
+        make_month_dir(2026, 12);
+    }
+    // A month file in file order with passages of both neighbours, big
+    // enough to take several pieces of every write.
+    void fill() {
+        std::vector<mz_entry> dec, nov;
+        demogen::Rng rng(99);
+        for (int i = 0; i < 20000; ++i) {
+            int m = rng.range(0, 9) == 0 ? 11 : 12;
+            dec.push_back(P(rng.range(0, 6), rng.range(1, 300), rng.range(15, 16), rng.range(5, 16), rng.range(0, 59),
+                            rng.range(1, 31), m, 26));
+        }
+        dec.push_back(key);
+        for (int i = 0; i < 50; ++i) nov.push_back(P(0, i + 1, 15, 6, 0, 2, 11, 26));
+        write_passages(kDec, dec);
+        write_passages(kNov, nov);
+        dec_before = file_bytes(kDec);
+        nov_before = file_bytes(kNov);
+    }
+    // Runs op once per write with that write failing, until a run in which
+    // no write failed; check sees the state after each run.
+    // Returns the number of runs.
+    template <class Op, class Check>
+    int for_every_failing_write(Op op, Check check) {
+        int n = 1;
+        for (;; ++n) {
+            boxes.clear();
+            plat::fault_reset();
+            fill();
+            const int base = plat::fault_write_calls();
+            plat::fault_fail_nth_write(n);
+            op();
+            bool failed = plat::fault_write_calls() - base >= n;
+            plat::fault_reset();
+            check(n, failed);
+            if (!failed) break;
+        }
+        return n;
+    }
+
+    const mz_entry key = P(3, 42, 15, 6, 1, 7, 12, 26);
+    std::vector<std::uint8_t> dec_before, nov_before;
+};
+
+TEST_F(PassageFaults, SortAtEveryWrite) {
+    fill();
+    const auto expect_all = all_passages();
+    sortuj();
+    const auto dec_after = file_bytes(kDec), nov_after = file_bytes(kNov);
+    ASSERT_NE(dec_after, dec_before);
+    int runs = for_every_failing_write([&] { sortuj(); }, [&](int n, bool failed) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(all_passages(), expect_all);
+        if (failed) {
+            EXPECT_EQ(file_bytes(kDec), dec_before);
+            EXPECT_EQ(file_bytes(kNov), nov_before);
+        } else {
+            EXPECT_EQ(file_bytes(kDec), dec_after);
+            EXPECT_EQ(file_bytes(kNov), nov_after);
+        }
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(names_in("2026\\12"), std::vector<std::string>{"mz122026.dat"});
+    });
+    EXPECT_GT(runs, 4) << "the traces, the move and the new file are all written";
+}
+
+TEST_F(PassageFaults, SortOnAFullDiskOrWhenTheFileCannotBeReplaced) {
+    fill();
+    const auto expect_all = all_passages();
+    for (long limit : {0L, 9L * 100, 9L * 2000 + 4, 9L * 19000}) {
+        SCOPED_TRACE(limit);
+        fill();
+        plat::fault_limit_bytes(limit);
+        sortuj();
+        plat::fault_reset();
+        EXPECT_EQ(all_passages(), expect_all);
+        EXPECT_EQ(file_bytes(kDec), dec_before);
+        EXPECT_EQ(file_bytes(kNov), nov_before);
+    }
+    // The moved passages are taken back out of the previous month's file
+    // when the month's own file cannot be replaced.
+    fill();
+    plat::fault_fail_renames(true);
+    sortuj();
+    plat::fault_reset();
+    EXPECT_EQ(file_bytes(kDec), dec_before);
+    EXPECT_EQ(file_bytes(kNov), nov_before);
+}
+
+TEST_F(PassageFaults, DeleteAtEveryWrite) {
+    fill();
+    old_passage = key;
+    delrec();
+    const auto dec_after = file_bytes(kDec);
+    ASSERT_EQ(dec_after.size() + 9, dec_before.size());
+    int runs = for_every_failing_write([&] { old_passage = key; delrec(); }, [&](int n, bool failed) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(file_bytes(kDec), failed ? dec_before : dec_after);
+        EXPECT_EQ(file_bytes(kNov), nov_before);
+        EXPECT_TRUE(boxes.empty());
+    });
+    EXPECT_GT(runs, 2);
+}
+
+TEST_F(PassageFaults, RewriteAtEveryWrite) {
+    fill();
+    old_passage = key;
+    new_passage = P(17, 42, 16, 7, 2, 8, 12, 26);
+    ASSERT_EQ(rewrite_passage(), 1);
+    const auto dec_after = file_bytes(kDec);
+    for_every_failing_write([&] {
+                                old_passage = key;
+                                rewrite_passage();
+                            },
+                            [&](int n, bool failed) {
+                                EXPECT_EQ(file_bytes(kDec), failed ? dec_before : dec_after);
+                                if (failed) {
+                                    ASSERT_EQ(boxes.size(), 1u);
+                                    EXPECT_EQ(boxes[0].func, "OVLSX328");
+                                } else {
+                                    EXPECT_TRUE(boxes.empty());
+                                }
+                            });
+}
+
+TEST_F(PassageFaults, AppendAtEveryWrite) {
+    const mz_entry added = P(17, 42, 16, 15, 0, 7, 12, 26);
+    fill();
+    auto expect_all = all_passages();
+    expect_all.insert(encode_mz_rec(added));
+    std::vector<std::uint8_t> appended = dec_before;
+    for (std::uint8_t b : encode_mz_rec(added)) appended.push_back(b);
+    old_passage = added;
+    ASSERT_EQ(append_passage(), 1);
+    const auto dec_after = file_bytes(kDec), nov_after = file_bytes(kNov);
+    int n = 1;
+    for (;; ++n) {
+        SCOPED_TRACE(n);
+        boxes.clear();
+        fill();
+        old_passage = added;
+        plat::fault_reset();
+        plat::fault_fail_nth_write(n);
+        std::int16_t r = append_passage();
+        bool failed = plat::fault_write_calls() >= n;  // counted from the reset
+        plat::fault_reset();
+        if (n == 1) {
+            // The append itself failed: the file is cut back and the box shown.
+            EXPECT_EQ(r, -1);
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].func, "OVLSX258");
+            EXPECT_EQ(file_bytes(kDec), dec_before);
+            EXPECT_EQ(file_bytes(kNov), nov_before);
+        } else {
+            // The sort after it failed silently: the passage stands appended.
+            EXPECT_EQ(r, 1);
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_EQ(all_passages(), expect_all);
+            if (failed) {
+                EXPECT_EQ(file_bytes(kDec), appended);
+                EXPECT_EQ(file_bytes(kNov), nov_before);
+            } else {
+                EXPECT_EQ(file_bytes(kDec), dec_after);
+                EXPECT_EQ(file_bytes(kNov), nov_after);
+            }
+        }
+        if (!failed) break;
+    }
+    EXPECT_GT(n, 2);
+}
+
+}  // namespace

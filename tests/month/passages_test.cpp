@@ -1,0 +1,402 @@
+// The monthly passage file: record layout, sort, delete, rewrite, append and
+// opening for the browser.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "month/passages.h"
+#include "month/passages_fixture.h"
+
+using namespace passages_test;
+using testing_support::ProgramDirTest;
+
+namespace {
+
+const std::string kDec = "2026\\12\\mz122026.dat";
+const std::string kNov = "2026\\11\\mz112026.dat";
+
+TEST(MzRecord, FileOrderPutsMonthBeforeDay) {
+    mz_entry e = P(3, 0x0102, 15, 6, 7, 21, 12, 26);
+    EXPECT_EQ(encode_mz_rec(e), (std::vector<std::uint8_t>{0x03, 0x02, 0x01, 0x0F, 0x07, 0x06, 0x0C, 0x15, 0x1A}));
+    std::vector<std::uint8_t> bytes = {17, 0xE0, 0x07, 48, 59, 23, 1, 31, 99};
+    codec::Reader r(bytes);
+    mz_entry d;
+    ASSERT_TRUE(decode_mz_rec(r, d));
+    EXPECT_TRUE(same(d, P(17, 2016, 48, 23, 59, 31, 1, 99)));
+    codec::Reader short_rec(bytes.data(), 8);
+    EXPECT_FALSE(decode_mz_rec(short_rec, d));
+    // A trailing partial record is not a record.
+    bytes.insert(bytes.end(), {1, 2, 3});
+    EXPECT_EQ(decode_mz_records(bytes).size(), 1u);
+}
+
+TEST(MzRecord, NamesAndYearBytes) {
+    EXPECT_EQ(mz_file_path(2026, 5, false), "2026\\05\\mz052026.dat");
+    EXPECT_EQ(mz_file_path(2026, 5, true), "2026\\05\\MZ052026.dat");
+    EXPECT_EQ(mz_file_path(1999, 12, false), "1999\\12\\mz121999.dat");
+    EXPECT_EQ(mz_year_byte(1999), 99);
+    EXPECT_EQ(mz_year_byte(2000), 0);
+    EXPECT_EQ(mz_year_byte(2026), 26);
+    EXPECT_EQ(passage_sort_key(P(0, 1, 15, 23, 59, 31, 12, 26)), 12 * 46080 + 31 * 1440 + 23 * 60 + 59);
+}
+
+TEST(MzRecord, MatchingIgnoresMonthAndYearOnly) {
+    const mz_entry base = P(2, 7, 15, 6, 30, 4, 12, 26);
+    struct Case {
+        const char* what;
+        mz_entry other;
+        bool match;
+    } cases[] = {
+        {"equal", base, true},
+        {"other month and year", P(2, 7, 15, 6, 30, 4, 11, 25), true},
+        {"station", P(3, 7, 15, 6, 30, 4, 12, 26), false},
+        {"ordinal", P(2, 8, 15, 6, 30, 4, 12, 26), false},
+        {"code", P(2, 7, 16, 6, 30, 4, 12, 26), false},
+        {"minute", P(2, 7, 15, 6, 31, 4, 12, 26), false},
+        {"hour", P(2, 7, 15, 7, 30, 4, 12, 26), false},
+        {"day", P(2, 7, 15, 6, 30, 5, 12, 26), false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(passage_matches(base, c.other), c.match) << c.what;
+}
+
+class PassageFile : public ProgramDirTest {
+protected:
+    void SetUp() override {
+        ProgramDirTest::SetUp();
+        select_period(2026, 12);
+        make_month_dir(2026, 12);
+        make_month_dir(2026, 11);
+    }
+};
+
+// ---- sort ----
+
+struct SortCase {
+    const char* what;
+    int year, month;                   // selected period
+    std::vector<mz_entry> file;        // the month's file before
+    bool prev_dir, prev_file;          // previous month directory / passage file exist
+    std::vector<mz_entry> prev;        // previous month's file before
+    std::vector<mz_entry> want_file;   // the month's file after
+    std::vector<mz_entry> want_prev;   // previous month's file after
+};
+
+TEST_F(PassageFile, SortTable) {
+    const mz_entry a = P(0, 5, 15, 6, 0, 3, 12, 26), b = P(1, 6, 16, 14, 30, 2, 12, 26),
+                   c = P(0, 5, 16, 14, 31, 3, 12, 26), late = P(0, 5, 16, 22, 0, 30, 11, 26),
+                   other_year = P(0, 9, 15, 6, 0, 1, 12, 25), next = P(0, 5, 15, 6, 0, 1, 1, 27);
+    const mz_entry same1 = P(4, 7, 15, 6, 0, 3, 12, 26), same2 = P(2, 3, 15, 6, 0, 3, 12, 26),
+                   same3 = P(0, 9, 11, 6, 0, 3, 12, 26);
+    const mz_entry nov_old = P(0, 1, 15, 7, 0, 29, 11, 26);
+    const SortCase cases[] = {
+        {"mixed file", 2026, 12, {c, late, a, other_year, b, next}, true, true, {nov_old},
+         {b, a, c}, {nov_old, late, other_year, next}},
+        {"only other months", 2026, 12, {late, next}, true, true, {}, {}, {late, next}},
+        {"equal times keep file order", 2026, 12, {c, same1, same2, a, same3}, true, true, {nov_old},
+         {same1, same2, a, same3, c}, {nov_old}},
+        {"one passage", 2026, 12, {a}, true, true, {nov_old}, {a}, {nov_old}},
+        {"previous month without a passage file", 2026, 12, {late, c, a}, true, false, {}, {a, c, late}, {}},
+        {"previous month without a directory", 2026, 12, {late, c, a}, false, false, {}, {a, c, late}, {}},
+    };
+    for (const SortCase& k : cases) {
+        SCOPED_TRACE(k.what);
+        plat::file_delete(kNov);
+        if (k.prev_file) write_passages(kNov, k.prev);
+        if (!k.prev_dir) plat::file_delete(kNov), ::rmdir("2026/11");
+        write_passages(kDec, k.file);
+        sortuj();
+        EXPECT_TRUE(same(read_passages(kDec), k.want_file)) << show(read_passages(kDec));
+        EXPECT_EQ(mz_record_count, static_cast<int>(k.want_file.size()));
+        EXPECT_EQ(plat::file_exists(kNov), k.prev_file);
+        if (k.prev_file) EXPECT_TRUE(same(read_passages(kNov), k.want_prev)) << show(read_passages(kNov));
+        if (!k.prev_dir) make_month_dir(2026, 11);
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(PassageFile, JanuarySortMovesOthersIntoDecemberOfTheYearBefore) {
+    select_period(2026, 1);
+    make_month_dir(2026, 1);
+    make_month_dir(2025, 12);
+    const std::string jan_path = "2026\\01\\mz012026.dat", dec_path = "2025\\12\\MZ122025.DAT";
+    const mz_entry old_dec = P(0, 2, 16, 14, 0, 31, 12, 25);
+    write_passages(dec_path, {old_dec});
+    const mz_entry j1 = P(0, 5, 15, 6, 0, 2, 1, 26), j2 = P(0, 5, 16, 14, 0, 2, 1, 26);
+    const mz_entry d25 = P(0, 5, 16, 21, 0, 31, 12, 25), nov = P(3, 8, 15, 6, 0, 30, 11, 25);
+    write_passages(jan_path, {j2, d25, j1, nov});
+    sortuj();
+    EXPECT_TRUE(same(read_passages(jan_path), {j1, j2}));
+    EXPECT_TRUE(same(read_passages(dec_path), {old_dec, d25, nov}));
+    EXPECT_EQ(names_in("2025\\12"), std::vector<std::string>{"MZ122025.DAT"});
+}
+
+TEST_F(PassageFile, SortLeavesTheRemainderTraceAndNoOtherTemporaries) {
+    const mz_entry a = P(0, 5, 15, 6, 0, 3, 12, 26), late = P(0, 5, 16, 22, 0, 30, 11, 26),
+                   next = P(0, 5, 15, 6, 0, 1, 1, 27);
+    write_passages(kNov, {});
+    write_passages(kDec, {late, a, next});
+    plat::replace_file("tmp.txt", {1, 2, 3}, plat::ATTR_NORMAL);  // left by an interrupted run
+    sortuj();
+    // Record indexes of the other months' passages, then those passages.
+    EXPECT_EQ(file_bytes("tmpzost.txt"), (std::vector<std::uint8_t>{0, 0, 0, 0, 2, 0, 0, 0}));
+    EXPECT_EQ(file_bytes("zostatok.txt"), encode_mz_records({late, next}));
+    EXPECT_FALSE(plat::file_exists("tmp.txt"));
+    EXPECT_FALSE(plat::file_exists("tmp2.txt"));
+    EXPECT_EQ(plat::file_attributes(kDec), plat::ATTR_NORMAL);
+    // A sort with nothing to move leaves both traces empty.
+    sortuj();
+    EXPECT_EQ(file_bytes("tmpzost.txt").size(), 0u);
+    EXPECT_EQ(file_bytes("zostatok.txt").size(), 0u);
+}
+
+TEST_F(PassageFile, SortIsStableOverAManyPassageMonth) {
+    // The sort must give what the exchange sort on disk gives: ascending key,
+    // equal keys in file order.
+    std::vector<mz_entry> file;
+    demogen::Rng rng(7);
+    for (int i = 0; i < 3000; ++i)
+        file.push_back(P(rng.range(0, 3), rng.range(1, 2016), rng.range(15, 16), rng.range(5, 7), rng.range(0, 2),
+                         rng.range(1, 3), rng.range(11, 12), 26));
+    std::vector<mz_entry> want;
+    for (const mz_entry& e : file)
+        if (e.month == 12) want.push_back(e);
+    // Gnome sort as the file sort does it.
+    for (std::size_t p = 0; p + 1 < want.size();) {
+        if (passage_sort_key(want[p]) > passage_sort_key(want[p + 1])) {
+            std::swap(want[p], want[p + 1]);
+            p = p == 0 ? 1 : p - 1;
+        } else {
+            ++p;
+        }
+    }
+    write_passages(kNov, {});
+    write_passages(kDec, file);
+    sortuj();
+    EXPECT_TRUE(same(read_passages(kDec), want));
+    EXPECT_EQ(read_passages(kNov).size(), file.size() - want.size());
+}
+
+TEST_F(PassageFile, SortOfBadFiles) {
+    // Missing: nothing is created.
+    sortuj();
+    EXPECT_FALSE(plat::file_exists(kDec));
+    EXPECT_FALSE(plat::file_exists("zostatok.txt"));
+    // Empty: stays empty.
+    write_passages(kDec, {});
+    mz_record_count = 5;
+    sortuj();
+    EXPECT_EQ(file_bytes(kDec).size(), 0u);
+    EXPECT_EQ(mz_record_count, 0);
+    // A stray partial record at the end is not a passage; the whole records
+    // are sorted, and impossible dates and times are kept like any other.
+    const mz_entry a = P(0, 5, 15, 6, 0, 3, 12, 26), bad = P(0, 5, 15, 99, 77, 45, 12, 26),
+                   zero = P(0, 5, 15, 0, 0, 0, 12, 26);
+    std::vector<std::uint8_t> bytes = encode_mz_records({bad, a, zero});
+    bytes.insert(bytes.end(), {9, 9, 9, 9});
+    testing_support::write_bytes(path("2026/12/mz122026.dat"), bytes);
+    sortuj();
+    EXPECT_TRUE(same(read_passages(kDec), {zero, a, bad}));
+    EXPECT_EQ(file_bytes(kDec).size(), 27u);
+    // No period selected: nothing happens.
+    selected_month_index = -1;
+    write_passages(kDec, {a, zero});
+    sortuj();
+    EXPECT_TRUE(same(read_passages(kDec), {a, zero}));
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(PassageFile, RemainderGoesToTheNamedMonthOrStaysInTheSelectedOne) {
+    const mz_entry a = P(0, 5, 15, 6, 0, 3, 12, 26), late = P(0, 5, 16, 22, 0, 30, 11, 26),
+                   next = P(0, 5, 15, 6, 0, 1, 1, 27);
+    write_passages("zostatok.txt", {late, next});
+    write_passages(kNov, {a});
+    append_remainder_to_previous_month(2026, 11, 1);
+    EXPECT_TRUE(same(read_passages(kNov), {a, late}));
+    append_remainder_to_previous_month(2026, 11, 0);
+    EXPECT_TRUE(same(read_passages(kNov), {a, late}));
+    // Without that month's file the records land in the selected month's file.
+    write_passages(kDec, {a});
+    append_remainder_to_previous_month(2026, 10, 5);
+    EXPECT_TRUE(same(read_passages(kDec), {a, late, next}));
+    EXPECT_FALSE(plat::file_exists("2026\\10\\mz102026.dat"));
+}
+
+// ---- delete ----
+
+TEST_F(PassageFile, DeleteTable) {
+    const mz_entry key = P(1, 5, 15, 6, 0, 3, 12, 26);
+    const mz_entry key_other_month = P(1, 5, 15, 6, 0, 3, 11, 25);
+    const mz_entry x = P(0, 6, 16, 14, 0, 3, 12, 26), y = P(1, 5, 15, 6, 1, 3, 12, 26);
+    struct Case {
+        const char* what;
+        std::vector<mz_entry> before, after;
+    } cases[] = {
+        {"first of two matches", {x, key, y, key}, {x, y, key}},
+        {"a match of another month comes first", {key_other_month, x, key}, {x, key}},
+        {"no match", {x, y}, {x, y}},
+        {"only record", {key}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_passages(kDec, c.before);
+        old_passage = key;
+        delrec();
+        EXPECT_TRUE(same(read_passages(kDec), c.after)) << show(read_passages(kDec));
+        EXPECT_EQ(mz_record_count, static_cast<int>(c.before.size()));
+        EXPECT_EQ(names_in("2026\\12"), std::vector<std::string>{"mz122026.dat"});
+    }
+    EXPECT_FALSE(plat::file_exists("tmp.dat"));
+    plat::file_delete(kDec);
+    delrec();
+    EXPECT_FALSE(plat::file_exists(kDec));
+    EXPECT_TRUE(boxes.empty());
+}
+
+// ---- rewrite ----
+
+TEST_F(PassageFile, RewriteKeepsTheStoredOrdinalMonthAndYear) {
+    const mz_entry key = P(1, 5, 15, 6, 0, 3, 12, 26);
+    const mz_entry key_other_month = P(1, 5, 15, 6, 0, 3, 11, 25);
+    const mz_entry x = P(0, 6, 16, 14, 0, 3, 12, 26);
+    // The new values carry another ordinal, month and year: only station,
+    // code, minute, hour and day are taken.
+    const mz_entry changed = P(9, 777, 16, 7, 45, 4, 5, 20);
+    struct Case {
+        const char* what;
+        std::vector<mz_entry> before, after;
+    } cases[] = {
+        {"first of two matches", {x, key, key}, {x, P(9, 5, 16, 7, 45, 4, 12, 26), key}},
+        {"a match of another month comes first", {key_other_month, key}, {P(9, 5, 16, 7, 45, 4, 11, 25), key}},
+        {"no match: unchanged", {x}, {x}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_passages(kDec, c.before);
+        old_passage = key;
+        new_passage = changed;
+        EXPECT_EQ(rewrite_passage(), 1);
+        EXPECT_TRUE(same(read_passages(kDec), c.after)) << show(read_passages(kDec));
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(PassageFile, ErrorBoxesOfRewriteAndAppend) {
+    old_passage = P(1, 5, 15, 6, 0, 3, 12, 26);
+    EXPECT_EQ(rewrite_passage(), -1);
+    EXPECT_EQ(append_passage(), -1);
+    EXPECT_FALSE(plat::file_exists(kDec));  // appending never creates the file
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].func, "OVLSX316");
+    EXPECT_EQ(boxes[0].text1, " NEEXISTUJE SOUBOR");
+    EXPECT_EQ(boxes[0].text2, " MESICNICH ZAZNAMU.");
+    EXPECT_EQ(boxes[0].text3, "STLACTE LIB. KLAVESU");
+    EXPECT_EQ(boxes[0].icon, "ico\\piesok.ico");
+    EXPECT_EQ(boxes[1].func, "OVLSX234");
+    EXPECT_EQ(boxes[1].text1, " NEEXISTUJE SOUBOR");
+    EXPECT_EQ(boxes[1].text2, " MESICNICH ZAZNAMU.");
+    EXPECT_EQ(boxes[1].text3, "STLACTE LIB. KLAVESU");
+    // A write that comes up short.
+    write_passages(kDec, {old_passage});
+    boxes.clear();
+    plat::fault_fail_nth_write(1);
+    EXPECT_EQ(append_passage(), -1);
+    new_passage = P(2, 5, 16, 6, 0, 3, 12, 26);
+    plat::fault_fail_nth_write(1);
+    EXPECT_EQ(rewrite_passage(), -1);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].func, "OVLSX258");
+    EXPECT_EQ(boxes[0].text1, "CHYBA ZAPISU DO SOUBOR");
+    EXPECT_EQ(boxes[0].text2, " MESICNICH ZAZNAMU.");
+    EXPECT_EQ(boxes[0].text3, "ASI MALO MISTA NA DISKU.");
+    EXPECT_EQ(boxes[1].func, "OVLSX328");
+    EXPECT_EQ(boxes[1].text1, "NEEXISTUJE SOUBOR");
+    EXPECT_EQ(boxes[1].text2, "MESICNICH ZAZNAMU.");
+    EXPECT_EQ(boxes[1].text3, "STLACTE LIB. KLAVESU");
+    EXPECT_TRUE(same(read_passages(kDec), {old_passage}));
+    EXPECT_EQ(file_bytes(kDec).size(), 9u);
+}
+
+// ---- append ----
+
+TEST_F(PassageFile, AppendWritesOldPassageAndSorts) {
+    const mz_entry a = P(0, 5, 15, 6, 0, 3, 12, 26), late = P(0, 5, 16, 22, 0, 30, 11, 26);
+    write_passages(kNov, {});
+    write_passages(kDec, {a, late});
+    old_passage = P(17, 5, 16, 5, 0, 3, 12, 26);
+    EXPECT_EQ(append_passage(), 1);
+    EXPECT_TRUE(same(read_passages(kDec), {old_passage, a}));
+    EXPECT_TRUE(same(read_passages(kNov), {late}));
+    EXPECT_EQ(mz_record_count, 2);
+    // A damaged file: the new passage is written on the record boundary, so
+    // it is read back whole; the stray bytes do not survive the sort.
+    std::vector<std::uint8_t> bytes = encode_mz_records({a});
+    bytes.insert(bytes.end(), {7, 7, 7, 7, 7});
+    testing_support::write_bytes(path("2026/12/mz122026.dat"), bytes);
+    old_passage = P(1, 6, 15, 5, 30, 3, 12, 26);
+    EXPECT_EQ(append_passage(), 1);
+    EXPECT_TRUE(same(read_passages(kDec), {old_passage, a}));
+    EXPECT_EQ(file_bytes(kDec).size(), 18u);
+    EXPECT_TRUE(boxes.empty());
+}
+
+// ---- names on a case-sensitive file system ----
+
+TEST_F(PassageFile, EveryOperationReachesTheOneFileWhateverItsCase) {
+    const mz_entry a = P(0, 5, 15, 6, 0, 3, 12, 26), b = P(0, 5, 16, 14, 0, 3, 12, 26),
+                   late = P(0, 5, 16, 22, 0, 30, 11, 26);
+    for (const char* spelling : {"mz122026.dat", "MZ122026.DAT", "Mz122026.Dat", "MZ122026.dat"}) {
+        SCOPED_TRACE(spelling);
+        for (const std::string& n : names_in("2026\\12")) plat::file_delete("2026\\12\\" + n);
+        for (const std::string& n : names_in("2026\\11")) plat::file_delete("2026\\11\\" + n);
+        const std::string file = std::string("2026\\12\\") + spelling;
+        write_passages(file, {b, late});
+        write_passages("2026\\11\\MZ112026.DAT", {});
+        int h = open_mz_file(2026, 12);
+        EXPECT_GE(h, 0);
+        EXPECT_EQ(mz_record_count, 2);
+        plat::file_close(h);
+        old_passage = a;
+        EXPECT_EQ(append_passage(), 1);
+        EXPECT_TRUE(same(read_passages(file), {a, b}));
+        old_passage = a;
+        new_passage = P(2, 5, 15, 6, 5, 3, 12, 26);
+        EXPECT_EQ(rewrite_passage(), 1);
+        old_passage = b;
+        delrec();
+        EXPECT_TRUE(same(read_passages(file), {new_passage}));
+        EXPECT_TRUE(same(read_passages("2026\\11\\MZ112026.DAT"), {late}));
+        EXPECT_EQ(names_in("2026\\12"), std::vector<std::string>{spelling});
+        EXPECT_EQ(names_in("2026\\11"), std::vector<std::string>{"MZ112026.DAT"});
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+// ---- opening for the browser ----
+
+TEST_F(PassageFile, OpenForTheBrowser) {
+    mz_record_count = 9;
+    EXPECT_EQ(open_mz_file(2026, 12), -1);
+    EXPECT_EQ(mz_record_count, 0);
+    std::vector<std::uint8_t> bytes = encode_mz_records({P(0, 5, 15, 6, 0, 3, 12, 26), P(0, 5, 16, 14, 0, 3, 12, 26)});
+    bytes.push_back(1);
+    testing_support::write_bytes(path("2026/12/mz122026.dat"), bytes);
+    int h = open_mz_file(2026, 12);
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(mz_record_count, 2);
+    std::uint8_t first = 0xFF;
+    EXPECT_EQ(plat::file_read(h, &first, 1), 1);
+    EXPECT_EQ(first, 0);
+    plat::file_close(h);
+    // The browser's search does not see a hidden file: no records, though the
+    // file itself opens.
+    plat::file_close(plat::file_create(kDec, plat::ATTR_HIDDEN));
+    testing_support::write_bytes(path("2026/12/mz122026.dat"), bytes);
+    if (plat::file_attributes(kDec) & plat::ATTR_HIDDEN) {
+        h = open_mz_file(2026, 12);
+        EXPECT_GE(h, 0);
+        EXPECT_EQ(mz_record_count, 0);
+        plat::file_close(h);
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+}  // namespace
