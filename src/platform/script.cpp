@@ -222,7 +222,7 @@ void ScriptRunner::stalled() {
     if (on_end_) on_end_();
 }
 
-void ScriptRunner::execute(const ScriptCommand& c, Read kind) {
+void ScriptRunner::execute(const ScriptCommand& c) {
     idle_reads_ = 0;
     yield_line_ = c.line;
     switch (c.kind) {
@@ -263,10 +263,10 @@ void ScriptRunner::execute(const ScriptCommand& c, Read kind) {
             break;
         case ScriptCommand::Snap: snap(c.name); break;
     }
-    (void)kind;
 }
 
 void ScriptRunner::before_read(Read kind) {
+    bool ran = false;  // a read that ran commands is answered; the end comes at the next one
     for (;;) {
         switch (yield_) {
             case Yield::Keys: {
@@ -317,10 +317,11 @@ void ScriptRunner::before_read(Read kind) {
             }
             case Yield::None:
                 if (pc_ >= commands_.size()) {
-                    if (on_end_) on_end_();
+                    if (!ran && on_end_) on_end_();
                     return;
                 }
-                execute(commands_[pc_++], kind);
+                execute(commands_[pc_++]);
+                ran = true;
                 continue;
         }
     }
@@ -354,7 +355,7 @@ bool ScriptRunner::run_until_key() {
                     if (on_end_) on_end_();
                     return keys_buffered() > 0;
                 }
-                execute(commands_[pc_++], Read::ReadKey);
+                execute(commands_[pc_++]);
                 continue;
         }
     }

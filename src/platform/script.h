@@ -15,6 +15,8 @@
 //   reported them; the script goes on from the read after that.
 // - wait MS yields until the program's clock has moved MS milliseconds.
 // - move and snap never yield.
+// When the script is used up, the next read that finds nothing pending runs
+// the end handler (a read that has just run the last commands is answered).
 // read_key with an empty buffer runs the script on until a key arrives: a
 // pending wait is served by advancing the clock at once, and mouse commands
 // take effect without waiting to be seen (a click then goes unseen).
@@ -68,7 +70,7 @@ public:
 private:
     enum class Yield { None, Keys, MouseSeen, ClickPress, ClickRelease, MouseDone, Wait };
 
-    void execute(const ScriptCommand& c, Read kind);
+    void execute(const ScriptCommand& c);
     void top_up_keys();
     void finish_keys();
     void snap(const std::string& name);
