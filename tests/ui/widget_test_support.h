@@ -18,6 +18,7 @@
 #include "ui/clock_panel.h"
 #include "ui/edit_field.h"
 #include "ui/frame.h"
+#include "ui/poll.h"
 #include "ui/save_area.h"
 #include "ui/state.h"
 
