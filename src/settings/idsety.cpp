@@ -235,6 +235,17 @@ void create_month_idsety_file() {
     }
 }
 
+void copy_global_to_worker(int position) {
+    if (position < 0 || position >= 499 || current_centre < 1 || current_centre > kCentres) return;
+    settings_entry e = centre_settings[current_centre - 1];
+    clear_value_flags(e);
+    e.set_kind = 'G';
+    e.close_flag = 'N';
+    const int month = selected_month();
+    e.month_fund = month == 0 ? 0 : month_fund_of_type(e.fund_type, month);
+    worker_settings[position] = e;
+}
+
 // The month copy of the live file: whole records, every worker reopened and
 // the month's fund set from the fund calendar by each record's fund type.
 // false when the live file cannot be read whole or the copy not written.

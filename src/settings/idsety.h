@@ -46,6 +46,12 @@ void write_idsety_file();
 // Creates the selected month's copy with 2016 default records; worker_settings
 // holds the defaults afterwards.
 void create_month_idsety_file();
+// Makes the worker at list position `position` follow the global settings of
+// current_centre again (F2 of the closing screen): every setting from the
+// centre, value flags 'N', set_kind 'G', the month reopened, and month_fund
+// the fund of the centre's fund type for the selected month (0 without a
+// month). A position outside 0..498 or a centre outside 1..32 changes nothing.
+void copy_global_to_worker(int position);
 // Gives the selected month its copy of the live file when it has none: every
 // worker reopened, and month_fund set from the fund calendar by fund_type.
 void archmain();

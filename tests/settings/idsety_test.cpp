@@ -422,3 +422,35 @@ TEST_F(Archmain, ClosingScreenOrderGivesTheCopiedSettings) {
     EXPECT_EQ(worker_settings[1].close_flag, 'N');
     EXPECT_EQ(worker_settings[1].start_flex1, 540);
 }
+
+TEST_F(IdsetyFile, WorkerFollowsTheCentreAgain) {
+    fund_calendar.alt_fund[3][4] = 4321;  // type 5, May
+    current_centre = 3;
+    settings_entry centre = distinct_settings();  // fund type 5, flags 'A'
+    centre.set_kind = 'R';
+    centre_settings[2] = centre;
+    worker_settings[7] = default_worker_settings();
+    worker_settings[7].close_flag = 'A';
+    worker_settings[7].set_kind = 'R';
+
+    struct Case {
+        bool month;
+        int fund;
+    };
+    for (const Case& c : {Case{true, 4321}, Case{false, 0}}) {
+        if (c.month) select_period(2026, 5, false);
+        else select_no_period();
+        copy_global_to_worker(7);
+        settings_entry expected = centre;
+        clear_value_flags(expected);
+        expected.set_kind = 'G';
+        expected.close_flag = 'N';
+        expected.month_fund = static_cast<std::int16_t>(c.fund);
+        EXPECT_EQ(worker_settings[7], expected) << c.month;
+    }
+    // Positions outside the table change nothing.
+    const settings_entry last = worker_settings[498];
+    copy_global_to_worker(499);
+    copy_global_to_worker(-1);
+    EXPECT_EQ(worker_settings[498], last);
+}
