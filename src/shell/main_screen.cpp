@@ -180,7 +180,9 @@ void toggle_memory_display() {
         memory_display_on = 0;
         hide_mouse();
         gfx::set_fill_style(gfx::SOLID_FILL, 3);
-        gfx::bar(473, 13, 571, 32);
+        // From row 12: the tops of the "MEM" line's letters stand there, above
+        // the blue box, and would stay on the desktop otherwise.
+        gfx::bar(473, 12, 571, 32);
         show_mouse();
         draw_logo_file(kLogo1, 490, 13);
         draw_logo_file(kLogo2, 526, 13);
