@@ -203,9 +203,15 @@ public:
         return true;
     }
 
-    void before_read(ScriptRunner::Read) override {
+    void before_read(ScriptRunner::Read kind) override {
         pump();
         present_if_due();
+        if (kind == ScriptRunner::Read::Mouse) {
+            // A press released again before the program looked is reported
+            // once, so a quick click is never lost between two polls.
+            pointer_set_buttons(buttons_ | pressed_since_read_);
+            pressed_since_read_ = 0;
+        }
     }
 
     bool wait_for_key() override {
@@ -285,13 +291,17 @@ private:
                     int bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2 : 0;
                     if (!bit) break;
                     pointer_move_to(e.button.x / scale_, e.button.y / scale_);
-                    int b = pointer_buttons();
-                    pointer_set_buttons(e.type == SDL_MOUSEBUTTONDOWN ? (b | bit) : (b & ~bit));
+                    if (e.type == SDL_MOUSEBUTTONDOWN) {
+                        buttons_ |= bit;
+                        pressed_since_read_ |= bit;
+                    } else {
+                        buttons_ &= ~bit;
+                    }
                     break;
                 }
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_EXPOSED) present();
-                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) pointer_set_buttons(0);
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) buttons_ = 0;
                     break;
                 default: break;
             }
@@ -330,6 +340,8 @@ private:
     SDL_Texture* texture_ = nullptr;
     SDL_AudioDeviceID audio_ = 0;
     int scale_ = 2;
+    int buttons_ = 0;             // the buttons held now
+    int pressed_since_read_ = 0;  // buttons pressed since the last mouse_read
     Uint32 last_present_ = 0;
     Uint64 deadline_ = 0;
     std::vector<std::uint8_t> composed_ = std::vector<std::uint8_t>(static_cast<size_t>(gfx::kWidth) * gfx::kHeight);
