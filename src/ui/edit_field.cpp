@@ -339,3 +339,29 @@ std::int16_t edit_number_field(std::int16_t x, std::int16_t y, std::string& buff
         if (mouse_buttons == 2) return f.finish(-1, old_colour, buffer);
     }
 }
+
+// ---------------------------------------------------------------------------
+// [SECTION] typed times
+// ---------------------------------------------------------------------------
+
+namespace {
+// The number at the start of text as the old runtime read it: blanks
+// skipped, an optional sign, then digits.
+long leading_number(const std::string& text, std::size_t from, std::size_t to) {
+    std::size_t i = from;
+    while (i < to && text[i] == ' ') ++i;
+    bool negative = false;
+    if (i < to && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    long v = 0;
+    for (; i < to && text[i] >= '0' && text[i] <= '9' && v < 1000000L; ++i) v = v * 10 + (text[i] - '0');
+    return negative ? -v : v;
+}
+}  // namespace
+
+int typed_minutes(const std::string& text) {
+    const std::size_t colon = text.find(':');
+    const std::size_t hours_end = colon == std::string::npos ? text.size() : colon;
+    long hours = leading_number(text, 0, hours_end);
+    long minutes = colon == std::string::npos ? 0 : leading_number(text, colon + 1, text.size());
+    return static_cast<int>(hours * 60 + minutes);
+}

@@ -33,3 +33,10 @@ std::int16_t edit_text_field(std::int16_t x, std::int16_t y, std::string& buffer
 // anywhere.
 std::int16_t edit_number_field(std::int16_t x, std::int16_t y, std::string& buffer, std::int16_t len,
                                std::int16_t font, std::int16_t size, std::int16_t fg, std::int16_t bg);
+
+// A time or duration typed as hours, a colon and minutes: hours x 60 +
+// minutes, the hours being the signed number before the ':' and the minutes
+// the number after it (0 when there is no ':'), with no range check
+// ("-1:30" gives -30, "25:75" gives 1575). Blanks before a number are
+// skipped; a number ends at the first character that is not a digit.
+int typed_minutes(const std::string& text);
