@@ -209,3 +209,24 @@ TEST_F(Backend, BadSettingsAreRefusedWithAMessage) {
     unsetenv("DOCHAZKA_SCALE");
     EXPECT_THROW(start_backend_from_environment(), std::runtime_error);
 }
+
+// The real program, started headless through its settings.
+class HeadlessProgram : public testing_support::ProgramDirTest {};
+
+TEST_F(HeadlessProgram, ExitCodesOfTheScriptsEnd) {
+    generate();
+    const struct {
+        const char* script;
+        int exit_code;
+        const char* err;
+    } cases[] = {
+        {"wait 400\nkey alt-x\n", 0, ""},
+        {"wait 400\n", 3, "input script ended\n"},
+        {"wait 400\nkey alt-q\nclick 700 3\n", 2, "input script line 3: bad position (X 0..639, Y 0..479): click 700 3\n"},
+    };
+    for (const auto& c : cases) {
+        testing_support::RunResult r = testing_support::run_headless(dir_.path(), c.script);
+        EXPECT_EQ(r.exit_code, c.exit_code) << c.script;
+        EXPECT_EQ(r.err, c.err) << c.script;
+    }
+}
