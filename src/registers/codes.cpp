@@ -7,6 +7,7 @@
 #include "platform/codec.h"
 #include "platform/dosfs.h"
 #include "ui/messages.h"
+#include "shell/main_screen.h"
 #include "ui/state.h"
 
 code_entry code_table[kCodeCount];
@@ -182,6 +183,7 @@ void write_kodydpc_file() {
     // The file goes to a temporary beside it and replaces the old one only
     // when all of it was written: a full disk leaves the previous attributes
     // on disk and the operator's edits in memory, still unsaved.
+    show_memory_status();
     const std::vector<std::uint8_t> bytes = encode_kodydpc_file(code_table);
     plat::ReplaceWriter out;
     if (!out.open("KODYDPC.DAT", plat::ATTR_HIDDEN)) {

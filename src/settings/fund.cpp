@@ -6,6 +6,7 @@
 #include "platform/codec.h"
 #include "platform/dosfs.h"
 #include "ui/messages.h"
+#include "shell/main_screen.h"
 #include "ui/state.h"
 
 fund_calendar_record fund_calendar;
@@ -120,6 +121,7 @@ std::int16_t load_fund_files() {
 }
 
 void save_fund_files() {
+    show_memory_status();
     if (!year_directory_present()) {
         report_no_year_data("FPD94");
         return;
@@ -167,6 +169,7 @@ std::int16_t load_holiday_file() {
 }
 
 void save_holiday_file() {
+    show_memory_status();
     if (!year_directory_present()) {
         report_no_year_data("FPD264");
         return;
