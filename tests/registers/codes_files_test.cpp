@@ -411,3 +411,27 @@ TEST_F(CodesTest, FailedWriteKeepsThePreviousFileAndTheEdits) {
     for (const auto& e : std::filesystem::directory_iterator(dir_.path())) left.push_back(e.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{"KODYDPC.DAT"});
 }
+
+TEST_F(CodesTest, DemoMonthsGetTheRegisterCopies) {
+    demogen::Options o;
+    o.today_year = 2026;
+    o.today_month = 3;
+    o.years = {2025, 2026};
+    o.skip = {"workers", "passages", "settings"};
+    generate(o);
+    data_source = 55;
+    for (int m = 1; m <= 12; ++m) {
+        select_month(2025, m);
+        EXPECT_EQ(read_kodyd_file(), 1) << m;
+    }
+    for (int m = 1; m <= 3; ++m) {
+        select_month(2026, m);
+        EXPECT_EQ(read_kodyd_file(), 1) << m;
+        EXPECT_STREQ(code_table[14].name, "Prichod");
+    }
+    EXPECT_FALSE(std::filesystem::exists(path("2026/04")));
+    EXPECT_TRUE(boxes.empty());
+    // The attribute file is the program's own: hidden.
+    EXPECT_NE(plat::file_attributes("KODYDPC.DAT") & plat::ATTR_HIDDEN, 0);
+    EXPECT_EQ(plat::file_attributes("KODYD.DAT") & plat::ATTR_HIDDEN, 0);
+}
