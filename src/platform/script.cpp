@@ -74,7 +74,8 @@ std::string lower(std::string s) {
 bool parse_script(const std::string& text, std::vector<ScriptCommand>& out, std::string& error) {
     out.clear();
     error.clear();
-    size_t pos = 0;
+    // A script saved by an editor that marks UTF-8 files.
+    size_t pos = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     int line_no = 0;
     while (pos <= text.size()) {
         size_t nl = text.find('\n', pos);

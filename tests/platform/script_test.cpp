@@ -72,7 +72,7 @@ TEST(ScriptParse, EachCommandAndItsArguments) {
 TEST(ScriptParse, CommentsBlankLinesAndLineEndsAreSkipped) {
     std::vector<ScriptCommand> cmds;
     std::string error;
-    ASSERT_TRUE(parse_script("# start\r\n\r\n   \nkey a\r\n\t# indented comment\nwait 50\n\nsnap x", cmds, error))
+    ASSERT_TRUE(parse_script("\xEF\xBB\xBF# start\r\n\r\n   \nkey a\r\n\t# indented comment\nwait 50\n\nsnap x", cmds, error))
         << error;
     ASSERT_EQ(cmds.size(), 3u);
     EXPECT_EQ(cmds[0].line, 4);
