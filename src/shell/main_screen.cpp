@@ -1,6 +1,7 @@
 #include "shell/main_screen.h"
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -280,7 +281,11 @@ unsigned long free_memory_bytes() {
     // The bytes waiting in the heap's free lists: what the next allocations
     // can take without asking the system for more.
     struct mallinfo2 mi = mallinfo2();
-    return static_cast<unsigned long>(mi.fordblks);
+    if (mi.fordblks > 0) return static_cast<unsigned long>(mi.fordblks);
+    // An allocator that keeps no such lists (as under the sanitizers): the
+    // memory the system still has free.
+    long pages = ::sysconf(_SC_AVPHYS_PAGES), page = ::sysconf(_SC_PAGESIZE);
+    return pages > 0 && page > 0 ? static_cast<unsigned long>(pages) * static_cast<unsigned long>(page) : 0;
 }
 
 void show_memory_status() {
