@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "month/passages.h"
 #include "platform/clock.h"
@@ -139,7 +140,19 @@ std::string centre_record_path(int year, int month, int centre) {
 
 namespace {
 
-constexpr int kWriteChunk = 64 * 1024;
+// Reads the whole passage file into a buffer that may already hold room for it.
+bool read_passage_file(const std::string& path, std::vector<std::uint8_t>& out) {
+    int h = plat::file_open(path, plat::OpenMode::read);
+    if (h < 0) return false;
+    long len = plat::file_length(h);
+    bool ok = len >= 0;
+    if (ok) {
+        out.resize(static_cast<std::size_t>(len));
+        ok = len == 0 || plat::file_read(h, out.data(), static_cast<int>(len)) == len;
+    }
+    plat::file_close(h);
+    return ok;
+}
 
 void close_and_fail(const char* t1, const char* t2, const char* t3, const char* func) {
     report_error(t1, t2, t3, func);
@@ -171,29 +184,38 @@ std::int16_t vytv_copy_sx() {
     }
 
     // The passage file is read once; each worker's passages are then found by
-    // his ordinal number.
-    std::vector<std::uint8_t> bytes;
-    if (!plat::read_whole_file(mz_path, bytes)) {
+    // his ordinal number. The buffers stay for the next build: in the running
+    // month the file is built again whenever a worker is opened.
+    static std::vector<std::uint8_t> bytes;
+    if (!read_passage_file(mz_path, bytes)) {
         close_and_fail("NEEXISTUJE SOUBOR", "MESICNICH ZAZNAMU.", "STLACTE LIB. KLAVESU", "OVLSX86");
         return -1;
     }
-    std::vector<mz_entry> passages = decode_mz_records(bytes);
+    const std::size_t n = bytes.size() / kMzRecordSize;
+    const std::uint8_t* rec = bytes.data();
+    // Which codes are taken: a code of kind '-' is not evaluated, and a code
+    // outside 1..48 reads as such.
+    bool taken_code[256];
+    for (int c = 0; c < 256; ++c) taken_code[c] = code_of(c).kind != '-';
     // Passages taken into a block, grouped by ordinal number in file order.
-    // A worker's number is 1..2016: a passage with any other number belongs to
-    // no worker, and a code outside 1..48 reads as not evaluated.
-    std::vector<std::int32_t> start(kMaxOrdinal + 2, 0);
-    for (const mz_entry& p : passages)
-        if (p.ordinal_number >= 1 && p.ordinal_number <= kMaxOrdinal && code_of(p.code).kind != '-')
-            ++start[p.ordinal_number + 1];
+    // A worker's number is 1..2016: a passage with any other number (bit 15
+    // included, which the record file keeps for the split mark) belongs to no
+    // worker.
+    auto ordinal_of = [&](std::size_t i) -> int {
+        const std::uint8_t* r = rec + i * kMzRecordSize;
+        int o = r[1] | (r[2] << 8);
+        return (o >= 1 && o <= kMaxOrdinal && taken_code[r[3]]) ? o : 0;
+    };
+    static std::vector<std::uint32_t> start, taken;
+    start.assign(kMaxOrdinal + 2, 0);
+    for (std::size_t i = 0; i < n; ++i)
+        if (int o = ordinal_of(i)) ++start[static_cast<std::size_t>(o) + 1];
     for (int o = 1; o <= kMaxOrdinal + 1; ++o) start[o] += start[o - 1];
-    std::vector<std::uint32_t> taken(static_cast<std::size_t>(start[kMaxOrdinal + 1]));
+    taken.resize(start[kMaxOrdinal + 1]);
     {
-        std::vector<std::int32_t> fill(start.begin(), start.end() - 1);
-        for (std::uint32_t i = 0; i < passages.size(); ++i) {
-            const mz_entry& p = passages[i];
-            if (p.ordinal_number >= 1 && p.ordinal_number <= kMaxOrdinal && code_of(p.code).kind != '-')
-                taken[static_cast<std::size_t>(fill[p.ordinal_number]++)] = i;
-        }
+        std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+        for (std::size_t i = 0; i < n; ++i)
+            if (int o = ordinal_of(i)) taken[fill[static_cast<std::size_t>(o)]++] = static_cast<std::uint32_t>(i);
     }
 
     // The new file is written beside the old one and replaces it only when
@@ -203,44 +225,37 @@ std::int16_t vytv_copy_sx() {
         close_and_fail("CHYBA VYTVORENI SOUBORU", " STREDISKOVYCH ZAZNAMU.", " MALO MISTA NA DISKU.", "OVLSX97");
         return -1;
     }
-    std::vector<std::uint8_t> empty_bytes;
-    {
-        codec::Writer w(empty_bytes);
-        encode_sx_rec(empty_sx_rec(), w);
+    // A block of empty records, the tail of every worker's block.
+    static std::vector<std::uint8_t> empty_block;
+    if (empty_block.empty()) {
+        codec::Writer w(empty_block);
+        for (int k = 0; k < kMonthRecords; ++k) encode_sx_rec(empty_sx_rec(), w);
     }
-    std::vector<std::uint8_t> buf;
-    buf.reserve(kWriteChunk + kSxBlockSize);
+    // A taken passage: its 9 bytes, then the flags and zeros of a fresh record.
+    static std::vector<std::uint8_t> block(static_cast<std::size_t>(kSxBlockSize));
     bool ok = true;
     const int workers = std::clamp<int>(worker_count, 0, kWorkerSlots);
     for (int i = 0; i < workers && ok; ++i) {
-        int ordinal = worker_table[i].ordinal_number;
-        int written = 0;
+        const int ordinal = worker_table[i].ordinal_number;
+        std::size_t written = 0;
         if (ordinal >= 1 && ordinal <= kMaxOrdinal) {
-            codec::Writer w(buf);
-            for (std::int32_t k = start[ordinal]; k < start[ordinal + 1] && written < kMonthRecords; ++k, ++written) {
-                const mz_entry& p = passages[taken[static_cast<std::size_t>(k)]];
-                sx_rec r;
-                r.station = p.station;
-                r.ordinal_raw = p.ordinal_number;
-                r.code = p.code;
-                r.minute = p.minute;
-                r.hour = p.hour;
-                r.month = p.month;
-                r.day = p.day;
-                r.year = p.year;
-                char flag = p.station == 17 ? 'A' : 'N';
-                r.time_flag = r.code_flag = r.station_flag = flag;
-                r.shift = 0;
-                encode_sx_rec(r, w);
+            std::uint32_t first = start[static_cast<std::size_t>(ordinal)];
+            std::uint32_t last = std::min<std::uint32_t>(start[static_cast<std::size_t>(ordinal) + 1], first + kMonthRecords);
+            for (std::uint32_t k = first; k < last; ++k, ++written) {
+                const std::uint8_t* p = rec + static_cast<std::size_t>(taken[k]) * kMzRecordSize;
+                std::uint8_t* r = block.data() + written * kSxRecordSize;
+                std::memcpy(r, p, kMzRecordSize);
+                const std::uint8_t flag = p[0] == 17 ? 'A' : 'N';
+                r[9] = r[10] = r[11] = flag;
+                r[12] = 'N';
+                r[13] = r[14] = ' ';
+                std::memset(r + 15, 0, kSxRecordSize - 15);
             }
         }
-        for (; written < kMonthRecords; ++written) buf.insert(buf.end(), empty_bytes.begin(), empty_bytes.end());
-        if (buf.size() >= static_cast<std::size_t>(kWriteChunk)) {
-            ok = out.write(buf);
-            buf.clear();
-        }
+        std::memcpy(block.data() + written * kSxRecordSize, empty_block.data() + written * kSxRecordSize,
+                    (kMonthRecords - written) * kSxRecordSize);
+        ok = out.write(block);
     }
-    if (ok && !buf.empty()) ok = out.write(buf);
     if (!ok || !out.commit()) {
         out.abort();
         close_and_fail("CHYBA VYTVORENI SOUBORU", " STREDISKOVYCH ZAZNAMU.", " MALO MISTA NA DISKU.", "OVLSX97");

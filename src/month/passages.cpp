@@ -1,7 +1,10 @@
 #include "month/passages.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/dosfs.h"
 #include "ui/messages.h"
@@ -105,6 +108,20 @@ bool append_records(int handle, const std::vector<std::uint8_t>& records, Append
     return false;
 }
 
+// Reads a whole file into a buffer that may already hold room for it.
+bool read_file_into(const std::string& path, std::vector<std::uint8_t>& out) {
+    int h = plat::file_open(path, plat::OpenMode::read);
+    if (h < 0) return false;
+    long len = plat::file_length(h);
+    bool ok = len >= 0;
+    if (ok) {
+        out.resize(static_cast<std::size_t>(len));
+        ok = len == 0 || plat::file_read(h, out.data(), static_cast<int>(len)) == len;
+    }
+    plat::file_close(h);
+    return ok;
+}
+
 // The month before a year and month: December of the year before for January.
 void previous_month(int year, int month, int& py, int& pm) {
     if (month <= 1) {
@@ -187,24 +204,64 @@ std::string mz_file_path(int year, int month, bool upper) {
     return month_directory_of(year, month) + "\\" + name;
 }
 
+void sort_passage_image(const std::vector<std::uint8_t>& image, int year, int month, sorted_passages& out) {
+    const std::size_t n = image.size() / kMzRecordSize;
+    const std::uint8_t ybyte = mz_year_byte(year);
+    const std::uint8_t* rec = image.data();
+    // Within one month the key orders by day, hour and minute; every byte
+    // value of a damaged record still has its own key, so the order is the
+    // one the key of the file sort gives. The records are counted out by key
+    // (only the range of keys present is counted).
+    // Kept between sorts: a month's file is sorted again after every append.
+    static std::vector<std::uint32_t> keys;
+    keys.clear();
+    keys.reserve(n);
+    std::uint32_t lo = UINT32_MAX, hi = 0;
+    std::size_t others = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint8_t* r = rec + i * kMzRecordSize;
+        if (r[6] == month && r[8] == ybyte) {
+            std::uint32_t k = r[7] * 1440u + r[5] * 60u + r[4];
+            keys.push_back(k);
+            lo = std::min(lo, k);
+            hi = std::max(hi, k);
+        } else {
+            ++others;
+        }
+    }
+    static std::vector<std::uint32_t> start;
+    start.assign(keys.empty() ? 1 : hi - lo + 2, 0);
+    for (std::uint32_t& k : keys) {
+        k -= lo;
+        ++start[k + 1];
+    }
+    for (std::size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+    out.own.resize(keys.size() * kMzRecordSize);
+    out.others.clear();
+    out.others.reserve(others * kMzRecordSize);
+    out.other_index.clear();
+    out.other_index.reserve(others * 4);
+    codec::Writer index(out.other_index);
+    // Placing the records in file order keeps equal times in file order.
+    std::size_t own_seen = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint8_t* r = rec + i * kMzRecordSize;
+        if (r[6] == month && r[8] == ybyte) {
+            std::uint32_t at = start[keys[own_seen++]]++;
+            std::memcpy(out.own.data() + static_cast<std::size_t>(at) * kMzRecordSize, r, kMzRecordSize);
+        } else {
+            out.others.insert(out.others.end(), r, r + kMzRecordSize);
+            index.i32(static_cast<std::int32_t>(i));
+        }
+    }
+}
+
 void split_and_sort_passages(const std::vector<mz_entry>& all, int year, int month, std::vector<mz_entry>& own,
                              std::vector<mz_entry>& others) {
-    own.clear();
-    others.clear();
-    const std::uint8_t ybyte = mz_year_byte(year);
-    std::vector<std::pair<std::int32_t, std::uint32_t>> keys;
-    keys.reserve(all.size());
-    for (std::uint32_t i = 0; i < all.size(); ++i) {
-        const mz_entry& e = all[i];
-        if (e.month == month && e.year == ybyte)
-            keys.emplace_back(passage_sort_key(e), i);
-        else
-            others.push_back(e);
-    }
-    // Equal times keep their file order: the index breaks the tie.
-    std::sort(keys.begin(), keys.end());
-    own.reserve(keys.size());
-    for (const auto& k : keys) own.push_back(all[k.second]);
+    sorted_passages sorted;
+    sort_passage_image(encode_mz_records(all), year, month, sorted);
+    own = decode_mz_records(sorted.own);
+    others = decode_mz_records(sorted.others);
 }
 
 // ---- operations ----
@@ -352,23 +409,19 @@ void sortuj() {
         return;
     }
     mz_record_count = static_cast<std::int32_t>(plat::file_size(path) / kMzRecordSize);
-    std::vector<std::uint8_t> bytes;
-    if (!plat::read_whole_file(path, bytes)) {
+    // The buffers stay between sorts: a month's file is sorted again after
+    // every append, and its size hardly changes.
+    static std::vector<std::uint8_t> bytes;
+    static sorted_passages sorted;
+    if (!read_file_into(path, bytes)) {
         close_notice_box();
         return;
     }
-    std::vector<mz_entry> all = decode_mz_records(bytes), own, others;
-    split_and_sort_passages(all, year, month, own, others);
+    sort_passage_image(bytes, year, month, sorted);
+    const std::vector<std::uint8_t>& remainder = sorted.others;
 
     // The trace of the other months' passages: their indexes and the records.
-    std::vector<std::uint8_t> index_bytes, remainder = encode_mz_records(others);
-    {
-        codec::Writer w(index_bytes);
-        const std::uint8_t ybyte = mz_year_byte(year);
-        for (std::uint32_t i = 0; i < all.size(); ++i)
-            if (!(all[i].month == month && all[i].year == ybyte)) w.i32(static_cast<std::int32_t>(i));
-    }
-    if (!write_plain_file(kRemainderIndexFile, index_bytes) || !write_plain_file(kRemainderFile, remainder)) {
+    if (!write_plain_file(kRemainderIndexFile, sorted.other_index) || !write_plain_file(kRemainderFile, remainder)) {
         close_notice_box();
         return;
     }
@@ -376,12 +429,12 @@ void sortuj() {
     // The other months' passages reach the previous month's file before this
     // month's file is replaced; when that file cannot be opened they stay at
     // the end of this month's file.
-    std::vector<std::uint8_t> content = encode_mz_records(own);
+    std::vector<std::uint8_t>& content = sorted.own;
     int py = 0, pm = 0;
     previous_month(year, month, py, pm);
     int prev_handle = -1;
     AppendUndo prev_undo;
-    if (!others.empty()) {
+    if (!remainder.empty()) {
         int moved = move_records_to(mz_file_path(py, pm, true), remainder, prev_handle, prev_undo);
         if (moved < 0) {
             close_notice_box();

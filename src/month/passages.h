@@ -76,7 +76,16 @@ void sortuj();
 // file).
 void append_remainder_to_previous_month(std::int16_t year, std::int16_t month, std::int32_t count);
 
-// The sort in memory: the passages of the given month (month byte and year
+// The sort of a passage file image, in memory and stable: own gets the
+// records of the given month (month byte and year byte equal) ascending by
+// key, others the rest in file order, other_index their record indexes as
+// 32-bit numbers. A trailing partial record is not a record.
+struct sorted_passages {
+    std::vector<std::uint8_t> own, others, other_index;
+};
+void sort_passage_image(const std::vector<std::uint8_t>& image, int year, int month, sorted_passages& out);
+
+// The same over records: the passages of the given month (month byte and year
 // byte equal), stably ascending by key, and the other passages in file order.
 void split_and_sort_passages(const std::vector<mz_entry>& all, int year, int month,
                              std::vector<mz_entry>& own, std::vector<mz_entry>& others);

@@ -68,7 +68,9 @@ inline void write_passages(const std::string& path, const std::vector<mz_entry>&
     int h = plat::file_create(path, plat::ATTR_NORMAL);
     ASSERT_GE(h, 0) << path;
     std::vector<std::uint8_t> bytes = encode_mz_records(v);
-    if (!bytes.empty()) ASSERT_EQ(plat::file_write(h, bytes.data(), static_cast<int>(bytes.size())), static_cast<int>(bytes.size()));
+    if (!bytes.empty()) {
+        ASSERT_EQ(plat::file_write(h, bytes.data(), static_cast<int>(bytes.size())), static_cast<int>(bytes.size()));
+    }
     plat::file_close(h);
 }
 

@@ -107,7 +107,9 @@ TEST_F(PassageFile, SortTable) {
         EXPECT_TRUE(same(read_passages(kDec), k.want_file)) << show(read_passages(kDec));
         EXPECT_EQ(mz_record_count, static_cast<int>(k.want_file.size()));
         EXPECT_EQ(plat::file_exists(kNov), k.prev_file);
-        if (k.prev_file) EXPECT_TRUE(same(read_passages(kNov), k.want_prev)) << show(read_passages(kNov));
+        if (k.prev_file) {
+            EXPECT_TRUE(same(read_passages(kNov), k.want_prev)) << show(read_passages(kNov));
+        }
         if (!k.prev_dir) make_month_dir(2026, 11);
     }
     EXPECT_TRUE(boxes.empty());

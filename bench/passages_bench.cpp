@@ -1,0 +1,150 @@
+// Sorting a full month's passage file and building a large centre's record
+// file from it, each against copying the same bytes with the platform's file
+// calls. The counter "x_copy" is the ratio; the target is at most 3.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "demogen/demogen.h"
+#include "month/centre_records.h"
+#include "month/passages.h"
+#include "platform/clock.h"
+#include "platform/dosfs.h"
+#include "registers/codes.h"
+#include "registers/workers.h"
+#include "ui/state.h"
+
+namespace {
+
+constexpr int kWorkers = 2016, kPerDay = 4, kDays = 31, kCentreWorkers = 499;
+
+struct Fixture {
+    std::string dir;
+    std::vector<std::uint8_t> unsorted;
+    Fixture() {
+        char tmpl[] = "/tmp/dochazka-bench-XXXXXX";
+        dir = ::mkdtemp(tmpl);
+        if (::chdir(dir.c_str()) != 0) std::abort();
+        plat::make_directory("2026");
+        plat::make_directory("2026\\12");
+        plat::make_directory("2026\\11");
+        year_count = 1;
+        year_list[0] = 2026;
+        month_count = 1;
+        month_list[0] = 12;
+        selected_year_index = selected_month_index = 0;
+        plat::DateTime today;
+        today.year = 2026;
+        today.month = 12;
+        today.day = 31;
+        plat::set_virtual_clock(today);
+        // The month as the terminals deliver it: day by day, each station's
+        // download after the other, a few late passages of November.
+        std::vector<mz_entry> all;
+        demogen::Rng rng(2026);
+        for (int d = 1; d <= kDays; ++d)
+            for (int k = 0; k < kPerDay; ++k)
+                for (int o = 1; o <= kWorkers; ++o) {
+                    mz_entry e;
+                    e.station = static_cast<std::uint8_t>(rng.range(0, 6));
+                    e.ordinal_number = static_cast<std::uint16_t>(o);
+                    e.code = static_cast<std::uint8_t>(k % 2 ? 16 : 15);
+                    e.hour = static_cast<std::uint8_t>(5 + 3 * k + rng.range(0, 2));
+                    e.minute = static_cast<std::uint8_t>(rng.range(0, 59));
+                    e.day = static_cast<std::uint8_t>(d);
+                    e.month = (o % 997 == 0 && k == 0) ? 11 : 12;
+                    e.year = 26;
+                    all.push_back(e);
+                }
+        std::stable_sort(all.begin(), all.end(), [](const mz_entry& a, const mz_entry& b) {
+            return a.day != b.day ? a.day < b.day : a.station < b.station;
+        });
+        unsorted = encode_mz_records(all);
+        for (code_entry& c : code_table_copy) c.kind = 'O';
+        code_table_copy[14].kind = 'P';
+        worker_count = kCentreWorkers;
+        for (int i = 0; i < kCentreWorkers; ++i) worker_table[i].ordinal_number = static_cast<std::int16_t>(1 + i * 4);
+    }
+    void restore() {
+        plat::replace_file(mz_file_path(2026, 12), unsorted, plat::ATTR_NORMAL);
+        plat::replace_file(mz_file_path(2026, 11), {}, plat::ATTR_NORMAL);
+    }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+// Reading `in` and writing `out_bytes` bytes to a new file with the
+// platform's calls, flushed like every durable write.
+double copy_seconds(const std::string& in, long out_bytes) {
+    static std::vector<std::uint8_t> buf;
+    auto t0 = std::chrono::steady_clock::now();
+    int h = plat::file_open(in, plat::OpenMode::read);
+    long n = plat::file_length(h);
+    buf.resize(static_cast<std::size_t>(std::max(n, out_bytes)));
+    plat::file_read(h, buf.data(), static_cast<int>(n));
+    plat::file_close(h);
+    int o = plat::file_create("copy.tmp", plat::ATTR_NORMAL);
+    for (long done = 0; done < out_bytes;) {
+        int piece = static_cast<int>(std::min<long>(64 * 1024, out_bytes - done));
+        plat::file_write(o, buf.data() + done, piece);
+        done += piece;
+    }
+    plat::file_flush(o);
+    plat::file_close(o);
+    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    plat::file_delete("copy.tmp");
+    return s;
+}
+
+template <class Fn>
+double seconds(Fn fn) {
+    auto t0 = std::chrono::steady_clock::now();
+    fn();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Each iteration times the operation and the copy back to back, so both see
+// the same load of the machine.
+void BM_SortMonth(benchmark::State& state) {
+    Fixture& f = fixture();
+    double total = 0, copy = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.restore();
+        copy += copy_seconds(mz_file_path(2026, 12), static_cast<long>(f.unsorted.size()));
+        state.ResumeTiming();
+        total += seconds([] { sortuj(); });
+    }
+    state.counters["passages"] = static_cast<double>(f.unsorted.size() / kMzRecordSize);
+    state.counters["x_copy"] = total / copy;
+}
+BENCHMARK(BM_SortMonth)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_BuildCentreRecords(benchmark::State& state) {
+    Fixture& f = fixture();
+    f.restore();
+    sortuj();
+    const long out_bytes = static_cast<long>(kCentreWorkers) * kSxBlockSize;
+    double total = 0, copy = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        copy += copy_seconds(mz_file_path(2026, 12), out_bytes);
+        state.ResumeTiming();
+        total += seconds([&] {
+            if (vytv_copy_sx() != 1) state.SkipWithError("build failed");
+        });
+    }
+    state.counters["x_copy"] = total / copy;
+}
+BENCHMARK(BM_BuildCentreRecords)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
