@@ -47,8 +47,8 @@ extern month_accumulators month_acc;
 // vema_worker_file_hook.
 void evaluate_worker_month(std::int16_t w);
 
-// The worker's VEMA file is written last by every evaluation. The VEMA export
-// sets this hook to its write_vema_worker_file; while it is null no file is
+// The worker's VEMA file is written last by every evaluation. The hook starts
+// as the VEMA export's write_vema_worker_file; while it is null no file is
 // written (the engine alone, as the tests and the benchmark run it).
 extern void (*vema_worker_file_hook)(std::int16_t w);
 

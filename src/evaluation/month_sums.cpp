@@ -3,11 +3,12 @@
 #include "evaluation/evaluation.h"
 #include "evaluation/record_terms.h"
 #include "evaluation/sums_view.h"
+#include "export/vema.h"
 #include "platform/gfx.h"
 
 using namespace eval_terms;
 
-void (*vema_worker_file_hook)(std::int16_t w) = nullptr;
+void (*vema_worker_file_hook)(std::int16_t w) = write_vema_worker_file;
 
 void compute_month_sums(std::int16_t w) {
     if (!valid_worker(w)) return;
