@@ -60,6 +60,10 @@ TEST_F(ErrorBox, WidthFollowsTheLongestLineAndStopsAtTheScreenEdge) {
         EXPECT_EQ(s.at(149, 200), before[200 * gfx::kWidth + 149]);
         EXPECT_EQ(s.at(170, 251), before[251 * gfx::kWidth + 170]);
         if (c.right < 639) EXPECT_EQ(s.at(c.right + 1, 200), before[200 * gfx::kWidth + c.right + 1]);
+        // Whatever the font makes of the lines, nothing is written past the box.
+        for (int y = 150; y <= 250; ++y)
+            for (int x = c.right + 1; x < gfx::kWidth; ++x)
+                ASSERT_EQ(s.at(x, y), before[y * gfx::kWidth + x]) << x << "," << y;
         // The hourglass at (160,156): its rim black, its inside in its colour.
         EXPECT_EQ(s.at(160, 156), 0);
         EXPECT_EQ(s.at(163, 160), kHourglassColour);
@@ -278,6 +282,16 @@ TEST_F(Question, BoxIsAsWideAsTheQuestionInTheCallersStyle) {
     for (int y = 203; y < 220; ++y)
         for (int x = 250; x < right - 2; ++x) yellow += s.at(x, y) == 14;
     EXPECT_GT(yellow, 0);  // the question itself
+}
+
+TEST_F(Question, QuestionTooWideForTheScreenEndsAtItsEdge) {
+    gfx::set_text_style(gfx::DEFAULT_FONT, gfx::HORIZ_DIR, 1);
+    script("wait 100\nsnap q\nkey a");
+    EXPECT_EQ(ask_yes_no(std::string(100, 'Q')), 1);
+    auto s = snapshot("q");
+    EXPECT_EQ(s.at(639, 225), 0);
+    EXPECT_EQ(s.at(634, 240), 9);  // the strip reaches W + 255
+    EXPECT_EQ(s.at(637, 240), 4);
 }
 
 TEST_F(Question, WaitsForTheButtonToBeReleasedFirst) {
