@@ -317,6 +317,21 @@ TEST_F(PassageFile, ErrorBoxesOfRewriteAndAppend) {
     EXPECT_EQ(file_bytes(kDec).size(), 9u);
 }
 
+TEST_F(PassageFile, AMonthWithoutItsDirectory) {
+    select_period(2026, 10);
+    old_passage = P(1, 5, 15, 6, 0, 3, 10, 26);
+    new_passage = old_passage;
+    EXPECT_EQ(append_passage(), -1);
+    EXPECT_EQ(rewrite_passage(), -1);
+    delrec();
+    sortuj();
+    EXPECT_EQ(open_mz_file(2026, 10), -1);
+    EXPECT_FALSE(plat::directory_exists("2026\\10"));
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].func, "OVLSX234");
+    EXPECT_EQ(boxes[1].func, "OVLSX316");
+}
+
 // ---- append ----
 
 TEST_F(PassageFile, AppendWritesOldPassageAndSorts) {
