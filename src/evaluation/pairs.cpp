@@ -117,7 +117,7 @@ void evaluate_departure_times(std::int16_t w) {
         } else {
             const int step = s.end_step;
             d = step == 0 ? t : (t / step) * step;
-            if (d > 1440) d = 0;
+            if (d > 1440) d = 0;  // also the unrounded time of a step 0
         }
         r.evaluated_time = w16(d);
         if (s.departure_overtime == 'A') continue;
