@@ -1,0 +1,46 @@
+// The demo program directory: January carries the balances of the demo's
+// closed December of the year before.
+#include <vector>
+
+#include "month/sums.h"
+#include "platform/dosfs.h"
+#include "registers/workers.h"
+#include "settings/idsety.h"
+#include "support/test_support.h"
+#include "ui/state.h"
+
+using testing_support::ProgramDirTest;
+
+namespace {
+
+class SumsDemo : public ProgramDirTest {};
+
+TEST_F(SumsDemo, JanuaryCarriesTheDecemberBalancesOfEachCentre) {
+    generate();
+    for (int centre = 1; centre <= 3; ++centre) {
+        SCOPED_TRACE("centre " + std::to_string(centre));
+        year_list[0] = 2025;
+        year_count = 1;
+        month_list[0] = 12;
+        month_count = 1;
+        selected_year_index = selected_month_index = 0;
+        current_centre = static_cast<std::int16_t>(centre);
+        data_source = -1;
+        ASSERT_GT(rdprac(), 0);
+        reset_idsety_table();
+        ASSERT_EQ(read_month_sums(), 1);
+        std::vector<std::int16_t> december;
+        for (int i = 0; i < worker_count; ++i) december.push_back(worker_sums[i].balance);
+        EXPECT_GT(worker_sums[0].worked_days, 0);
+
+        year_list[0] = 2026;
+        month_list[0] = 1;
+        ASSERT_EQ(read_month_sums(), -1);  // January has none yet
+        create_month_sums();
+        ASSERT_EQ(read_month_sums(), 1);
+        for (int i = 0; i < worker_count; ++i) EXPECT_EQ(worker_sums[i].carried_balance, december[static_cast<std::size_t>(i)]);
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+}  // namespace
