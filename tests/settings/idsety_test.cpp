@@ -281,7 +281,9 @@ TEST_F(IdsetyFile, CreateMonthFileWritesDefaults) {
     ASSERT_EQ(bytes.size(), 102816u);
     for (int n : {1, 1000, 2016}) EXPECT_EQ(record_of(bytes, n), default_worker_settings()) << n;
     EXPECT_EQ(worker_settings[0], default_worker_settings());
-    if (hidden_attribute_kept()) EXPECT_TRUE(plat::file_attributes("2026\\05\\IDSETY.DAT") & plat::ATTR_HIDDEN);
+    if (hidden_attribute_kept()) {
+        EXPECT_TRUE(plat::file_attributes("2026\\05\\IDSETY.DAT") & plat::ATTR_HIDDEN);
+    }
 
     // No month directory: nothing is created.
     select_period(2026, 8, false);
@@ -290,6 +292,21 @@ TEST_F(IdsetyFile, CreateMonthFileWritesDefaults) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].func, "IDSETY277");
     EXPECT_FALSE(plat::file_exists("2026\\08\\IDSETY.DAT"));
+
+    // The file cannot be made (its temporary's name is taken): the box, and
+    // the settings in memory are the defaults.
+    select_period(2026, 9);
+    plat::make_directory("2026\\09\\IDSETY.DAT.$$$");
+    boxes.clear();
+    fill_settings(distinct_settings());
+    create_month_idsety_file();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].func, "IDSETY278");
+    EXPECT_EQ(boxes[0].text1, "CHYBA VYTVORENI SOUBORU");
+    EXPECT_EQ(boxes[0].text2, "   IDSETY.DAT.");
+    EXPECT_EQ(boxes[0].text3, "ASI MALO MISTA NA DISKU.");
+    EXPECT_FALSE(plat::file_exists("2026\\09\\IDSETY.DAT"));
+    EXPECT_EQ(worker_settings[0], default_worker_settings());
 }
 
 class Archmain : public IdsetyFile {
@@ -370,7 +387,9 @@ TEST_F(Archmain, ShortOrMissingLiveFileGivesDefaults) {
         const std::vector<std::uint8_t> copy = read_bytes(path("2026/05/IDSETY.DAT"));
         ASSERT_EQ(copy.size(), 102816u);
         for (int n : {1, 999, 2016}) EXPECT_EQ(record_of(copy, n), default_worker_settings()) << n;
-        if (c.records < 0) EXPECT_FALSE(plat::file_exists("IDSETY.DAT"));
+        if (c.records < 0) {
+            EXPECT_FALSE(plat::file_exists("IDSETY.DAT"));
+        }
     }
 }
 
@@ -421,6 +440,18 @@ TEST_F(Archmain, ClosingScreenOrderGivesTheCopiedSettings) {
     EXPECT_EQ(worker_settings[0].month_fund, 9002);
     EXPECT_EQ(worker_settings[1].close_flag, 'N');
     EXPECT_EQ(worker_settings[1].start_flex1, 540);
+
+    // Closing a worker writes the month copy, which stays the hidden file
+    // archmain made it.
+    worker_settings[1].close_flag = 'A';
+    write_idsety_file();
+    EXPECT_TRUE(boxes.empty());
+    const std::vector<std::uint8_t> copy = read_bytes(path("2026/05/IDSETY.DAT"));
+    EXPECT_EQ(record_of(copy, 1800).close_flag, 'A');
+    EXPECT_EQ(record_of(copy, 12).close_flag, 'N');
+    if (hidden_attribute_kept()) {
+        EXPECT_TRUE(plat::file_attributes("2026\\05\\IDSETY.DAT") & plat::ATTR_HIDDEN);
+    }
 }
 
 TEST_F(IdsetyFile, WorkerFollowsTheCentreAgain) {

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <vector>
 
 #include "platform/dosfs.h"
@@ -213,7 +214,9 @@ TEST_F(GlobalFile, WriteForcesValueFlagsAndReadsBack) {
     ASSERT_EQ(bytes.size(), 1568u);
     EXPECT_EQ(bytes, global_file(stored));
     for (int off : {3, 6, 9, 12, 15, 17, 20, 23, 26, 29, 31, 34}) EXPECT_EQ(bytes[49 * 7 + off], 'N') << off;
-    if (hidden_attribute_kept()) EXPECT_TRUE(plat::file_attributes("GLOBAL.DAT") & plat::ATTR_HIDDEN);
+    if (hidden_attribute_kept()) {
+        EXPECT_TRUE(plat::file_attributes("GLOBAL.DAT") & plat::ATTR_HIDDEN);
+    }
 
     fill_table(settings_entry{});
     EXPECT_EQ(read_global_file(), 1);
@@ -233,11 +236,15 @@ TEST_F(GlobalFile, FailedWriteKeepsFileAndTable) {
     struct Fault {
         const char* name;
         void (*arm)();
+        const char* func;
+        const char* text1;
     };
     const Fault faults[] = {
-        {"half write", [] { plat::fault_fail_nth_write(1); }},
-        {"disk full", [] { plat::fault_limit_bytes(1000); }},
-        {"rename", [] { plat::fault_fail_renames(true); }},
+        {"half write", [] { plat::fault_fail_nth_write(1); }, "GLOBAL173", "CHYBA ZAPISU  SOUBORU"},
+        {"disk full", [] { plat::fault_limit_bytes(1000); }, "GLOBAL173", "CHYBA ZAPISU  SOUBORU"},
+        {"rename", [] { plat::fault_fail_renames(true); }, "GLOBAL173", "CHYBA ZAPISU  SOUBORU"},
+        // The new file cannot be made at all (its temporary's name is taken).
+        {"cannot create", [] { plat::make_directory("GLOBAL.DAT.$$$"); }, "GLOBAL160", "CHYBA VYTVORENI SOUBORU"},
     };
     for (const Fault& f : faults) {
         SCOPED_TRACE(f.name);
@@ -247,11 +254,13 @@ TEST_F(GlobalFile, FailedWriteKeepsFileAndTable) {
         f.arm();
         EXPECT_EQ(write_global_file(), -1);
         plat::fault_reset();
+        std::filesystem::remove(path("GLOBAL.DAT.$$$"));
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].func, "GLOBAL173");
-        EXPECT_EQ(boxes[0].text1, "CHYBA ZAPISU  SOUBORU");
+        EXPECT_EQ(boxes[0].func, f.func);
+        EXPECT_EQ(boxes[0].text1, f.text1);
         EXPECT_EQ(boxes[0].text2, "GLOBALNICH NASTAVENI.");
         EXPECT_EQ(boxes[0].text3, "ASI MALO MISTA NA DISKU.");
+        EXPECT_EQ(boxes[0].icon, "ico\\piesok.ico");
         EXPECT_EQ(read_bytes(path("GLOBAL.DAT")), before);
         // The operator's settings stay in memory: saving again later writes
         // them, not the defaults.
