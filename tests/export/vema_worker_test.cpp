@@ -103,7 +103,7 @@ protected:
 // The tail of every line of the default worker.
 const std::string N = ",\"NOVAK JAN\",3\r\n";
 
-TEST_F(VemaWorkerFile, SectionsByte4Byte) {
+TEST_F(VemaWorkerFile, SectionsByteForByte) {
     struct Case {
         const char* what;
         std::vector<Pair> pairs;
