@@ -1,0 +1,69 @@
+// Centre register: loader and defaults.
+#include "registers/centres.h"
+
+#include <cstring>
+#include <string>
+
+#include "platform/codec.h"
+#include "platform/dosfs.h"
+#include "ui/messages.h"
+#include "ui/state.h"
+
+centre_entry centre_table[kCentreCount];
+
+namespace {
+
+std::string stredis_path() {
+    if (data_source == -1) return "STREDIS.DAT";
+    return month_file("STREDIS.DAT");
+}
+
+}  // namespace
+
+void set_default_centres() {
+    for (centre_entry& c : centre_table) {
+        std::memset(c.name, 0, sizeof c.name);
+        c.existence = 'R';
+    }
+}
+
+bool centre_in_use(int centre) { return centre >= 1 && centre <= kCentreCount && centre_table[centre - 1].existence == 'Z'; }
+
+std::vector<std::uint8_t> encode_stredis_file(const centre_entry* table) {
+    std::vector<std::uint8_t> out;
+    codec::Writer w(out);
+    for (int c = 0; c < kCentreCount; ++c) {
+        w.text(table[c].name, 10, sizeof table[c].name);
+        w.ch(table[c].existence);
+    }
+    return out;
+}
+
+int decode_stredis_records(const std::vector<std::uint8_t>& bytes, centre_entry* table) {
+    const int complete = static_cast<int>(bytes.size() / kStredisRecordSize);
+    const int n = complete < kCentreCount ? complete : kCentreCount;
+    codec::Reader r(bytes.data(), static_cast<std::size_t>(n) * kStredisRecordSize);
+    for (int c = 0; c < n; ++c) {
+        r.text(table[c].name, 10, sizeof table[c].name);
+        table[c].existence = r.ch();
+    }
+    return n;
+}
+
+std::int16_t read_stredis_file() {
+    const std::string path = stredis_path();
+    if (path.empty() || !plat::file_exists(path)) {
+        set_default_centres();
+        return -1;
+    }
+    std::vector<std::uint8_t> bytes;
+    if (!plat::read_whole_file(path, bytes)) {
+        report_error("SOUBOR EVIDENCE STREDISK", "   NEEXISTUJE.", "ASI MALO MISTA NA DISKU.", "STREDIS52");
+        return -1;
+    }
+    if (decode_stredis_records(bytes, centre_table) < kCentreCount) {
+        report_error("SOUBOR EVIDENCE STREDISK", "   JE NARUSENY.", "  STLACTE LIB. KLAVESU", "STREDIS64");
+        return -1;
+    }
+    return 1;
+}
