@@ -13,10 +13,12 @@ std::int16_t is_interruption_code(std::int16_t index) {
 }
 
 std::int16_t is_day_edge_departure(std::int16_t i) {
-    if (i < 0 || i > kLast || !is_departure(i)) return -1;
-    if (is_last_of_day(i)) return 1;
-    if (i == 0) return 1;
-    if (rec(i).day != 0 && other_day(i, i - 1)) return 1;
+    if (i < 0 || i > kLast) return -1;
+    // Outside an evaluation (the worksheet asks record by record) the code is
+    // looked up directly; inside one the stage's view serves.
+    if (view_depth > 0) return day_edge(i) ? 1 : -1;
+    if (code_of(rec(i).code).kind != 'O') return -1;
+    if (is_last_of_day(i) || i == 0 || (rec(i).day != 0 && other_day(i, i - 1))) return 1;
     return -1;
 }
 
@@ -57,10 +59,11 @@ void set_excused(sx_entry& r, int v) {
 
 void compute_absence_adjustments(std::int16_t w) {
     if (!valid_worker(w)) return;
+    view_scope scope;
     const settings_entry& s = worker_settings[w];
     const bool multi = s.shift_len2 != 0;  // the multi-shift rules here look at shift 2 alone
 
-    for (int i = 1; i <= kLast; ++i) {
+    for (int i = 1; i <= walk_end(); ++i) {
         sx_entry& r = rec(i);
         sx_entry& before = rec(i - 1);
         const int sh = before.shift;

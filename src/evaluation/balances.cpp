@@ -10,21 +10,25 @@ using namespace eval_terms;
 month_accumulators month_acc;
 
 void mark_time_order_errors() {
-    for (int i = 1; i <= kLast; ++i) {
+    view_scope scope;
+    for (int i = 1; i <= walk_end(); ++i) {
         sx_entry& r = rec(i);
         if (same_day(i, i - 1) && raw_time(i) < raw_time(i - 1) && r.error_mark != 'E') r.error_mark = 'T';
     }
 }
 
 void mark_sequence_errors(std::int16_t w) {
+    if (!valid_worker(w)) return;
+    view_scope scope;
     for (int i = 0; i <= kLast; ++i) rec(i).error_mark = ' ';
     // Record 0 fixes the rhythm; from there arrival and departure alternate
     // record by record, whatever the records are.
     char expected = is_arrival(0) ? 'O' : 'P';
-    for (int i = 1; i <= kLast; ++i) {
+    for (int i = 1; i <= walk_end(); ++i) {
         if (kind_of(i) != expected) rec(i).error_mark = 'E';
         expected = expected == 'P' ? 'O' : 'P';
     }
+    for (int i = walk_end() + 1; i <= kLast; ++i) rec(i).error_mark = 'E';
     mark_time_order_errors();
 }
 
@@ -53,7 +57,7 @@ void pass_day_totals(const settings_entry& s) {
     std::int16_t demanded = 0;
     std::int16_t sw = first_record_night_minutes, sx = 0, ss = 0;
 
-    for (int i = 0; i <= kLast; ++i) {
+    for (int i = 0; i <= walk_end(); ++i) {
         sx_entry& r = rec(i);
         if (i == 0) {
             demanded = shift_length(s, r.shift);
@@ -122,7 +126,7 @@ void departure_balance(int i, const settings_entry& s, std::int16_t ss) {
 // Pass 2: balances on the departures.
 void pass_departures(const settings_entry& s) {
     std::int16_t ss = 0;
-    for (int i = 1; i <= kLast; ++i) {
+    for (int i = 1; i <= walk_end(); ++i) {
         sx_entry& r = rec(i);
         if (class_of(i) == 'S') ss = w16(ss + rec(i - 1).excused);
         if (is_departure(i) && is_last_of_day(i)) {
@@ -145,7 +149,11 @@ void pass_departures(const settings_entry& s) {
 void pass_free_days(const settings_entry& s) {
     const bool weekend_works = s.allow_weekend == 'A';
     auto off = [&](int day) { return (is_weekend_day(day) || is_holiday_day(day)) && !weekend_works; };
-    for (int i = 0; i <= kLast; ++i) {
+    for (int i = walk_end() + 1; i <= kLast; ++i) {
+        sx_entry& r = rec(i);
+        if (r.excused < 0 && is_weekend_day(0) && !weekend_works) r.excused = 0;
+    }
+    for (int i = 0; i <= walk_end(); ++i) {
         sx_entry& r = rec(i);
         if (r.excused < 0 && (is_holiday_day(r.day) || (is_weekend_day(r.day) && !weekend_works))) r.excused = 0;
         if (is_departure(i) && same_day(i - 1, i) && off(r.day)) {
@@ -160,19 +168,30 @@ void pass_free_days(const settings_entry& s) {
 
 }  // namespace
 
-void compute_daily_balances(std::int16_t w) {
-    if (!valid_worker(w)) return;
+namespace eval_terms {
+
+void daily_balances_without_sums(std::int16_t w) {
+    view_scope scope;
     month_acc = {};
     const settings_entry& s = worker_settings[w];
     mark_sequence_errors(w);
     pass_day_totals(s);
     pass_departures(s);
     pass_free_days(s);
+}
+
+}  // namespace eval_terms
+
+void compute_daily_balances(std::int16_t w) {
+    if (!valid_worker(w)) return;
+    view_scope scope;
+    daily_balances_without_sums(w);
     compute_month_sums(w);
 }
 
 void mark_late_arrivals(std::int16_t w) {
     if (!valid_worker(w)) return;
+    view_scope scope;
     const settings_entry& s = worker_settings[w];
     auto test = [&](int i) {
         sx_entry& r = rec(i);
@@ -187,7 +206,7 @@ void mark_late_arrivals(std::int16_t w) {
     };
     if (is_arrival(0)) test(0);
     if (is_single_shift(s)) return;
-    for (int i = 1; i <= kLast; ++i) {
-        if (is_arrival(i) && is_day_edge_departure(static_cast<std::int16_t>(i - 1)) == 1) test(i);
+    for (int i = 1; i <= walk_end(); ++i) {
+        if (is_arrival(i) && day_edge(i - 1)) test(i);
     }
 }

@@ -12,6 +12,7 @@ void (*vema_worker_file_hook)(std::int16_t w) = write_vema_worker_file;
 
 void compute_month_sums(std::int16_t w) {
     if (!valid_worker(w)) return;
+    view_scope scope;
     const settings_entry& s = worker_settings[w];
     sums_entry& sums = worker_sums[w];
     const bool single = is_single_shift(s);
@@ -23,7 +24,7 @@ void compute_month_sums(std::int16_t w) {
     if (!single) {
         bool counted = false;
         int i = 0;
-        while (i <= kLast) {
+        while (i <= walk_end()) {
             if (!is_last_of_day(i)) {
                 ++i;
                 continue;
@@ -31,7 +32,7 @@ void compute_month_sums(std::int16_t w) {
             // A day that ends with an arrival is closed by the departure after
             // midnight, which carries the day's totals.
             const int e = is_departure(i) ? i : i + 1;
-            if (is_day_edge_departure(static_cast<std::int16_t>(e)) == 1) counted = false;
+            if (day_edge(e)) counted = false;
             if (rec(e).worked > 59 && !counted) {
                 worked_days = w16(worked_days + 1);
                 counted = true;
@@ -41,7 +42,7 @@ void compute_month_sums(std::int16_t w) {
             i = e + 1;
         }
     } else {
-        for (int i = 0; i <= kLast; ++i) {
+        for (int i = 0; i <= walk_end(); ++i) {
             if (!is_last_of_day(i)) continue;
             if (rec(i).worked > 59) worked_days = w16(worked_days + 1);
             month_acc.aw = w16(month_acc.aw + rec(i).worked);
@@ -53,8 +54,8 @@ void compute_month_sums(std::int16_t w) {
 
     // The day balances sit on the records that close a day; this test looks
     // at shift 2 alone.
-    for (int i = 0; i <= kLast; ++i) {
-        const bool closes = s.shift_len2 != 0 ? is_day_edge_departure(static_cast<std::int16_t>(i)) == 1 : is_last_of_day(i);
+    for (int i = 0; i <= walk_end(); ++i) {
+        const bool closes = s.shift_len2 != 0 ? day_edge(i) : is_last_of_day(i);
         if (closes) month_acc.ab = w16(month_acc.ab + rec(i).balance);
     }
 
@@ -64,7 +65,7 @@ void compute_month_sums(std::int16_t w) {
     sums.worked_days = worked_days;
 
     // Per-code sums over the arrivals, by the code of the record after.
-    for (int i = 0; i < kLast; ++i) {
+    for (int i = 0; i < kLast && i <= walk_end(); ++i) {
         if (!is_arrival(i)) continue;
         if (single && !same_day(i, i + 1)) continue;
         const int k = rec(i + 1).code;
@@ -85,7 +86,7 @@ void compute_month_sums(std::int16_t w) {
     // An arrival on record 619 has no record after it: no code, only its worked.
     if (is_arrival(kLast) && !single) code_sums[15] = w16(code_sums[15] + rec(kLast).worked);
     if (single) {
-        for (int i = 0; i < kLast; ++i) {
+        for (int i = 0; i < kLast && i <= walk_end(); ++i) {
             if (is_departure(i) && same_day(i, i + 1)) code_sums[15] = w16(code_sums[15] + rec(i).worked);
         }
     }
@@ -93,9 +94,10 @@ void compute_month_sums(std::int16_t w) {
 
 void evaluate_worker_month(std::int16_t w) {
     if (!valid_worker(w)) return;
+    view_scope scope;
     evaluate_pairs(w);
     compute_absence_adjustments(w);
-    compute_daily_balances(w);
+    daily_balances_without_sums(w);  // compute_daily_balances; its month sums follow below
     mark_late_arrivals(w);
     compute_month_sums(w);
     if (gfx::graphics_open()) draw_month_sums(w);

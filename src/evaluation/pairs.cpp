@@ -47,8 +47,9 @@ std::int16_t shift_of_arrival(int i, const settings_entry& s) {
 
 void assign_arrival_shifts(std::int16_t w) {
     if (!valid_worker(w)) return;
+    view_scope scope;
     const settings_entry& s = worker_settings[w];
-    for (int i = 0; i <= kLast; ++i) {
+    for (int i = 0; i <= walk_end(); ++i) {
         if (is_split(i)) continue;
         sx_entry& r = rec(i);
         r.shift = 0;
@@ -56,10 +57,12 @@ void assign_arrival_shifts(std::int16_t w) {
         r.evaluated_time = w16(raw_time(i));
         r.shift = shift_of_arrival(i, s);
     }
+    for (int i = walk_end() + 1; i <= kLast; ++i) rec(i).shift = 0;
 }
 
 void evaluate_arrival_times(std::int16_t w) {
     if (!valid_worker(w)) return;
+    view_scope scope;
     const settings_entry& s = worker_settings[w];
     const std::int16_t fixed[3][2] = {{s.start_fixed1, s.end_fixed1}, {s.start_fixed2, s.end_fixed2},
                                       {s.start_fixed3, s.end_fixed3}};
@@ -70,7 +73,7 @@ void evaluate_arrival_times(std::int16_t w) {
     }
     const int sb1 = shift_bounds[0], sb2 = shift_bounds[2], sb3 = shift_bounds[4];
 
-    for (int i = 0; i <= kLast; ++i) {
+    for (int i = 0; i <= walk_end(); ++i) {
         if (!is_arrival(i) || is_split(i)) continue;
         sx_entry& r = rec(i);
         const int t = raw_time(i);
@@ -103,11 +106,12 @@ void evaluate_arrival_times(std::int16_t w) {
 
 void evaluate_departure_times(std::int16_t w) {
     if (!valid_worker(w)) return;
+    view_scope scope;
     const settings_entry& s = worker_settings[w];
     const int eb1 = shift_bounds[1], eb2 = shift_bounds[3], sb3 = shift_bounds[4], eb3 = shift_bounds[5];
     const bool single = is_single_shift(s);
 
-    for (int i = 0; i <= kLast; ++i) {
+    for (int i = 0; i <= walk_end(); ++i) {
         if (!is_departure(i) || is_split(i)) continue;
         sx_entry& r = rec(i);
         const int t = raw_time(i);
@@ -151,6 +155,7 @@ void set_excused(sx_entry& r, int v) {
 
 void evaluate_pairs(std::int16_t w) {
     if (!valid_worker(w)) return;
+    view_scope scope;
     assign_arrival_shifts(w);
     evaluate_arrival_times(w);
     evaluate_departure_times(w);
@@ -167,7 +172,7 @@ void evaluate_pairs(std::int16_t w) {
     first_record_night_minutes = 0;
 
     int i = 0;
-    while (i <= kLast) {
+    while (i <= walk_end()) {
         if (!(is_arrival(i) && is_departure(i + 1))) {
             ++i;
             continue;

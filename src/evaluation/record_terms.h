@@ -21,15 +21,50 @@ inline std::int16_t w16(int v) { return static_cast<std::int16_t>(v); }
 
 inline sx_entry& rec(int i) { return month_records[i]; }
 
-inline const code_entry& code_entry_of(int i) { return code_of(month_records[i].code); }
-inline char kind_of(int i) { return code_entry_of(i).kind; }
-inline bool is_arrival(int i) { return i >= 0 && i <= kLast && kind_of(i) == 'P'; }
-inline bool is_departure(int i) { return i >= 0 && i <= kLast && kind_of(i) == 'O'; }
+// What the stages ask of every record's code and day, looked up once per
+// stage: the code's kind, excuse class and number, and the weekend and
+// holiday answers of the days met so far.
+struct record_view {
+    char kind[kMonthRecords];
+    char cls[kMonthRecords];
+    std::int16_t number[kMonthRecords];
+    signed char weekend[256];  // -1 not asked yet, else 0 / 1
+    signed char holiday[256];
+    // The last record the walks must visit: every record after it is an
+    // untouched empty record (code, day and time 0, no lock, no split) between
+    // empty neighbours, on which every stage has the same known effect (shift
+    // 0, worked, excused and balance 0, mark 'E'); the stages write that
+    // directly instead of walking the rest of the block.
+    int end;
+};
+
+extern record_view view;
+// Tests set it to walk all 620 records every time (the slow way, to compare).
+extern bool evaluation_walks_whole_block;
+inline int walk_end() { return view.end; }
+// Fills the view from month_records, code_table_copy and the selected month.
+void refresh_view();
+// Every public entry of the engine holds one while it runs: the outermost
+// refreshes the view (the records and tables may have changed since the last
+// call), the nested ones (a stage called by the driver) reuse it.
+extern int view_depth;
+struct view_scope {
+    view_scope() {
+        if (view_depth++ == 0) refresh_view();
+    }
+    ~view_scope() { --view_depth; }
+    view_scope(const view_scope&) = delete;
+    view_scope& operator=(const view_scope&) = delete;
+};
+
+inline char kind_of(int i) { return view.kind[i]; }
+inline bool is_arrival(int i) { return i >= 0 && i <= kLast && view.kind[i] == 'P'; }
+inline bool is_departure(int i) { return i >= 0 && i <= kLast && view.kind[i] == 'O'; }
 inline char class_of(int i) {
     if (i < 0 || i > kLast) return '-';
-    return code_entry_of(i).excuse_class;
+    return view.cls[i];
 }
-inline std::int16_t number_of(int i) { return code_entry_of(i).number; }
+inline std::int16_t number_of(int i) { return view.number[i]; }
 inline bool is_split(int i) { return month_records[i].split_mark == 'D'; }
 
 inline int raw_time(int i) { return month_records[i].hour * 60 + month_records[i].minute; }
@@ -48,6 +83,13 @@ inline bool is_last_of_day(int i) { return other_day(i, i + 1); }
 // Record 0, or the record before lies on another day.
 inline bool is_first_of_day(int i) { return i == 0 || other_day(i, i - 1); }
 
+// A departure that is the last record of its day or the first (its day not
+// 0; record 0 counts as the first of its day).
+inline bool day_edge(int i) {
+    if (!is_departure(i)) return false;
+    return is_last_of_day(i) || i == 0 || (month_records[i].day != 0 && other_day(i, i - 1));
+}
+
 inline bool is_single_shift(const settings_entry& s) { return s.shift_len2 == 0 && s.shift_len3 == 0; }
 // The length of shift k; a shift number other than 2 or 3 counts as 1.
 inline std::int16_t shift_length(const settings_entry& s, int k) {
@@ -57,11 +99,29 @@ inline std::int16_t shift_length(const settings_entry& s, int k) {
 // Calendar of a record's day in the selected month. A day byte outside 1..31
 // (a damaged or typed record) is never a holiday: the holiday grid is never
 // read outside its 31 days.
-inline bool is_holiday_day(int day) { return day >= 1 && day <= 31 && is_holiday(static_cast<std::int16_t>(day - 1)) == 1; }
-inline bool is_weekend_day(int day) {
-    const std::int16_t wd = get_day_of_week(static_cast<std::int16_t>(day));
-    return wd == 0 || wd == 6;
+inline bool is_holiday_day(int day) {
+    if (day < 1 || day > 31) return false;
+    signed char& known = view.holiday[day];
+    if (known < 0) known = is_holiday(static_cast<std::int16_t>(day - 1)) == 1 ? 1 : 0;
+    return known == 1;
 }
+inline bool is_weekend_day(int day) {
+    if (day < 0 || day > 255) {
+        const std::int16_t wd = get_day_of_week(static_cast<std::int16_t>(day));
+        return wd == 0 || wd == 6;
+    }
+    signed char& known = view.weekend[day];
+    if (known < 0) {
+        const std::int16_t wd = get_day_of_week(static_cast<std::int16_t>(day));
+        known = (wd == 0 || wd == 6) ? 1 : 0;
+    }
+    return known == 1;
+}
+
+// compute_daily_balances without its closing month sums: the driver sums the
+// month once, after the late-arrival marks (which the sums do not read), with
+// the same results as summing twice.
+void daily_balances_without_sums(std::int16_t w);
 
 inline bool valid_worker(int w) { return w >= 0 && w < kSumsWorkers; }
 

@@ -1,0 +1,45 @@
+#include "evaluation/record_terms.h"
+
+#include <cstring>
+
+namespace eval_terms {
+
+record_view view;
+int view_depth = 0;
+bool evaluation_walks_whole_block = false;
+
+namespace {
+
+bool untouched_empty(const sx_entry& r) {
+    return r.code == 0 && r.day == 0 && r.hour == 0 && r.minute == 0 && r.worked_lock == ' ' &&
+           r.excused_lock == ' ' && r.split_mark != 'D';
+}
+
+}  // namespace
+
+void refresh_view() {
+    int last_used = kLast;
+    if (!evaluation_walks_whole_block) {
+        while (last_used >= 0 && untouched_empty(month_records[last_used])) --last_used;
+    }
+    view.end = last_used + 1 > kLast ? kLast : last_used + 1;
+    // The walks look one record past their end; the untouched rest reads as
+    // code 0.
+    const int looked_at = view.end + 1 > kLast ? kLast : view.end + 1;
+    for (int i = 0; i <= looked_at; ++i) {
+        const code_entry& c = code_of(month_records[i].code);
+        view.kind[i] = c.kind;
+        view.cls[i] = c.excuse_class;
+        view.number[i] = c.number;
+    }
+    const code_entry& none = code_of(0);
+    for (int i = looked_at + 1; i <= kLast; ++i) {
+        view.kind[i] = none.kind;
+        view.cls[i] = none.excuse_class;
+        view.number[i] = none.number;
+    }
+    std::memset(view.weekend, -1, sizeof view.weekend);
+    std::memset(view.holiday, -1, sizeof view.holiday);
+}
+
+}  // namespace eval_terms
