@@ -2,7 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <fnmatch.h>
+#include <cctype>
 #include <strings.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -25,6 +25,7 @@ struct Faults {
     long bytes_written = 0;
     int write_calls = 0;
     bool fail_renames = false;
+    std::vector<std::string> fail_opens;  // host paths
 } g_faults;
 
 std::vector<std::string> split_components(const std::string& path) {
@@ -77,9 +78,37 @@ void set_hidden(const std::string& host, bool hidden) {
     }
 }
 
+// One part (name or extension) of a DOS wildcard: '*' takes the rest of the
+// part, '?' takes one character or, at the end of the part, nothing, so
+// "vm03????" finds "vm031" as well as "vm0312".
+bool match_part(const char* p, const char* s) {
+    for (;; ++p) {
+        if (*p == '\0') return *s == '\0';
+        if (*p == '*') {
+            for (const char* t = s;; ++t) {
+                if (match_part(p + 1, t)) return true;
+                if (*t == '\0') return false;
+            }
+        }
+        if (*p == '?') {
+            if (*s != '\0') ++s;
+            continue;
+        }
+        if (*s == '\0' || ::tolower(static_cast<unsigned char>(*p)) != ::tolower(static_cast<unsigned char>(*s)))
+            return false;
+        ++s;
+    }
+}
+
 bool wildcard_match(const std::string& pattern, const std::string& name) {
     if (pattern == "*.*" || pattern == "*") return true;
-    return ::fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) == 0;
+    size_t pd = pattern.rfind('.');
+    size_t nd = name.rfind('.');
+    std::string pn = pd == std::string::npos ? pattern : pattern.substr(0, pd);
+    std::string pe = pd == std::string::npos ? "" : pattern.substr(pd + 1);
+    std::string nn = nd == std::string::npos ? name : name.substr(0, nd);
+    std::string ne = nd == std::string::npos ? "" : name.substr(nd + 1);
+    return match_part(pn.c_str(), nn.c_str()) && match_part(pe.c_str(), ne.c_str());
 }
 
 }  // namespace
@@ -124,6 +153,8 @@ int file_create(const std::string& path, int attr) {
 
 int file_open(const std::string& path, OpenMode mode) {
     std::string host = host_path(path);
+    if (std::find(g_faults.fail_opens.begin(), g_faults.fail_opens.end(), host) != g_faults.fail_opens.end())
+        return -1;
     int flags = O_CLOEXEC;
     switch (mode) {
         case OpenMode::read: flags |= O_RDONLY; break;
@@ -381,6 +412,7 @@ void fault_limit_bytes(long limit) {
     g_faults.bytes_written = 0;
 }
 void fault_fail_renames(bool on) { g_faults.fail_renames = on; }
+void fault_fail_open(const std::string& path) { g_faults.fail_opens.push_back(host_path(path)); }
 void fault_reset() { g_faults = Faults{}; }
 int fault_write_calls() { return g_faults.write_calls; }
 

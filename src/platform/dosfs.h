@@ -126,6 +126,9 @@ void fault_fail_nth_write(int n);
 void fault_limit_bytes(long limit);
 // Every rename fails (a replace then leaves the old file in place).
 void fault_fail_renames(bool on);
+// Opening this file (any spelling of its name) fails, as for a file that
+// exists but cannot be opened (sharing or access error).
+void fault_fail_open(const std::string& path);
 void fault_reset();
 // Number of file_write calls since the last fault_reset.
 int fault_write_calls();

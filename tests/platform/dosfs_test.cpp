@@ -80,3 +80,40 @@ TEST(Codec, LittleEndianFieldsAndShortReads) {
     EXPECT_EQ(r.u16(), 0);
     EXPECT_FALSE(r.ok());
 }
+
+TEST_F(DosFs, WildcardsMatchAsDosDoes) {
+    for (const char* n : {"vm031.dat", "VM0312.DAT", "vm03123.dat", "vm0412.dat", "vm031.dat.$$$", "notes", "a.b.txt"})
+        file_close(file_create(n, ATTR_NORMAL));
+    struct Case {
+        const char* pattern;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"vm03????.dat", {"VM0312.DAT", "vm031.dat", "vm03123.dat"}},
+        {"VM03*.DAT", {"VM0312.DAT", "vm031.dat", "vm03123.dat"}},
+        {"vm03?.dat", {"vm031.dat"}},
+        {"*.txt", {"a.b.txt"}},
+        {"notes", {"notes"}},
+        {"note?", {"notes"}},
+        {"*.", {"notes"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> got;
+        for (const DirEntry& e : find_files(c.pattern, ATTR_NORMAL)) got.push_back(e.name);
+        EXPECT_EQ(got, c.names) << c.pattern;
+    }
+}
+
+TEST_F(DosFs, OpenFaultHitsEverySpellingOfOneFile) {
+    file_close(file_create("KODYD.DAT", ATTR_NORMAL));
+    file_close(file_create("STANOV.DAT", ATTR_NORMAL));
+    fault_fail_open("kodyd.dat");
+    EXPECT_EQ(file_open("KODYD.DAT", OpenMode::read), -1);
+    EXPECT_TRUE(file_exists("KODYD.DAT")) << "the directory search still finds it";
+    int h = file_open("STANOV.DAT", OpenMode::read);
+    EXPECT_GE(h, 0);
+    file_close(h);
+    fault_reset();
+    h = file_open("Kodyd.Dat", OpenMode::read);
+    EXPECT_GE(h, 0);
+    file_close(h);
+}
