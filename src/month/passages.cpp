@@ -309,15 +309,19 @@ std::int16_t rewrite_passage() {
     std::string path = month_directory().empty() ? "" : mz_file_path(selected_year(), selected_month(), false);
     if (path.empty() || !plat::file_exists(path))
         return fail(-1, " NEEXISTUJE SOUBOR", " MESICNICH ZAZNAMU.", "OVLSX316");
-    long size = plat::file_size(path);
+    // Opened for writing, so a file that may not be written is refused here.
     int h = plat::file_open(path, plat::OpenMode::read_write);
     if (h < 0) return fail(-1, "NEEXISTUJE SOUBOR", "MESICNICH ZAZNAMU.", "OVLSX328");
+    // The whole file, stray bytes at its end included: they are kept.
     std::vector<std::uint8_t> bytes;
-    long count = size / kMzRecordSize;
-    bytes.resize(static_cast<std::size_t>(count) * kMzRecordSize);
+    long size = plat::file_length(h);
+    if (size < 0) return fail(h, "NEEXISTUJE SOUBOR", "MESICNICH ZAZNAMU.", "OVLSX328");
+    bytes.resize(static_cast<std::size_t>(size));
     if (!bytes.empty() && plat::file_read(h, bytes.data(), static_cast<int>(bytes.size())) != static_cast<int>(bytes.size()))
         return fail(h, "NEEXISTUJE SOUBOR", "MESICNICH ZAZNAMU.", "OVLSX328");
-    codec::Reader r(bytes);
+    plat::file_close(h);
+    const long count = size / kMzRecordSize;
+    codec::Reader r(bytes.data(), static_cast<std::size_t>(count) * kMzRecordSize);
     for (long i = 0; i < count; ++i) {
         decode_mz_rec(r, read_passage);
         if (!passage_matches(read_passage, old_passage)) continue;
@@ -328,17 +332,18 @@ std::int16_t rewrite_passage() {
         out.hour = new_passage.hour;
         out.day = new_passage.day;
         std::vector<std::uint8_t> rec = encode_mz_rec(out);
-        long at = i * kMzRecordSize;
-        if (plat::file_seek(h, at, SEEK_SET) != at ||
-            plat::file_write(h, rec.data(), kMzRecordSize) != kMzRecordSize) {
-            // Never leave half a record: put the stored one back.
-            std::vector<std::uint8_t> was = encode_mz_rec(read_passage);
-            if (plat::file_seek(h, at, SEEK_SET) == at) plat::file_write(h, was.data(), kMzRecordSize);
-            return fail(h, "NEEXISTUJE SOUBOR", "MESICNICH ZAZNAMU.", "OVLSX328");
-        }
+        std::copy(rec.begin(), rec.end(), bytes.begin() + i * kMzRecordSize);
+        // The changed file goes beside the old one and replaces it only when
+        // complete: a write cut short on a full disk cannot leave a record
+        // half old and half new, which writing back the old record in place
+        // could not undo there either.
+        const int was = plat::file_attributes(path);
+        const int attr = (was >= 0 && (was & plat::ATTR_HIDDEN)) ? plat::ATTR_HIDDEN : plat::ATTR_NORMAL;
+        plat::ReplaceWriter w;
+        if (!(w.open(path, attr) && write_all(w, bytes) && w.commit()))
+            return fail(-1, "NEEXISTUJE SOUBOR", "MESICNICH ZAZNAMU.", "OVLSX328");
         break;
     }
-    plat::file_close(h);
     close_notice_box();
     return 1;
 }
@@ -383,13 +388,21 @@ void delrec() {
 
 namespace {
 
-// Moves records to the end of another month's passage file: 1 moved, 0 the
-// file cannot be opened, -1 a write failed (the file is as it was).
+// Moves records to the end of another month's passage file: 1 moved (and
+// flushed), 0 the file cannot be opened, -1 a write failed (the file is as it
+// was).
 int move_records_to(const std::string& path, const std::vector<std::uint8_t>& records, int& handle_out,
                     AppendUndo& undo) {
     handle_out = plat::file_open(path, plat::OpenMode::read_write);
     if (handle_out < 0) return 0;
-    if (!append_records(handle_out, records, undo)) {
+    // On the disk before anything relies on it: the sort replaces the month's
+    // own file, without these passages, right after.
+    bool ok = append_records(handle_out, records, undo);
+    if (ok && plat::file_flush(handle_out) != 0) {
+        undo_append(handle_out, undo);
+        ok = false;
+    }
+    if (!ok) {
         plat::file_close(handle_out);
         handle_out = -1;
         return -1;

@@ -240,6 +240,16 @@ TEST_F(CentreRecords, MissingPassageFile) {
     EXPECT_EQ(file_bytes(sx).size(), static_cast<std::size_t>(kSxBlockSize));
 }
 
+TEST_F(CentreRecords, WaitBoxTexts) {
+    write_passages(mz, {});
+    note_text1 = note_text2 = note_text3 = note_title = "x";
+    ASSERT_EQ(vytv_copy_sx(), 1);
+    EXPECT_EQ(note_text1, "      C E K E J T E  ");
+    EXPECT_EQ(note_text2, "   aktualizuji soubor");
+    EXPECT_EQ(note_text3, "zaznamu vybraneho strediska");
+    EXPECT_EQ(note_title, "vytv_copy_sx()");
+}
+
 TEST_F(CentreRecords, ABadPassageFileBuildsFromItsWholeRecords) {
     const mz_entry a = P(0, 5, 15, 6, 0, 2, 11, 26), impossible = P(0, 5, 16, 88, 99, 40, 13, 26);
     std::vector<std::uint8_t> bytes = encode_mz_records({a, impossible});

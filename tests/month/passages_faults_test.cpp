@@ -201,4 +201,25 @@ TEST_F(PassageFaults, AppendAtEveryWrite) {
     EXPECT_GT(n, 2);
 }
 
+
+TEST_F(PassageFaults, RewriteOnAFullDisk) {
+    // Cut inside the changed record, at its start, and further on: the file
+    // is either whole as before or whole as after, never a record half old
+    // and half new.
+    for (long limit : {0L, 4L, 9L * 1000 + 5}) {
+        SCOPED_TRACE(limit);
+        boxes.clear();
+        fill();
+        old_passage = key;
+        new_passage = P(17, 42, 16, 7, 2, 8, 12, 26);
+        plat::fault_limit_bytes(limit);
+        EXPECT_EQ(rewrite_passage(), -1);
+        plat::fault_reset();
+        EXPECT_EQ(file_bytes(kDec), dec_before);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].func, "OVLSX328");
+        EXPECT_EQ(names_in("2026\\12"), std::vector<std::string>{"mz122026.dat"});
+    }
+}
+
 }  // namespace

@@ -281,6 +281,59 @@ TEST_F(PassageFile, RewriteKeepsTheStoredOrdinalMonthAndYear) {
     EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(PassageFile, RewriteKeepsStrayBytesAndTheAttribute) {
+    // The record is changed in place as far as the file is concerned: what
+    // stands after the last whole record and a hidden attribute stay.
+    const mz_entry key = P(1, 5, 15, 6, 0, 3, 12, 26);
+    std::vector<std::uint8_t> bytes = encode_mz_records({key});
+    bytes.insert(bytes.end(), {7, 7, 7});
+    plat::file_close(plat::file_create(kDec, plat::ATTR_HIDDEN));
+    testing_support::write_bytes(path("2026/12/mz122026.dat"), bytes);
+    const bool hidden = plat::file_attributes(kDec) & plat::ATTR_HIDDEN;
+    old_passage = key;
+    new_passage = P(2, 5, 16, 7, 0, 4, 12, 26);
+    EXPECT_EQ(rewrite_passage(), 1);
+    std::vector<std::uint8_t> want = encode_mz_records({new_passage});
+    want.insert(want.end(), {7, 7, 7});
+    EXPECT_EQ(file_bytes(kDec), want);
+    EXPECT_EQ(static_cast<bool>(plat::file_attributes(kDec) & plat::ATTR_HIDDEN), hidden);
+    EXPECT_EQ(names_in("2026\\12"), std::vector<std::string>{"mz122026.dat"});
+}
+
+TEST_F(PassageFile, WaitBoxTexts) {
+    const mz_entry a = P(0, 5, 15, 6, 0, 3, 12, 26);
+    struct Case {
+        const char* what;
+        void (*run)();
+        const char *text1, *text2, *text3, *title;
+    } cases[] = {
+        {"delete", [] { delrec(); }, "Probiha vyrazeni zaznamu", "    ---------------", "", "delrec()"},
+        {"sort", [] { sortuj(); }, "Probiha trideni zaznamu", "  ktere muze trvat", "i nekoli desitek vterin.",
+         "sortuj()"},
+        {"rewrite", [] { rewrite_passage(); }, "  C E K E J T E  ", "aktualizuji soubor", "mesicnich zaznamu",
+         "vytv_copy_sx()"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_passages(kDec, {a});
+        old_passage = new_passage = a;
+        note_text1 = note_text2 = note_text3 = note_title = "x";
+        c.run();
+        EXPECT_EQ(note_text1, c.text1);
+        EXPECT_EQ(note_text2, c.text2);
+        EXPECT_EQ(note_text3, c.text3);
+        EXPECT_EQ(note_title, c.title);
+    }
+    // Appending shows the rewrite's box; on a missing file no sort follows it.
+    plat::file_delete(kDec);
+    note_text1 = note_text2 = note_text3 = note_title = "x";
+    EXPECT_EQ(append_passage(), -1);
+    EXPECT_EQ(note_text1, "  C E K E J T E  ");
+    EXPECT_EQ(note_text2, "aktualizuji soubor");
+    EXPECT_EQ(note_text3, "mesicnich zaznamu");
+    EXPECT_EQ(note_title, "vytv_copy_sx()");
+}
+
 TEST_F(PassageFile, ErrorBoxesOfRewriteAndAppend) {
     old_passage = P(1, 5, 15, 6, 0, 3, 12, 26);
     EXPECT_EQ(rewrite_passage(), -1);
