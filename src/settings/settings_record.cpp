@@ -11,8 +11,9 @@
 
 settings_entry centre_settings[kCentreSettingsEntries];
 
-void encode_global_rec(const settings_entry& e, codec::Writer& w) {
-    w.ch(e.set_kind);
+// The fields from the month fund to the shift-work switch stand in the same
+// order in the global and the individual settings records.
+void encode_settings_body(const settings_entry& e, codec::Writer& w) {
     w.i16(e.month_fund);
     w.ch(e.month_fund_flag);
     w.i16(e.shift_len1);
@@ -46,15 +47,9 @@ void encode_global_rec(const settings_entry& e, codec::Writer& w) {
     w.i16(e.start_flex2);
     w.i16(e.start_flex3);
     w.ch(e.shift_work);
-    // The last byte carries the weekend rule in its low seven bits and the
-    // zero-balance switch in bit 7.
-    std::uint8_t last = static_cast<std::uint8_t>(e.allow_weekend) & 0x7F;
-    if (e.zero_balance == 'A') last |= 0x80;
-    w.u8(last);
 }
 
-void decode_global_rec(codec::Reader& r, settings_entry& e) {
-    e.set_kind = r.ch();
+void decode_settings_body(codec::Reader& r, settings_entry& e) {
     e.month_fund = r.i16();
     e.month_fund_flag = r.ch();
     e.shift_len1 = r.i16();
@@ -88,6 +83,21 @@ void decode_global_rec(codec::Reader& r, settings_entry& e) {
     e.start_flex2 = r.i16();
     e.start_flex3 = r.i16();
     e.shift_work = r.ch();
+}
+
+void encode_global_rec(const settings_entry& e, codec::Writer& w) {
+    w.ch(e.set_kind);
+    encode_settings_body(e, w);
+    // The last byte carries the weekend rule in its low seven bits and the
+    // zero-balance switch in bit 7.
+    std::uint8_t last = static_cast<std::uint8_t>(e.allow_weekend) & 0x7F;
+    if (e.zero_balance == 'A') last |= 0x80;
+    w.u8(last);
+}
+
+void decode_global_rec(codec::Reader& r, settings_entry& e) {
+    e.set_kind = r.ch();
+    decode_settings_body(r, e);
     std::uint8_t last = r.u8();
     e.allow_weekend = static_cast<char>(last & 0x7F);
     e.zero_balance = (last & 0x80) ? 'A' : '-';

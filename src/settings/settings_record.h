@@ -68,6 +68,9 @@ constexpr int kGlobalFileSize = kGlobalRecSize * kCentres;  // 1568
 // The 49-byte file form of a centre's settings (global_rec). close_flag is not
 // stored; start_step and fund_type take one byte each; allow_weekend (7 bits)
 // and zero_balance (bit 7) share the last byte.
+// The fields both records share, from month_fund to shift_work.
+void encode_settings_body(const settings_entry& e, codec::Writer& w);
+void decode_settings_body(codec::Reader& r, settings_entry& e);
 void encode_global_rec(const settings_entry& e, codec::Writer& w);
 // Fills the stored fields of e from the reader (close_flag is left as it is).
 void decode_global_rec(codec::Reader& r, settings_entry& e);
