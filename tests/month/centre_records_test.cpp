@@ -250,6 +250,24 @@ TEST_F(CentreRecords, WaitBoxTexts) {
     EXPECT_EQ(note_title, "vytv_copy_sx()");
 }
 
+TEST_F(CentreRecords, APassageFileThatCannotBeOpened) {
+    write_passages(mz, {P(0, 5, 15, 6, 0, 2, 11, 26)});
+    workers({5});
+    set_today(2026, 11, 20);
+    const std::vector<std::uint8_t> old(kSxBlockSize, 7);
+    testing_support::write_bytes(path("2026/11/s03.DAT"), old);
+    plat::fault_fail_open(mz);
+    EXPECT_EQ(vytv_copy_sx(), -1);
+    plat::fault_reset();
+    EXPECT_EQ(file_bytes(sx), old);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].func, "OVLSX86");
+    EXPECT_EQ(boxes[0].text1, "NEEXISTUJE SOUBOR");
+    EXPECT_EQ(boxes[0].text2, "MESICNICH ZAZNAMU.");
+    EXPECT_EQ(boxes[0].text3, "STLACTE LIB. KLAVESU");
+    EXPECT_EQ(boxes[0].icon, "ico\\piesok.ico");
+}
+
 TEST_F(CentreRecords, ABadPassageFileBuildsFromItsWholeRecords) {
     const mz_entry a = P(0, 5, 15, 6, 0, 2, 11, 26), impossible = P(0, 5, 16, 88, 99, 40, 13, 26);
     std::vector<std::uint8_t> bytes = encode_mz_records({a, impossible});

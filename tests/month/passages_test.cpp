@@ -370,6 +370,39 @@ TEST_F(PassageFile, ErrorBoxesOfRewriteAndAppend) {
     EXPECT_EQ(file_bytes(kDec).size(), 9u);
 }
 
+TEST_F(PassageFile, AFileThatCannotBeOpened) {
+    const mz_entry a = P(0, 5, 15, 6, 0, 3, 12, 26), late = P(0, 5, 16, 22, 0, 30, 11, 26);
+    write_passages(kDec, {late, a});
+    const auto before = file_bytes(kDec);
+    plat::fault_fail_open(kDec);
+    old_passage = new_passage = a;
+    EXPECT_EQ(append_passage(), -1);
+    EXPECT_EQ(rewrite_passage(), -1);
+    delrec();
+    sortuj();
+    mz_record_count = 0;
+    EXPECT_EQ(open_mz_file(2026, 12), -1);
+    EXPECT_EQ(mz_record_count, 2) << "the search still finds it";
+    plat::fault_reset();
+    EXPECT_EQ(file_bytes(kDec), before);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].func, "OVLSX246");
+    EXPECT_EQ(boxes[0].text1, "NEEXISTUJE SOUBOR");
+    EXPECT_EQ(boxes[0].text2, "MESICNICH ZAZNAMU.");
+    EXPECT_EQ(boxes[0].text3, "STLACTE LIB. KLAVESU");
+    EXPECT_EQ(boxes[0].icon, "ico\\piesok.ico");
+    EXPECT_EQ(boxes[1].func, "OVLSX328");
+    EXPECT_EQ(boxes[1].text1, "NEEXISTUJE SOUBOR");
+    // A previous month's file that exists but cannot be opened: the other
+    // months' passages stay at the end of the sorted month.
+    write_passages(kNov, {});
+    plat::fault_fail_open(kNov);
+    sortuj();
+    plat::fault_reset();
+    EXPECT_TRUE(same(read_passages(kDec), {a, late}));
+    EXPECT_EQ(file_bytes(kNov).size(), 0u);
+}
+
 TEST_F(PassageFile, AMonthWithoutItsDirectory) {
     select_period(2026, 10);
     old_passage = P(1, 5, 15, 6, 0, 3, 10, 26);
