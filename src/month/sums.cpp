@@ -195,20 +195,22 @@ std::int16_t read_month_sums() {
     const int n = loaded_positions();
     std::uint8_t buf[kSumaRecSize];
     for (int i = 0; i < n; ++i) {
-        if (!read_at(h, sums_record_offset(i), buf, kSumaRecSize)) {
+        const long off = sums_record_offset(i);
+        const int got = plat::file_seek(h, off, SEEK_SET) == off ? plat::file_read(h, buf, kSumaRecSize) : -1;
+        // The record's words are taken one by one as far as the file holds
+        // them: a record cut short keeps the words before the cut, and no
+        // word is ever taken from past the end.
+        const int words = got > 0 ? got / 2 : 0;
+        codec::Reader r(buf, static_cast<std::size_t>(words) * 2);
+        sums_entry& s = worker_sums[i];
+        std::int16_t* const head[] = {&s.carried_balance, &s.worked, &s.excused, &s.balance};
+        for (int k = 0; k < words && k < 4; ++k) *head[k] = r.i16();
+        for (int c = 0; c < kCodeSums && 4 + c < words; ++c) code_sums[c] = r.i16();
+        if (got != kSumaRecSize) {
             plat::file_close(h);
             report_error("SOUBOR INDIVIDUAL.SOUCTU", "JE PORUSENY", " STLACTE LIB. KLAVESU ", "IDSETY581");
             return -1;
         }
-        codec::Reader r(buf, kSumaRecSize);
-        suma_rec rec;
-        decode_suma_rec(r, rec);
-        sums_entry& s = worker_sums[i];
-        s.carried_balance = rec.carried_balance;
-        s.worked = rec.worked;
-        s.excused = rec.excused;
-        s.balance = rec.balance;
-        for (int c = 0; c < kCodeSums; ++c) code_sums[c] = rec.code_sums[c];
     }
     plat::file_close(h);
 

@@ -90,7 +90,8 @@ void create_month_sums();
 // leaves code_sums with the code sums of the last of them. 1 when both files
 // were read; -1 otherwise (a missing file silently, a failed open or a short
 // sums file with its box; a missing or short worked-days file silently,
-// with the sums loaded).
+// with the sums loaded). A short sums file leaves the sums as far as they
+// were read: a record cut short keeps the words before the cut.
 std::int16_t read_month_sums();
 
 // Loads the 48 code sums of one list position into code_sums. 1 on success;

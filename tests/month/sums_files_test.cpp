@@ -437,29 +437,48 @@ TEST_F(SumsFiles, ReadWithNoWorkersReadsNothing) {
 TEST_F(SumsFiles, AShortSumsFileIsReportedDamaged) {
     make_month_dir(2005, 3);
     select_period(2005, 3, 7);
-    std::vector<std::uint8_t> file = sums_file(499, balance_by_position);
-    file.resize(104 * 2 + 103);  // record 2 is one byte short
-    write_bytes(host(month_sums_path()), file);
     write_bytes(host(worked_days_path()), std::vector<std::uint8_t>(998, 1));
     worker_count = 5;
-    EXPECT_EQ(read_month_sums(), -1);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text1, "SOUBOR INDIVIDUAL.SOUCTU");
-    EXPECT_EQ(boxes[0].text2, "JE PORUSENY");
-    EXPECT_EQ(boxes[0].text3, " STLACTE LIB. KLAVESU ");
-    EXPECT_EQ(boxes[0].func, "IDSETY581");
-    // As far as it was read; nothing from past the end.
-    EXPECT_EQ(worker_sums[1].balance, balance_by_position(1));
-    EXPECT_EQ(worker_sums[2].carried_balance, 0);
-    EXPECT_EQ(worker_sums[2].balance, 0);
-    EXPECT_EQ(worker_sums[0].worked_days, 0);
+    // Record 2 cut at different places: the words before the cut are read,
+    // nothing from past the end.
+    struct Case {
+        long size;
+        std::int16_t carried, worked, excused, balance;
+        int code_sums_read;  // of record 2; the rest stay those of record 1
+    } cases[] = {
+        {104 * 2 + 103, 7002, 9002, 102, balance_by_position(2), 47},
+        {104 * 2 + 9, 7002, 9002, 102, balance_by_position(2), 0},
+        {104 * 2 + 5, 7002, 9002, 0, 0, 0},
+        {104 * 2, 0, 0, 0, 0, 0},
+    };
+    const std::vector<std::uint8_t> whole = sums_file(499, balance_by_position);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("sums file of " + std::to_string(c.size) + " bytes");
+        boxes.clear();
+        const std::vector<std::uint8_t> file(whole.begin(), whole.begin() + c.size);
+        write_bytes(host(month_sums_path()), file);
+        EXPECT_EQ(read_month_sums(), -1);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text1, "SOUBOR INDIVIDUAL.SOUCTU");
+        EXPECT_EQ(boxes[0].text2, "JE PORUSENY");
+        EXPECT_EQ(boxes[0].text3, " STLACTE LIB. KLAVESU ");
+        EXPECT_EQ(boxes[0].func, "IDSETY581");
+        EXPECT_EQ(worker_sums[1].balance, balance_by_position(1));
+        EXPECT_EQ(worker_sums[2].carried_balance, c.carried);
+        EXPECT_EQ(worker_sums[2].worked, c.worked);
+        EXPECT_EQ(worker_sums[2].excused, c.excused);
+        EXPECT_EQ(worker_sums[2].balance, c.balance);
+        for (int k = 0; k < kCodeSums; ++k) EXPECT_EQ(code_sums[k], (k < c.code_sums_read ? 200 : 100) + k) << k;
+        EXPECT_EQ(worker_sums[3].carried_balance, 0);
+        EXPECT_EQ(worker_sums[0].worked_days, 0);  // the worked days are not read
 
-    // The closing screen then tries to make the file, which exists: no carry
-    // over it and the same box again at the next read.
-    boxes.clear();
-    create_month_sums();
-    EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(read_bytes(host(month_sums_path())), file);
+        // The closing screen then tries to make the file, which exists: no
+        // carry over it and the same box again at the next read.
+        boxes.clear();
+        create_month_sums();
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(read_bytes(host(month_sums_path())), file);
+    }
 }
 
 TEST_F(SumsFiles, GarbageOfTheRightSizeIsReadAsNumbers) {
