@@ -8,4 +8,4 @@ bash scripts/build.sh build
 (cd build && ctest --output-on-failure -j"$(nproc)")
 bash scripts/build.sh build-asan -DDOCHAZKA_SANITIZE=ON -DDOCHAZKA_BENCH=OFF
 (cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$(nproc)")
-if [ -x scripts/window-test.sh ]; then bash scripts/window-test.sh build/dochazka build/dochazka_demo; fi
+bash scripts/window-test.sh build/dochazka build/dochazka_demo

@@ -53,15 +53,16 @@ bool match_in_dir(const std::string& dir, const std::string& name, std::string& 
     }
     DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
     if (!d) return false;
-    std::vector<std::string> hits;
+    // Of several spellings on disk the first by name is taken: one answer
+    // whatever the directory order.
+    bool any = false;
     while (dirent* e = ::readdir(d)) {
-        if (::strcasecmp(e->d_name, name.c_str()) == 0) hits.emplace_back(e->d_name);
+        if (::strcasecmp(e->d_name, name.c_str()) != 0) continue;
+        if (!any || found.compare(e->d_name) > 0) found = e->d_name;
+        any = true;
     }
     ::closedir(d);
-    if (hits.empty()) return false;
-    std::sort(hits.begin(), hits.end());  // one answer whatever the directory order
-    found = hits.front();
-    return true;
+    return any;
 }
 
 bool is_hidden(const std::string& host) {

@@ -203,11 +203,12 @@ std::int16_t ask_yes_no(const std::string& question) {
     const int right = 260 + w;
 
     SavedArea saved;
-    if (!save_area(240, 200, right, 280, saved)) {
+    const bool have_area = save_area(240, 200, right, 280, saved);
+    frame_inner_outline = 0;  // the question's frames have no inner outline, shown or not
+    if (!have_area) {
         plat::delay_ms(200);
         return 0;
     }
-    frame_inner_outline = 0;
     {
         DrawingStateKeeper keep;
         hide_mouse();

@@ -68,7 +68,16 @@ std::int16_t pick_number_from_list(const std::int16_t values[], std::int16_t x1,
     if (!save_area(x1, y1, x2, y2, saved)) return -1;
     const std::int16_t old_hint_context = hint_context;
     hint_context = kListHintContext;
+    // This poll takes away a bubble of the screen behind (the list has no
+    // hints). A bubble standing where the list opens was saved with the
+    // screen under the list, and closing the list would put it back with
+    // nothing left to remove it: the area is saved again without it.
+    const bool bubble_before = hint_shown != 0;
     poll_events();
+    if (bubble_before && hint_shown == 0 && !save_area(x1, y1, x2, y2, saved)) {
+        hint_context = old_hint_context;
+        return -1;
+    }
 
     auto close = [&](std::int16_t result) {
         hint_context = old_hint_context;

@@ -151,6 +151,90 @@ TEST_F(ErrorBox, ReportErrorFillsTheVariablesAndShowsTheHourglass) {
     EXPECT_EQ(err_text3, "  STLACTE LIB. KLAVESU");
 }
 
+// ---- where the texts of the boxes stand ----
+
+struct TextAt {
+    const char* text;
+    int x, y, font, size, colour;
+};
+
+// The pixels a text sets when written alone at (x, y), left and top
+// justified, on a scratch copy of the screen.
+std::vector<std::pair<int, int>> pixels_of(const TextAt& t) {
+    const auto saved = frame_copy();
+    gfx::set_viewport(0, 0, gfx::kWidth - 1, gfx::kHeight - 1, false);
+    gfx::set_fill_style(gfx::SOLID_FILL, (t.colour + 1) & 15);
+    gfx::bar(0, 0, gfx::kWidth - 1, gfx::kHeight - 1);
+    gfx::set_color(t.colour);
+    gfx::set_text_style(t.font, gfx::HORIZ_DIR, t.size);
+    gfx::set_text_justify(gfx::LEFT_TEXT, gfx::TOP_TEXT);
+    gfx::out_text_xy(t.x, t.y, t.text);
+    std::vector<std::pair<int, int>> out;
+    for (int y = 0; y < gfx::kHeight; ++y)
+        for (int x = 0; x < gfx::kWidth; ++x)
+            if (gfx::get_pixel(x, y) == t.colour) out.emplace_back(x, y);
+    std::copy(saved.begin(), saved.end(), gfx::frame());
+    return out;
+}
+
+// Every line of each box, each a different text so that two lines changing
+// places show too.
+TEST_F(ErrorBox, TextsStandWhereTheLayoutPutsThem) {
+    constexpr int Y = 14, K = 0, S = gfx::SMALL_FONT, T = gfx::TRIPLEX_FONT;
+    err_func = "FPD70";
+    err_text1 = "CHYBA ZAPISU DO SOUBORU";
+    err_text2 = "FONDU PRACOVNI DOBY.";
+    err_text3 = "ASI MALO MISTA NA DISKU.";
+    note_title = "rdprac()";
+    note_text1 = "Nacitam pracovniky";
+    note_text2 = "strediska";
+    note_text3 = "Cakajte prosim !";
+    const std::string question = "CHCETE ZAPSAT DO ARCH. ?";
+    const struct {
+        const char* box;
+        std::vector<TextAt> texts;
+    } cases[] = {
+        {"error", {{"ERROR", 200, 160, T, 3, Y}, {"FPD70", 170, 185, S, 4, Y},
+                   {"CHYBA ZAPISU DO SOUBORU", 170, 200, S, 4, Y}, {"FONDU PRACOVNI DOBY.", 170, 215, S, 4, Y},
+                   {"ASI MALO MISTA NA DISKU.", 170, 230, S, 4, Y}}},
+        {"notice", {{"OZNAM", 200, 360, T, 3, K}, {"rdprac()", 200, 385, S, 4, K},
+                    {"Nacitam pracovniky", 170, 400, S, 4, K}, {"strediska", 170, 415, S, 4, K},
+                    {"Cakajte prosim !", 170, 430, S, 4, K}}},
+        {"question", {{"CHCETE ZAPSAT DO ARCH. ?", 250, 205, S, 4, Y}, {"ANO", 270, 229, S, 4, K},
+                      {"NE", 320, 229, S, 4, K}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        fresh_screen();
+        std::vector<std::uint8_t> open;
+        const std::string name = c.box;
+        if (name == "error") {
+            script("snap open\nkey x");
+            show_error_box(kHourglassIcon, 0);
+            open = snapshot("open").pixels;
+        } else if (name == "notice") {
+            show_notice_box(kFileIcon);
+            open = frame_copy();
+            close_notice_box();
+        } else {
+            gfx::set_text_style(gfx::SMALL_FONT, gfx::HORIZ_DIR, 4);
+            script("wait 100\nsnap open\nkey n");
+            EXPECT_EQ(ask_yes_no(question), 0);
+            open = snapshot("open").pixels;
+        }
+        ASSERT_EQ(open.size(), static_cast<size_t>(gfx::kWidth * gfx::kHeight));
+        for (const TextAt& t : c.texts) {
+            SCOPED_TRACE(t.text);
+            const auto want = pixels_of(t);
+            ASSERT_FALSE(want.empty());
+            int wrong = 0;
+            for (auto [x, y] : want) wrong += open[y * gfx::kWidth + x] != t.colour;
+            EXPECT_EQ(wrong, 0) << "of " << want.size() << " pixels";
+        }
+        plat::stop_backend();
+    }
+}
+
 // ---- OZNAM notice box ----
 
 using NoticeBox = ErrorBox;
@@ -313,9 +397,11 @@ TEST_F(Question, WithoutMemoryCountsAsNo) {
     const auto before = frame_copy();
     const auto t0 = plat::clock_ms();
     fail_next_area_allocations(1);
+    frame_inner_outline = 1;
     EXPECT_EQ(ask_yes_no("CHCETE ZAPSAT DO ARCH. ?"), 0);
     EXPECT_TRUE(frame_copy() == before);
     EXPECT_GE(plat::clock_ms() - t0, 200);
+    EXPECT_EQ(frame_inner_outline, 0);  // switched off before the memory was asked for, as when shown
 }
 
 }  // namespace

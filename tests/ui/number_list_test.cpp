@@ -151,6 +151,31 @@ TEST_F(NumberList, EmptyListAndNoMemoryShowNothing) {
     EXPECT_TRUE(frame_copy() == before);
 }
 
+TEST_F(NumberList, AHintBubbleUnderTheListIsGoneWhenTheListCloses) {
+    // The "Hledej" bubble of a register screen stands at (45,95), partly
+    // inside the year list. The list's first poll takes it away; closing
+    // the list must not bring it back.
+    auto yellow_in_list = [] {
+        int n = 0;
+        for (int y = 95; y <= 107; ++y)
+            for (int x = X1; x <= 100; ++x) n += gfx::get_pixel(x, y) == 14;
+        return n;
+    };
+    const auto before = frame_copy();
+    const int base = yellow_in_list();  // the patterned screen has its own yellow
+    hint_context = 1;
+    script("move 50 70\nwait 100\nwait 100\nkey esc");
+    poll_events();
+    ASSERT_EQ(hint_shown, 1);
+    ASSERT_GT(yellow_in_list(), base + 100);
+    EXPECT_EQ(pick_number_from_list(years, X1, Y1, X2, Y2, 3), -1);
+    EXPECT_EQ(hint_shown, 0);
+    EXPECT_EQ(hint_context, 1);
+    EXPECT_EQ(yellow_in_list(), base);
+    EXPECT_TRUE(frame_copy() == before);
+    hint_context = 0;
+}
+
 TEST_F(NumberList, MissingArrowIconIsReportedAndTheListStillWorks) {
     ASSERT_EQ(plat::file_delete(kListDownIcon), 0);
     list_script(std::string(kDown) + "\n" + line_click(0));

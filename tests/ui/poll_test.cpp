@@ -119,6 +119,23 @@ TEST_F(PollTest, HintShowsStrictlyInsideStaysOnTheEdgeGoesOutside) {
     EXPECT_EQ(gfx::get_pixel(right - 1, 41), 14);
     EXPECT_EQ(gfx::get_pixel(right + 1, 36), 3);
     EXPECT_EQ(gfx::get_pixel(19, 36), 3);
+    {
+        // The text in black from (25,30): written alone on a scratch screen,
+        // every pixel it sets is black in the bubble too.
+        std::vector<std::uint8_t> bubble = screen();
+        gfx::set_fill_style(gfx::SOLID_FILL, 14);
+        gfx::bar(0, 0, 639, 479);
+        gfx::set_color(0);
+        gfx::set_text_justify(gfx::LEFT_TEXT, gfx::TOP_TEXT);
+        gfx::out_text_xy(25, 30, "Nastaveni systemu.");
+        int ink = 0, wrong = 0;
+        for (int y = 0; y < gfx::kHeight; ++y)
+            for (int x = 0; x < gfx::kWidth; ++x)
+                if (gfx::get_pixel(x, y) == 0) ++ink, wrong += bubble[y * gfx::kWidth + x] != 0;
+        std::copy(bubble.begin(), bubble.end(), gfx::frame());
+        EXPECT_GT(ink, 50);
+        EXPECT_EQ(wrong, 0);
+    }
     polls(4);  // (20,6), on the spot's edge
     EXPECT_EQ(mouse_x, 20);
     EXPECT_EQ(hint_shown, 1);

@@ -73,6 +73,9 @@ protected:
         mouse_x = mouse_y = mouse_buttons = mouse_prev_buttons = 0;
         last_key = 0;
         hint_context = 0;
+        // No bubble left over from an earlier test.
+        hint_shown = 0;
+        for (hint_spot& spot : hint_table) spot.shown = 0;
         frame_outer_outline = frame_inner_outline = 1;
         edit_keep_text = 1;
         memory_display_on = 0;
