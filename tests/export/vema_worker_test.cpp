@@ -66,6 +66,7 @@ protected:
         worker_settings[W] = default_worker_settings();
         worker_settings[W].shift_len1 = 480;  // half a shift: 240
         worker_settings[W].shift_len2 = 300;  // 150
+        worker_settings[W].shift_len3 = 600;  // 300
         worker_sums[W] = sums_entry{};
         select(2026, 3, 3);
         plat::make_directory("2026");
@@ -131,12 +132,14 @@ TEST_F(VemaWorkerFile, SectionsByteForByte) {
          "*f64\r\n\r\n123456,0,0503,0503,100,8.00,0,0,0,0,,0" + N + "123456,0,0103,0203,108,4.00,0,0,0,0,,0" + N +
              kEmpty.substr(8)},
         {"code 5 with the half-shift flag by the run's shift",
-         {{2, 5, 241, 0, 1}, {3, 5, 240, 0, 1}, {4, 5, 151, 0, 2}, {5, 5, 241, 0, 7}, {6, 5, 240, 0, 0}},
+         {{2, 5, 241, 0, 1}, {3, 5, 240, 0, 1}, {4, 5, 151, 0, 2}, {5, 5, 241, 0, 7}, {6, 5, 240, 0, 0},
+          {7, 5, 300, 0, 3}, {8, 5, 301, 0, 3}},
          0,
          "*f64\r\n\r\n*f60\r\n\r\n"
          "123456,0,4,0203,0203,1,0,,,,," + N.substr(1) +
              "123456,0,4,0303,0303,0,0,,,,," + N.substr(1) + "123456,0,4,0403,0403,1,0,,,,," + N.substr(1) +
              "123456,0,4,0503,0503,1,0,,,,," + N.substr(1) + "123456,0,4,0603,0603,0,0,,,,," + N.substr(1) +
+             "123456,0,4,0703,0703,0,0,,,,," + N.substr(1) + "123456,0,4,0803,0803,1,0,,,,," + N.substr(1) +
              "*f13\r\n\r\n"},
         {"month totals in the order 7, 8, 12, 6, 13; code 7 signed, the others absolute",
          {{2, 13, 0, 30}, {3, 6, 0, -45}, {4, 12, 0, 60}, {5, 8, 0, -30}, {6, 8, 0, 45}, {7, 7, 0, -90}},

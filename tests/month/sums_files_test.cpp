@@ -496,6 +496,76 @@ TEST_F(SumsFiles, GarbageOfTheRightSizeIsReadAsNumbers) {
     EXPECT_TRUE(boxes.empty());
 }
 
+// Files that exist but cannot be opened (a sharing or access error).
+TEST_F(SumsFiles, FilesThatCannotBeOpened) {
+    make_month_dir(2005, 2);
+    make_month_dir(2005, 3);
+    const std::vector<std::uint8_t> sums = sums_file(499, balance_by_position);
+    std::vector<std::uint8_t> days(998, 0);
+    days[2] = 19;  // position 1: 19 days
+    struct Case {
+        const char* what;
+        const char* blocked;  // the file whose opening fails
+        std::int16_t (*call)();
+        std::int16_t result;
+        const char* text1;  // nullptr: no box
+        const char* text2;
+        const char* text3;
+        const char* func;
+        std::int16_t worked_1, worked_days_1, code_sum_0;  // after the call
+    } cases[] = {
+        {"the sums", "2005\\03\\SUMA07.DAT", [] { return read_month_sums(); }, -1, "CHYBA OTEVRENI SOUBORU",
+         "INDIVIDUAL. SOUCTU   .", "ASI MALO MISTA NA DISKU.", "IDSETY567", 0, 0, 0},
+        {"the worked days", "2005\\03\\od07.dat", [] { return read_month_sums(); }, -1, nullptr, nullptr, nullptr,
+         nullptr, 9001, 0, 100},
+        {"one position's code sums", "2005\\03\\suma07.dat", [] { return read_worker_code_sums(1); }, -1,
+         "SOUBOR INDIVIDUAL. SOUCTU", "     NEEXISTUJE.", "ASI MALO MISTA NA DISKU.", "IDSETY636", 555, 7, 0},
+        {"nothing blocked", "", [] { return read_month_sums(); }, 1, nullptr, nullptr, nullptr, nullptr, 9001, 19, 100},
+    };
+    select_period(2005, 3, 7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_bytes(host(month_sums_path()), sums);
+        write_bytes(host(worked_days_path()), days);
+        worker_count = 2;
+        clear_month_sums();
+        worker_sums[1].worked = 555;  // left by an earlier load
+        worker_sums[1].worked_days = 7;
+        code_sums[0] = 42;
+        boxes.clear();
+        plat::fault_reset();
+        if (*c.blocked) plat::fault_fail_open(c.blocked);
+        EXPECT_EQ(c.call(), c.result);
+        plat::fault_reset();
+        if (c.text1 == nullptr) {
+            EXPECT_TRUE(boxes.empty());
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text1, c.text1);
+            EXPECT_EQ(boxes[0].text2, c.text2);
+            EXPECT_EQ(boxes[0].text3, c.text3);
+            EXPECT_EQ(boxes[0].func, c.func);
+            EXPECT_EQ(boxes[0].icon, "ico\\piesok.ico");
+        }
+        EXPECT_EQ(worker_sums[1].worked, c.worked_1);
+        EXPECT_EQ(worker_sums[1].worked_days, c.worked_days_1);
+        EXPECT_EQ(code_sums[0], c.code_sum_0);
+    }
+
+    // A previous month's sums file that cannot be opened: the new month
+    // starts from zero, without a box.
+    plat::file_delete(month_sums_path());
+    plat::file_delete(worked_days_path());
+    write_bytes(host(month_sums_path_of(2005, 2, 7)), sums);
+    boxes.clear();
+    plat::fault_fail_open("2005\\02\\suma07.dat");
+    create_month_sums();
+    plat::fault_reset();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(read_bytes(host(month_sums_path())), std::vector<std::uint8_t>(51896, 0));
+    EXPECT_EQ(read_bytes(host(worked_days_path())), std::vector<std::uint8_t>(998, 0));
+}
+
 TEST_F(SumsFiles, CodeSumsOfOnePosition) {
     make_month_dir(2005, 3);
     select_period(2005, 3, 7);

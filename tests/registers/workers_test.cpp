@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "platform/dosfs.h"
+#include "registers/codes.h"
+#include "registers/stations.h"
 #include "settings/settings_fixtures.h"
 #include "support/test_support.h"
 #include "ui/state.h"
@@ -249,4 +251,89 @@ TEST_F(WorkerFile, EditpracReadsTheMonthCopyForTheList) {
     editprac(3);
     EXPECT_EQ(worker_first_name(worker_table[0]), "PROGRAM");
     EXPECT_EQ(workers_loaded, 1);
+}
+
+// Register files that exist but cannot be opened (a sharing or access error):
+// each loader shows its box and leaves what its register promises. Every
+// file is whole, so without the fault each load succeeds silently.
+TEST_F(WorkerFile, RegisterFilesThatCannotBeOpened) {
+    write_bytes(path("KODYD.DAT"), std::vector<std::uint8_t>(kKodydFileSize, 0));
+    write_bytes(path("KODYDPC.DAT"), std::vector<std::uint8_t>(kKodydpcFileSize, 0));
+    write_bytes(path("STANOV.DAT"), std::vector<std::uint8_t>(kStanovFileSize, 0));
+    write_pracov(pracov_file_of(500, {{0, worker(1, 3)}}));
+    worker_scan_limit = 500;
+
+    struct Case {
+        const char* file;
+        int (*load)();  // the loader's result (editprac has none: 0)
+        int result;
+        const char* text1;
+        const char* text2;
+        const char* text3;
+        const char* func;
+        void (*check)();  // what the loader leaves behind
+    } cases[] = {
+        {"KODYD.DAT", [] { return int{read_kodyd_file()}; }, -1, "SOUBOR KODU DOCHAZKY", "   NEEXISTUJE.",
+         "ASI MALO MISTA NA DISKU", "KODYD56",
+         [] {  // the table as it was
+             EXPECT_EQ(code_table[0].number, 77);
+             EXPECT_STREQ(code_table[0].name, "STARY");
+         }},
+        {"KODYDPC.DAT", [] { return int{read_kodydpc_file()}; }, -1, "SOUBOR KODU DOCHAZKY", "   NEEXISTUJE.",
+         "  STLACTE LIB. KLAVESU", "KODYD205",
+         [] {  // the default attributes
+             EXPECT_EQ(code_table[14].kind, 'P');
+             EXPECT_EQ(code_table[0].excuse_class, 'Z');
+             EXPECT_EQ(code_table[47].number, 48);
+         }},
+        {"STANOV.DAT", [] { return int{read_stanov_file()}; }, -1, "SOUBOR EVIDENCE STANIC", "   NEEXISTUJE.",
+         "  STLACTE LIB. KLAVESU", "STANOV55",
+         [] {  // the default stations
+             for (const station_entry& st : station_table) {
+                 EXPECT_STREQ(st.address, "00");
+                 EXPECT_EQ(st.existence, 'R');
+             }
+         }},
+        {"PRACOV.DAT", [] { return int{rdprac()}; }, -1, "NEEXISTUJE SOUBOR", "DAT PRACOVNIKU.",
+         "STLACTE LIB. KLAVESU", "RDPRAC78",
+         [] {  // an empty table of no workers
+             EXPECT_EQ(worker_count, 0);
+             for (int i = 0; i < kWorkerSlots; ++i) expect_empty(worker_table[i], 0);
+         }},
+        {"pracov.dat",
+         [] {
+             editprac(3);
+             return 0;
+         },
+         0, "SOUBOR DAT PRACOVNIKU", "   NEEXISTUJE.", "  STLACTE LIB. KLAVESU", "HLID200",
+         [] {  // the numbered fall-back table; the count of the list stays
+             for (int i = 0; i < kWorkerSlots; ++i) expect_empty(worker_table[i], i + 1);
+             EXPECT_EQ(workers_loaded, 2016);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.func);
+        boxes.clear();
+        c.load();
+        ASSERT_TRUE(boxes.empty());
+        for (code_entry& e : code_table) {
+            e.number = 77;
+            std::strcpy(e.name, "STARY");
+        }
+        for (station_entry& st : station_table) st = station_entry{};
+        for (worker_entry& w : worker_table) w = worker(77, 3, "STARY", "ZAZNAM");
+        worker_count = 123;
+        workers_loaded = 2016;
+
+        plat::fault_fail_open(c.file);
+        EXPECT_EQ(c.load(), c.result);
+        plat::fault_reset();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text1, c.text1);
+        EXPECT_EQ(boxes[0].text2, c.text2);
+        EXPECT_EQ(boxes[0].text3, c.text3);
+        EXPECT_EQ(boxes[0].func, c.func);
+        EXPECT_EQ(boxes[0].icon, "ico\\piesok.ico");
+        c.check();
+    }
 }
