@@ -105,11 +105,15 @@ std::int16_t load_fund_files() {
     // next one succeeds.
     const std::string fpd5 = year_file("FPD5.DAT");
     std::vector<std::uint8_t> alt;
-    if (!plat::file_exists(fpd5) || !plat::read_whole_file(fpd5, alt)) {
+    if (!plat::file_exists(fpd5)) {
         save_fund_files();
         return -1;
     }
-    if (alt.size() < static_cast<std::size_t>(kFpd5FileSize)) {
+    // A file that is there but cannot be opened still holds the year's
+    // alternative funds: it is reported as unreadable and never replaced by
+    // the cleared ones.
+    const bool opened = plat::read_whole_file(fpd5, alt);
+    if (!opened || alt.size() < static_cast<std::size_t>(kFpd5FileSize)) {
         report_error("  CHYBA NACTENI SOUBORU", "ALTER. FONDU PRACOVNI DOBY.", "  STLACTE LIB. KLAVESU", "FPD71");
         clear_alt_funds();
         return -1;

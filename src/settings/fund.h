@@ -24,7 +24,9 @@ extern fund_calendar_record fund_calendar;
 
 // 1 when "FPD.DAT" and "FPD5.DAT" of the selected year were read, else -1.
 // A missing "FPD5.DAT" rewrites both files (the alternative funds zero) and
-// gives -1, so the next load succeeds. The holidays are not touched.
+// gives -1, so the next load succeeds; one that is there but cannot be
+// opened is reported as unreadable and left as it is. The holidays are not
+// touched.
 std::int16_t load_fund_files();
 // Writes first_weekday, fund and alt_fund into the year's two files.
 void save_fund_files();

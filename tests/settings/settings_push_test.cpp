@@ -4,6 +4,7 @@
 
 #include "platform/dosfs.h"
 #include "registers/workers.h"
+#include "settings/fund.h"
 #include "settings/idsety.h"
 #include "settings/settings_fixtures.h"
 #include "settings/settings_record.h"
@@ -145,4 +146,108 @@ TEST_F(PushGlobal, SavedGlobalSettingsReachTheWorkers) {
     EXPECT_EQ(worker_settings[0].set_kind, 'G');
     EXPECT_EQ(worker_settings[0].month_fund_flag, 'N');
     EXPECT_EQ(worker_settings[0].shift_len2, centre.shift_len2);
+}
+
+// Settings and fund files that exist but cannot be opened (a sharing or
+// access error): each reader shows its box and leaves what the box promises,
+// and no file is rewritten. Every file is whole, so without the fault each
+// read succeeds silently.
+TEST_F(PushGlobal, SettingsFilesThatCannotBeOpened) {
+    select_period(2026, 3);
+    fund_calendar_record year;
+    year.first_weekday = 4;
+    year.fund[0] = 9600;
+    year.alt_fund[1][2] = 7777;
+    for (auto& month : year.holidays)
+        for (char& c : month) c = ' ';
+    year.holidays[0][0] = 'x';
+    write_bytes(path("2026/FPD.DAT"), encode_fpd_file(year));
+    write_bytes(path("2026/FPD5.DAT"), encode_fpd5_file(year));
+    write_bytes(path("2026/SVATKY.DAT"), encode_svatky_file(year));
+    std::vector<std::uint8_t> global;
+    codec::Writer gw(global);
+    for (int k = 0; k < 32; ++k) encode_global_rec(centre, gw);
+    write_bytes(path("GLOBAL.DAT"), global);
+    const std::vector<std::uint8_t> fpd = read_bytes(path("2026/FPD.DAT"));
+    const std::vector<std::uint8_t> fpd5 = read_bytes(path("2026/FPD5.DAT"));
+    set_default_global_settings();
+    const settings_entry global_default = centre_settings[0];
+    const settings_entry stale = distinct_settings();
+
+    struct Case {
+        const char* file;
+        int (*call)();  // the result (push_global_to_idsety has none: 0)
+        int result;
+        const char* text1;
+        const char* text2;
+        const char* text3;
+        const char* func;
+    } cases[] = {
+        {"2026\\FPD.DAT", [] { return int{load_fund_files()}; }, -1, "CHYBA OTEVRENI SOUBORU",
+         "FONDU PRACOVNI DOBY.", "  STLACTE LIB. KLAVESU", "FPD57 "},
+        {"2026\\FPD5.DAT", [] { return int{load_fund_files()}; }, -1, "  CHYBA NACTENI SOUBORU",
+         "ALTER. FONDU PRACOVNI DOBY.", "  STLACTE LIB. KLAVESU", "FPD71"},
+        {"2026\\SVATKY.DAT", [] { return int{load_holiday_file()}; }, -1, "CHYBA OTEVRENI SOUBORU",
+         "STATEM UZNANYCH SVATKU.", "ASI MALO MISTA NA DISKU", "FPD213"},
+        {"GLOBAL.DAT", [] { return int{read_global_file()}; }, -1, "SOUBOR GLOBALNICH NASTAVENI",
+         "     NEEXISTUJE. ", "  STLACTE LIB. KLAVESU", "GLOBAL56"},
+        {"IDSETY.DAT", [] { return int{read_idsety_file()}; }, -1, "NEEXISTUJE SOUBOR", "INDIVIDUAL. NASTAVENI.",
+         "  STLACTE LIB. KLAVESU", "IDSETY62"},
+        {"IDSETY.DAT",
+         [] {
+             push_global_to_idsety();
+             return 0;
+         },
+         0, "SOUBOR INDIVIDUALNICH NASTAVENI", "      NEEXISTUJE.", "  STLACTE LIB. KLAVESU", "EDITG1760"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.func);
+        ASSERT_GT(rdprac(), 0);
+        boxes.clear();
+        c.call();
+        ASSERT_TRUE(boxes.empty());
+        // What the earlier loads left, which the boxes speak about.
+        fund_calendar.first_weekday = 6;
+        fund_calendar.fund[0] = 1;
+        fund_calendar.alt_fund[1][2] = 2;
+        for (auto& month : fund_calendar.holidays)
+            for (char& ch : month) ch = 's';
+        for (settings_entry& e : centre_settings) e = stale;
+        centre_settings[2] = centre;
+        for (settings_entry& e : worker_settings) e = stale;
+        const std::vector<std::uint8_t> idsety = read_bytes(path("IDSETY.DAT"));
+
+        plat::fault_fail_open(c.file);
+        EXPECT_EQ(c.call(), c.result);
+        plat::fault_reset();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text1, c.text1);
+        EXPECT_EQ(boxes[0].text2, c.text2);
+        EXPECT_EQ(boxes[0].text3, c.text3);
+        EXPECT_EQ(boxes[0].func, c.func);
+        EXPECT_EQ(boxes[0].icon, "ico\\piesok.ico");
+        // No file is rewritten, least of all the one that could not be read.
+        EXPECT_EQ(read_bytes(path("2026/FPD.DAT")), fpd);
+        EXPECT_EQ(read_bytes(path("2026/FPD5.DAT")), fpd5);
+        EXPECT_EQ(read_bytes(path("IDSETY.DAT")), idsety);
+
+        const std::string f = c.func;
+        if (f == "FPD57 ") {  // all funds cleared, the holidays untouched
+            EXPECT_EQ(fund_calendar.first_weekday, 0);
+            EXPECT_EQ(fund_calendar.fund[0], 0);
+            EXPECT_EQ(fund_calendar.alt_fund[1][2], 0);
+            EXPECT_EQ(fund_calendar.holidays[0][0], 's');
+        } else if (f == "FPD71") {  // the standard funds as read, the alternatives cleared
+            EXPECT_EQ(fund_calendar.first_weekday, 4);
+            EXPECT_EQ(fund_calendar.fund[0], 9600);
+            EXPECT_EQ(fund_calendar.alt_fund[1][2], 0);
+        } else if (f == "FPD213") {  // the grid as it was
+            EXPECT_EQ(fund_calendar.holidays[0][0], 's');
+            EXPECT_EQ(fund_calendar.holidays[11][30], 's');
+        } else if (f == "GLOBAL56") {  // the defaults for every centre
+            for (const settings_entry& e : centre_settings) EXPECT_EQ(e, global_default);
+        } else if (f == "IDSETY62") {  // the defaults for every position
+            for (const settings_entry& e : worker_settings) EXPECT_EQ(e, default_worker_settings());
+        }
+    }
 }
