@@ -110,11 +110,11 @@ void compute_absence_adjustments(std::int16_t w) {
                 set_excused(before, v);
             } else {
                 // The departure ends its day; a night shift's falls after midnight.
-                const int dd = sh == 3 ? d + 1440 : d;
+                const int dd = sh == 3 ? w16(d + 1440) : d;
                 if (cls == 'Z') {
                     if (before.excused_lock == ' ') {
                         std::int16_t v = 0;
-                        if (interruption_credit(i, sh, dd, dd - a, s, multi, v)) set_excused(before, v < 0 ? 0 : v);
+                        if (interruption_credit(i, sh, dd, w16(dd - a), s, multi, v)) set_excused(before, v < 0 ? 0 : v);
                     }
                 } else if (sh >= 1 && sh <= 3) {
                     const std::int16_t v = w16(dd - fixed_end(s, sh));
@@ -125,10 +125,10 @@ void compute_absence_adjustments(std::int16_t w) {
 
         // 2. The last record in use, whatever its kind.
         if (i < kLast && rec(i + 1).day == 0 && r.day != 0) {
-            const int d = sh == 3 ? r.evaluated_time + 1440 : r.evaluated_time;
+            const int d = sh == 3 ? w16(r.evaluated_time + 1440) : r.evaluated_time;
             if (cls == 'Z') {
                 std::int16_t v = 0;
-                if (before.excused_lock == ' ' && interruption_credit(i, sh, d, d - a, s, true, v)) {
+                if (before.excused_lock == ' ' && interruption_credit(i, sh, d, w16(d - a), s, true, v)) {
                     set_excused(before, v);  // here a negative value stays
                 }
             } else if (sh >= 1 && sh <= 3) {

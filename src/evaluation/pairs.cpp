@@ -18,28 +18,32 @@ std::int16_t shift_of_arrival(int i, const settings_entry& s) {
     const int t = raw_time(i);
     const int s1 = s.start_fixed1, s2 = s.start_fixed2, s3 = s.start_fixed3;
     const int e2 = s.end_fixed2, e3 = s.end_fixed3;
+    // The bounds are 16-bit minutes like the settings they come from: a
+    // setting typed far out of range wraps here as it does everywhere else.
+    const int quarter_23 = w16(s3 - s2) / 4;
+    const int quarter_12 = w16(s2 - s1) / 4;
 
     if (s.shift_len2 == 0) return 1;
     if (t < s1) {
         // More than two hours before the first shift it is the night shift,
         // when a third shift start is set.
-        return (t >= s1 - 120 || s3 == 0) ? 1 : 3;
+        return (t >= w16(s1 - 120) || s3 == 0) ? 1 : 3;
     }
     if (s2 == e2) return (t >= s3 && s3 != e3) ? 3 : 1;
     if (t < s2) {
         if (returns_from_interruption(i)) {
             if (same_day(i - 2, i)) return 1;
-            return t < s2 + (s3 - s2) / 4 ? 2 : 3;
+            return t < w16(s2 + quarter_23) ? 2 : 3;
         }
         // The last quarter of the interval before the second shift.
-        return t >= s2 - (s2 - s1) / 4 ? 2 : 1;
+        return t >= w16(s2 - quarter_12) ? 2 : 1;
     }
     if (t >= s3 || s3 == e3) {
         if (same_day(i - 2, i) && class_of(i - 1) == 'Z') return rec(i - 2).shift;
         return s3 != e3 ? 3 : 2;
     }
     // s2 <= t < s3, a third shift defined.
-    if (t < s3 - (s3 - s2) / 4) return 2;
+    if (t < w16(s3 - quarter_23)) return 2;
     return returns_from_interruption(i) ? 2 : 3;
 }
 
@@ -72,6 +76,9 @@ void evaluate_arrival_times(std::int16_t w) {
         shift_bounds[2 * k + 1] = defined ? fixed[k][1] : -1;
     }
     const int sb1 = shift_bounds[0], sb2 = shift_bounds[2], sb3 = shift_bounds[4];
+    // The quarter bounds of the clamps, in 16-bit minutes.
+    const int three_quarters_to_2 = w16(sb1 + w16(3 * (w16(sb2 - sb1) / 4)));
+    const int last_quarter_to_3 = w16(sb3 - w16(sb3 - sb2) / 4);
 
     for (int i = 0; i <= walk_end(); ++i) {
         if (!is_arrival(i) || is_split(i)) continue;
@@ -91,9 +98,9 @@ void evaluate_arrival_times(std::int16_t w) {
             } else if (is_first_of_day(i)) {
                 if (0 < e && e < sb1) {
                     e = sb1;
-                } else if (sb2 > 0 && sb1 + 3 * ((sb2 - sb1) / 4) < e && e < sb2) {
+                } else if (sb2 > 0 && three_quarters_to_2 < e && e < sb2) {
                     e = sb2;
-                } else if (sb3 > 0 && sb3 - (sb3 - sb2) / 4 <= e && e < sb3) {
+                } else if (sb3 > 0 && last_quarter_to_3 <= e && e < sb3) {
                     e = sb3;
                 }
             }

@@ -138,6 +138,33 @@ TEST_F(EvalTest, StepZeroTakesTheRecordedTimes) {
     EXPECT_EQ(month_records[1].worked, hm(13, 53) - hm(6, 7));
 }
 
+// Bounds and differences are 16-bit minutes: a start typed far out of range,
+// or a time kept on a split record, wraps as every stored value does.
+TEST_F(EvalTest, OutOfRangeValuesComputeAsSixteenBitMinutes) {
+    // S2 - S1 = 840 + 32000 wraps to -32696: the quarter before shift 2 ends
+    // at 840 + 8174 = 9014, so 10:00 stays in shift 1 and, first of its day,
+    // is not lifted to the start of shift 2 (rounded up to 10:15 only).
+    settings() = three_shift_settings();
+    settings().start_fixed1 = -32000;
+    lay({{3, 10, 0, ARR}, {3, 14, 0, LEAVE}});
+    evaluate_pairs(W);
+    EXPECT_EQ(month_records[0].shift, 1);
+    EXPECT_EQ(month_records[0].evaluated_time, hm(10, 15));
+
+    // D - A = 600 + 32500 wraps to -32436: nothing worked in the pair, so a
+    // class 'Z' departure that ends a Monday credits the whole shift.
+    settings() = three_shift_settings();
+    take_raw_times(settings());
+    lay({{2, 6, 0, ARR}, {2, 10, 0, DOCTOR}, {3, 6, 0, ARR}, {3, 14, 0, LEAVE}});
+    month_records[0].split_mark = 'D';
+    month_records[0].shift = 1;
+    month_records[0].evaluated_time = -32500;
+    evaluate_pairs(W);
+    compute_absence_adjustments(W);
+    EXPECT_EQ(month_records[0].worked, 0);
+    EXPECT_EQ(month_records[0].excused, 480);
+}
+
 TEST_F(EvalTest, WorkerPositionOutsideTheTableDoesNothing) {
     take_raw_times(settings());
     lay({{3, 6, 0, ARR}, {3, 14, 0, LEAVE}});
