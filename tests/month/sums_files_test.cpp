@@ -253,7 +253,12 @@ TEST_F(SumsFiles, APreviousFileTooShortForEveryPositionGivesZeros) {
 TEST_F(SumsFiles, NoPreviousMonthGivesZeroFilesMadeHidden) {
     make_month_dir(2005, 1);  // no December 2004 at all
     select_period(2005, 1, 7);
+    note_title = note_text1 = note_text2 = note_text3 = "x";
     create_month_sums();
+    EXPECT_EQ(note_title, "archmain()");
+    EXPECT_EQ(note_text1, "      C E K E J T E  ");
+    EXPECT_EQ(note_text2, "   aktualizuji soubor");
+    EXPECT_EQ(note_text3, "individualnich souctu.  ");
     EXPECT_EQ(read_bytes(host("2005/01/suma07.dat")), std::vector<std::uint8_t>(51896, 0));
     EXPECT_EQ(read_bytes(host("2005/01/od07.dat")), std::vector<std::uint8_t>(998, 0));
     plat::file_close(plat::file_create("probe.tmp", plat::ATTR_HIDDEN));
