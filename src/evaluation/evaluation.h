@@ -111,6 +111,8 @@ void mark_late_arrivals(std::int16_t w);
 
 // Worked days, the month's worked, excused and balance (with the carried
 // balance) into the worker's line of worker_sums, and code_sums. Computes
-// only: the record editor draws the sums line with draw_month_sums, which
-// shows the same values from the stored line.
+// only: a caller that shows the sums line draws it afterwards with
+// draw_month_sums, which shows the same values from the stored line (the
+// record editor's code-sums key: compute_month_sums, draw_month_sums, then
+// show_code_sums, so the line shows the fresh sums as the window opens).
 void compute_month_sums(std::int16_t w);
