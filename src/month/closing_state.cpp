@@ -19,15 +19,18 @@ constexpr const char* kSpracName = "SPRAC.DAT";
 void all_open() { std::memset(closing_states, 'N', sizeof closing_states); }
 
 // What the file of path holds, without creating it: 1 with the 32 bytes
-// taken, -1 (all open) for a missing, unreadable or short file.
+// taken, -1 (all open) for a missing, unreadable or short file. Bytes behind
+// the 32nd are not read.
 std::int16_t load_from(const std::string& path) {
-    std::vector<std::uint8_t> bytes;
-    if (path.empty() || !plat::file_exists(path) || !plat::read_whole_file(path, bytes) ||
-        bytes.size() < static_cast<std::size_t>(kSpracFileSize)) {
+    std::uint8_t bytes[kSpracFileSize];
+    const int h = path.empty() || !plat::file_exists(path) ? -1 : plat::file_open(path, plat::OpenMode::read);
+    const int got = h < 0 ? -1 : plat::file_read(h, bytes, kSpracFileSize);
+    if (h >= 0) plat::file_close(h);
+    if (got != kSpracFileSize) {
         all_open();
         return -1;
     }
-    for (int k = 0; k < kCentres; ++k) closing_states[k] = static_cast<char>(bytes[static_cast<std::size_t>(k)]);
+    for (int k = 0; k < kCentres; ++k) closing_states[k] = static_cast<char>(bytes[k]);
     return 1;
 }
 

@@ -56,11 +56,17 @@ std::int16_t read_stredis_file() {
         set_default_centres();
         return -1;
     }
-    std::vector<std::uint8_t> bytes;
-    if (!plat::read_whole_file(path, bytes)) {
+    const int h = plat::file_open(path, plat::OpenMode::read);
+    if (h < 0) {
         report_error("SOUBOR EVIDENCE STREDISK", "   NEEXISTUJE.", "ASI MALO MISTA NA DISKU.", "STREDIS52");
         return -1;
     }
+    // Only the 32 records are read; a read that comes back short is a damaged
+    // register, and the records before it are kept.
+    std::vector<std::uint8_t> bytes(kStredisFileSize);
+    const int got = plat::file_read(h, bytes.data(), kStredisFileSize);
+    plat::file_close(h);
+    bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
     if (decode_stredis_records(bytes, centre_table) < kCentreCount) {
         report_error("SOUBOR EVIDENCE STREDISK", "   JE NARUSENY.", "  STLACTE LIB. KLAVESU", "STREDIS64");
         return -1;

@@ -53,6 +53,7 @@ TEST_F(ClosingStateTest, ReadsEveryFormOfTheFile) {
         int result;
         std::string table;
         std::string after;  // the file afterwards
+        bool open_fails = false;
     } cases[] = {
         {"missing: made all open", "", -1, all('N'), all('N')},
         {"32 bytes", closed5, 1, closed5, closed5},
@@ -61,13 +62,17 @@ TEST_F(ClosingStateTest, ReadsEveryFormOfTheFile) {
         {"empty", std::string(), -1, all('N'), std::string()},
         {"a blank byte is taken as it stands", all('A').replace(7, 1, " "), 1, all('A').replace(7, 1, " "),
          all('A').replace(7, 1, " ")},
+        {"cannot be opened: all open, silent, not made anew", closed5, -1, all('N'), closed5, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         plat::file_delete("2026\\11\\SPRAC.DAT");
+        plat::fault_reset();
         if (c.what[0] != 'm') write_bytes(path("2026/11/SPRAC.DAT"), bytes_of(c.file));
+        if (c.open_fails) plat::fault_fail_open("2026\\11\\sprac.dat");
         std::memset(closing_states, 'x', kCentres);
         EXPECT_EQ(read_sprac_file(), c.result);
+        plat::fault_reset();
         EXPECT_EQ(states(), c.table);
         EXPECT_EQ(read_bytes(path("2026/11/SPRAC.DAT")), bytes_of(c.after));
         EXPECT_TRUE(boxes.empty());

@@ -126,23 +126,33 @@ TEST_F(CentreFileTest, MissingRegisterGivesEmptyUnusedCentresSilently) {
     }
 }
 
-TEST_F(CentreFileTest, ShortRegisterKeepsTheRecordsReadBeforeTheDamage) {
+TEST_F(CentreFileTest, ShortOrUnopenableRegisterKeepsTheRecordsReadBefore) {
     const std::vector<std::uint8_t> full = numbered_register();
+    const char* const damaged[] = {"   JE NARUSENY.", "  STLACTE LIB. KLAVESU", "STREDIS64"};
+    const char* const unopenable[] = {"   NEEXISTUJE.", "ASI MALO MISTA NA DISKU.", "STREDIS52"};
     const struct {
         std::size_t size;
+        bool open_fails;
+        const char* const* box;  // text2, text3, func
         int loaded;
-    } cases[] = {{200, 18}, {0, 0}, {11, 1}, {351, 31}};
+    } cases[] = {
+        {200, false, damaged, 18}, {0, false, damaged, 0},      {11, false, damaged, 1},
+        {351, false, damaged, 31}, {352, true, unopenable, 0},  // the table stays as it was
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.size);
+        SCOPED_TRACE(testing::Message() << c.size << (c.open_fails ? " cannot be opened" : ""));
         boxes.clear();
+        plat::fault_reset();
         write_bytes(path("2026/03/STREDIS.DAT"), std::vector<std::uint8_t>(full.begin(), full.begin() + c.size));
+        if (c.open_fails) plat::fault_fail_open("2026\\03\\stredis.dat");
         mark_table();
         EXPECT_EQ(read_stredis_file(), -1);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text1, "SOUBOR EVIDENCE STREDISK");
-        EXPECT_EQ(boxes[0].text2, "   JE NARUSENY.");
-        EXPECT_EQ(boxes[0].text3, "  STLACTE LIB. KLAVESU");
-        EXPECT_EQ(boxes[0].func, "STREDIS64");
+        EXPECT_EQ(boxes[0].text2, c.box[0]);
+        EXPECT_EQ(boxes[0].text3, c.box[1]);
+        EXPECT_EQ(boxes[0].func, c.box[2]);
+        EXPECT_EQ(boxes[0].icon, "ico\\piesok.ico");
         for (int i = 0; i < kCentreCount; ++i) {
             SCOPED_TRACE(i);
             if (i < c.loaded) {
@@ -154,6 +164,7 @@ TEST_F(CentreFileTest, ShortRegisterKeepsTheRecordsReadBeforeTheDamage) {
             }
         }
     }
+    plat::fault_reset();
     // Bytes behind the 32nd record are not looked at.
     std::vector<std::uint8_t> longer = full;
     longer.insert(longer.end(), 5, 'x');
