@@ -1,0 +1,51 @@
+// The record editor: one worker's records of the selected month, one record
+// per row, with every correction the operator makes to them, the evaluation
+// after each one, the worker's closing and the worksheet print.
+#pragma once
+
+#include <cstdint>
+
+// 'U' when month_records has been changed since the last load or save, else 0.
+extern char records_modified;
+// 55 while the evaluated view (evaluated times and shifts) is on, else 0.
+extern std::int16_t evaluated_view;
+// 55 while negative excused values are shown, else 0.
+extern std::int16_t negative_excused_view;
+// (records_unlocked, the editor's own lock, lives in ui/state.h.)
+
+// The editor on the worker at list position slot - 1 of the selected month
+// and current_centre; returns when the operator leaves it.
+void edit_centre_records(std::int16_t slot);
+
+// The frame, the title with the worker's name and the column head.
+void draw_record_header(std::int16_t w);
+// The 23 rows from record top and the record-number box.
+void draw_record_page(std::int16_t top, std::int16_t cur, std::int16_t w);
+// The left part of rows cur and prev only; in the evaluated view the view is
+// switched off and the whole page drawn.
+void redraw_cursor_rows(std::int16_t top, std::int16_t cur, std::int16_t prev, std::int16_t w);
+
+// Loads worker w's block of the selected month's centre record file into
+// month_records and his code sums into code_sums (the worksheet and the DBF
+// export call it before each worker). 1 when the centre record file could be
+// opened; -1 after the box "edit_sx()", with month_records and code_sums
+// unchanged.
+std::int16_t edit_sx(std::int16_t w);
+
+// ---- row texts (drawn by the page, kept apart so they can be checked) ----
+// The texts of one row of record k as the page draws them; empty texts are
+// not drawn. excused_negative: the excused text is drawn red.
+struct record_row_texts {
+    char day[8] = {};
+    char time[12] = {};
+    char code[32] = {};
+    char station[8] = {};
+    char worked[16] = {};
+    char excused[16] = {};
+    bool excused_negative = false;
+    char balance[12] = {};
+    bool closes_day = false;  // the balance is shown and a line drawn under the row
+    char split[2] = {};
+    char mark[4] = {};
+};
+record_row_texts record_row_of(std::int16_t k, std::int16_t w);

@@ -1,0 +1,46 @@
+// One worker's month moved between the month directory's files and memory:
+// his block of the centre record file into month_records and back, his
+// record of the sums file and his word of the worked-days file.
+//
+// The caller opens each file (read-write for the record editor) and passes
+// its handle; nothing here opens or closes a file.
+//
+// A worker finds his place by his slot: the first list position of
+// worker_table (0 .. worker_count - 1) that holds his ordinal number. As a
+// rule the slot is his own position w; a worker whose ordinal number stands
+// twice in the table always reaches the places of its first occurrence.
+// Places: the block at slot * 15500, the sums record at slot * 104, the
+// worked-days word at slot * 2.
+#pragma once
+
+#include <cstdint>
+
+// The slot of list position w, or -1 when w is outside the loaded workers.
+std::int16_t worker_slot(std::int16_t w);
+
+// Reads the worker's records (up to the first record of another ordinal
+// number, a short read or 620 records) into month_records and fills the
+// rest with empty records. No slot: the box "DSPLSX1027", month_records
+// unchanged.
+void load_worker_records(std::int16_t fd, std::int16_t w);
+
+// Writes the 620 records of month_records into the worker's block with the
+// selected month and year, after setting the ordinal number of every memory
+// record to the worker's. No slot: the box "DSPLSX1156", nothing written.
+// The block goes to the file in one piece; when the disk takes only part of
+// it, the previous block is written back (and a file that the write made
+// longer is cut back), so a failed save never leaves a block half old and
+// half new. The failure itself is silent, as the operator is told nothing
+// about a short block write.
+void save_worker_records(std::int16_t fd, std::int16_t w);
+
+// Writes carried_balance, worked, excused, balance of the worker's entry of
+// worker_sums and the 48 words of code_sums into his sums record, as one
+// 104-byte record (the previous record is put back when the write falls
+// short). No slot or a short write: the box "DSPLSX1227".
+void save_worker_sums(std::int16_t fd, std::int16_t w);
+
+// Writes worked_days of the worker's entry of worker_sums into his word of
+// the worked-days file; no slot: nothing; a failed write sets worked_days in
+// memory to 0, without a message.
+void save_worker_days(std::int16_t fd, std::int16_t w);
