@@ -245,7 +245,12 @@ TEST_F(PushGlobal, SettingsFilesThatCannotBeOpened) {
             EXPECT_EQ(fund_calendar.holidays[0][0], 's');
             EXPECT_EQ(fund_calendar.holidays[11][30], 's');
         } else if (f == "GLOBAL56") {  // the defaults for every centre
-            for (const settings_entry& e : centre_settings) EXPECT_EQ(e, global_default);
+            // The defaults leave set_kind, close_flag and zero_balance as they were.
+            settings_entry expected = global_default;
+            expected.set_kind = stale.set_kind;
+            expected.close_flag = stale.close_flag;
+            expected.zero_balance = stale.zero_balance;
+            for (const settings_entry& e : centre_settings) EXPECT_EQ(e, expected);
         } else if (f == "IDSETY62") {  // the defaults for every position
             for (const settings_entry& e : worker_settings) EXPECT_EQ(e, default_worker_settings());
         }
