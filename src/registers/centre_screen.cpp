@@ -7,8 +7,8 @@
 #include "platform/clock.h"
 #include "platform/gfx.h"
 #include "registers/centres.h"
+#include "registers/register_view.h"
 #include "shell/main_screen.h"
-#include "ui/clock_panel.h"
 #include "ui/frame.h"
 #include "ui/period_bar.h"
 #include "ui/poll.h"
@@ -17,17 +17,8 @@
 
 namespace {
 
-constexpr const char* kSourceMonthIcon = "ico\\setd.ico";    // the month copy is shown
-constexpr const char* kSourceProgramIcon = "ico\\seth.ico";  // the program directory's register
-constexpr const char* kCloseIcon = "ico\\oknie.ico";
-constexpr const char* kPageIcon = "ico\\krok.ico";
-
 // The help pop-up's screen area, held while it is open.
 SavedArea g_help_under;
-
-bool clicked_in(int x1, int x2, int y1, int y2) {
-    return mouse_buttons == 1 && mouse_x > x1 && mouse_x < x2 && mouse_y > y1 && mouse_y < y2;
-}
 
 void whole_screen() { gfx::set_viewport(0, 0, 639, 479, true); }
 
@@ -36,22 +27,10 @@ void small_text(int x, int y, int colour, const std::string& text) {
                      gfx::SMALL_FONT, text);
 }
 
-void draw_source_icon() {
-    if (data_source == -1)
-        bottom(kSourceProgramIcon, 566, 66, kRaised);
-    else
-        bottom(kSourceMonthIcon, 566, 66, kPressed);
-}
-
 void draw_register_screen() {
-    whole_screen();
-    draw_frame(25, 117, 610, 452, 2, 15, 8, gfx::SOLID_FILL, 7, kRaised);
-    draw_frame(30, 145, 605, 184, 2, 15, 8, gfx::SOLID_FILL, 9, kPressed);
-    draw_text_styled(230, 145, 15, 4, gfx::TRIPLEX_FONT, "STREDISKA");
+    draw_register_view_frame("STREDISKA", 230);
 
     gfx::set_color(0);
-    gfx::line(28, 206, 608, 206);
-    gfx::line(28, 208, 608, 208);
     gfx::line(323, 190, 323, 450);
     gfx::line(325, 190, 325, 450);
     gfx::set_color(8);
@@ -62,9 +41,6 @@ void draw_register_screen() {
     draw_text_styled(70, 193, 0, 1, gfx::DEFAULT_FONT, "NAZEV");
     draw_text_styled(328, 193, 0, 1, gfx::DEFAULT_FONT, "V");
     draw_text_styled(370, 193, 0, 1, gfx::DEFAULT_FONT, "NAZEV");
-
-    bottom(kStopIcon, 595, 66, kRaised);
-    draw_source_icon();
 }
 
 void reload_and_redraw() {
@@ -116,131 +92,112 @@ void show_centre_register(std::int16_t) {
     show_mouse();
     reload_and_redraw();
 
-    for (;;) {
-        update_clock();
-        poll_events();
-        const std::int16_t periods = data_source != -1 ? 1 : 0;
-        if (handle_period_selectors(periods, periods, 0) >= 0) reload_and_redraw();
+    run_register_view(reload_and_redraw);
 
-        if (clicked_in(567, 593, 66, 87)) {
-            data_source = data_source == -1 ? 55 : -1;
-            hide_mouse();
-            draw_source_icon();
-            show_mouse();
-            reload_and_redraw();
-            mouse_buttons = 0;
-            last_key = 0;
-            plat::delay_ms(200);
-        }
-
-        if (mouse_buttons == 2 || last_key == KEY_ESC || clicked_in(595, 620, 66, 87)) {
-            mouse_buttons = 0;
-            last_key = 0;
-            show_memory_status();
-            frame_inner_outline = 0;
-            hide_mouse();
-            whole_screen();
-            draw_frame(10, 60, 630, 93, 2, 15, 8, gfx::SOLID_FILL, 7, kRaised);
-            show_mouse();
-            draw_period_bar();
-            return;
-        }
-    }
+    show_memory_status();
+    frame_inner_outline = 0;
+    hide_mouse();
+    whole_screen();
+    draw_frame(10, 60, 630, 93, 2, 15, 8, gfx::SOLID_FILL, 7, kRaised);
+    show_mouse();
+    draw_period_bar();
 }
 
 // ---- the pop-ups ----
 
-void draw_centre_popup_frame(const char* title, std::int16_t title_x, bool icons) {
-    whole_screen();
-    draw_frame(381, 185, 549, 453, 2, 15, 8, gfx::SOLID_FILL, 7, kRaised);
-    gfx::set_fill_style(gfx::SOLID_FILL, 9);
-    gfx::bar(384, 188, 546, 205);
-    frame_inner_outline = 0;
-    draw_frame(385, 207, 545, 450, 2, 15, 8, gfx::SOLID_FILL, 7, kPressed);
-    small_text(title_x, 190, 14, title);
-    frame_outer_outline = 0;
-    if (icons) {
-        bottom(kCloseIcon, 533, 190, kRaised);
-        bottom(kPageIcon, 387, 190, kRaised);
-    }
-}
+namespace {
 
-void clear_centre_popup_list() {
-    whole_screen();
-    gfx::set_fill_style(gfx::SOLID_FILL, 7);
-    gfx::bar(387, 209, 543, 448);
-}
+constexpr std::uint16_t KEY_UP = 0x4800, KEY_DOWN = 0x5000;
+
+char existence_mark(int i) { return centre_table[i].existence; }
+bool any_row(int) { return true; }
+
+}  // namespace
 
 void draw_centre_popup_row(int k, int i, char mark, bool picked) {
-    if (k < 0 || k > 15 || i < 0 || i >= kCentreCount) return;
-    whole_screen();
-    const int y = 210 + 15 * k;
-    const int colour = picked ? 14 : 0;
-    gfx::set_fill_style(gfx::SOLID_FILL, picked ? 9 : 7);
-    gfx::bar(388, 211 + 15 * k, 542, 222 + 15 * k);
-    char number[16];
-    std::snprintf(number, sizeof number, "%2d -", i + 1);
-    small_text(390, y, colour, number);
-    small_text(420, y, colour, std::string(1, mark));
-    small_text(435, y, colour, centre_table[i].name);
-    gfx::set_color(8);
-    gfx::line(387, y + 14, 542, y + 14);
+    if (i < 0 || i >= kCentreCount) return;
+    draw_register_popup_row(k, i + 1, mark, centre_table[i].name, picked);
 }
 
-void draw_centre_popup_rows(std::int16_t first) {
-    clear_centre_popup_list();
+void draw_centre_popup_page(std::int16_t first, char (*mark)(int i)) {
+    clear_register_popup_list();
     for (int k = 0; k < 16; ++k) {
         const int i = first + k;
-        if (i >= 0 && i < kCentreCount) draw_centre_popup_row(k, i, centre_table[i].existence, false);
+        if (i >= 0 && i < kCentreCount) draw_centre_popup_row(k, i, mark(i), false);
     }
 }
 
-void highlight_centre_popup_row(std::int16_t first, std::int16_t previous, std::int16_t next) {
+void move_centre_popup_highlight(std::int16_t first, std::int16_t previous, std::int16_t next, char (*mark)(int i)) {
     if (previous >= 0 && first + previous < kCentreCount)
-        draw_centre_popup_row(previous, first + previous, centre_table[first + previous].existence, false);
-    if (next >= 0 && first + next < kCentreCount)
-        draw_centre_popup_row(next, first + next, centre_table[first + next].existence, true);
+        draw_centre_popup_row(previous, first + previous, mark(first + previous), false);
+    if (next >= 0 && first + next < kCentreCount) draw_centre_popup_row(next, first + next, mark(first + next), true);
 }
 
-std::int16_t pick_centre() {
+std::int16_t run_centre_popup(const CentrePopupRules& rules) {
+    if (!rules.load_after_frame) read_stredis_file();
     SavedArea under;
     if (!save_area(380, 180, 550, 455, under)) return -2;
 
     hide_mouse();
-    draw_centre_popup_frame("S T R E D I S K A", 410, true);
+    draw_register_popup_frame("S T R E D I S K A", 410, true);
     show_mouse();
-    read_stredis_file();
+    if (rules.load_after_frame) read_stredis_file();
     std::int16_t page = 0;
     hide_mouse();
-    draw_centre_popup_rows(page);
+    draw_centre_popup_page(page, rules.mark);
     show_mouse();
 
+    const auto close = [&](std::int16_t result) {
+        close_popup(under);
+        if (rules.clear_key_on_close) last_key = 0;
+        return result;
+    };
     for (;;) {
         poll_events();
-        if (clicked_in(385, 544, 207, 447)) {
-            const std::int16_t row = static_cast<std::int16_t>((mouse_y - 210) / 15);
-            mouse_buttons = 0;
-            hide_mouse();
-            highlight_centre_popup_row(page, -1, row);
-            show_mouse();
-            plat::delay_ms(200);
-            close_popup(under);
-            return static_cast<std::int16_t>(page + row);
+        if (left_click_inside(385, 544, 207, 447)) {
+            const std::int16_t row = register_popup_row_at(mouse_y);
+            const int i = page + row;
+            if (i >= 0 && i < kCentreCount && rules.pickable(i)) {
+                mouse_buttons = 0;
+                hide_mouse();
+                move_centre_popup_highlight(page, -1, row, rules.mark);
+                show_mouse();
+                plat::delay_ms(200);
+                return close(static_cast<std::int16_t>(i));
+            }
         }
-        if (mouse_buttons == 2 || last_key == KEY_ESC || clicked_in(533, 544, 190, 201)) {
+        if (mouse_buttons == 2 || last_key == KEY_ESC || left_click_inside(533, 544, 190, 201)) {
             mouse_buttons = 0;
             last_key = 0;
-            close_popup(under);
-            return -2;
+            return close(-2);
         }
-        if (clicked_in(387, 398, 190, 201)) {
+        // The button is not cleared: held on the page icon, it turns the
+        // page again after each pause.
+        if ((rules.keys_page && (last_key == KEY_UP || last_key == KEY_DOWN)) || left_click_inside(387, 398, 190, 201)) {
+            if (rules.keys_page) last_key = 0;
             page = page == 0 ? 16 : 0;
             hide_mouse();
-            draw_centre_popup_rows(page);
+            draw_centre_popup_page(page, rules.mark);
             show_mouse();
             plat::delay_ms(150);
         }
     }
+}
+
+void draw_centre_popup_rows(std::int16_t first) { draw_centre_popup_page(first, existence_mark); }
+
+void highlight_centre_popup_row(std::int16_t first, std::int16_t previous, std::int16_t next) {
+    move_centre_popup_highlight(first, previous, next, existence_mark);
+}
+
+std::int16_t pick_centre() {
+    CentrePopupRules rules;
+    rules.mark = existence_mark;
+    rules.pickable = any_row;
+    rules.keys_page = false;
+    rules.load_after_frame = true;
+    rules.clear_key_on_close = false;
+    return run_centre_popup(rules);
 }
 
 void show_centre_help(std::int16_t operation, std::int16_t first) {
@@ -249,7 +206,7 @@ void show_centre_help(std::int16_t operation, std::int16_t first) {
             if (g_help_under.held) return;
             if (!save_area(380, 180, 550, 455, g_help_under)) return;
             hide_mouse();
-            draw_centre_popup_frame("F1    S T R E D I S K A", 390, false);
+            draw_register_popup_frame("F1    S T R E D I S K A", 390, false);
             draw_centre_popup_rows(first);
             show_mouse();
             break;

@@ -21,12 +21,25 @@ void highlight_centre_popup_row(std::int16_t first, std::int16_t previous, std::
 // when it is not open).
 void show_centre_help(std::int16_t operation, std::int16_t first);
 
-// ---- shared by the centre pop-ups (the period bar's choice too) ----
-// The pop-up (381,185)-(549,453) with its light-blue title strip, the sunken
-// list frame and the title; the close and page icons when icons is true.
-void draw_centre_popup_frame(const char* title, std::int16_t title_x, bool icons);
-// Clears the list frame of the pop-up for a new page.
-void clear_centre_popup_list();
+// ---- shared with the period bar's centre choice ----
 // One row k (0..15) of a centre pop-up: centre index i (0-based), its mark
 // and name; picked paints it yellow on light blue.
 void draw_centre_popup_row(int k, int i, char mark, bool picked);
+// The 16 rows from centre index first (0 or 16), each with mark(i).
+void draw_centre_popup_page(std::int16_t first, char (*mark)(int i));
+// Repaints row previous (-1 none) plainly and row next as picked.
+void move_centre_popup_highlight(std::int16_t first, std::int16_t previous, std::int16_t next, char (*mark)(int i));
+
+// How a centre pop-up "S T R E D I S K A" (381,185)-(549,453) behaves.
+struct CentrePopupRules {
+    char (*mark)(int i) = nullptr;      // the mark of centre index i at x 420
+    bool (*pickable)(int i) = nullptr;  // a click on a row picks it only when true
+    bool keys_page = false;             // Up and Down turn the page as the page icon does
+    bool load_after_frame = false;      // the register is loaded once the frame stands, else first of all
+    bool clear_key_on_close = false;    // last_key := 0 whenever the pop-up closes
+};
+// The pop-up over a saved screen area: a click on a pickable row shows it
+// picked for 200 ms and returns the centre index 0..31; Esc, the right button
+// or the close icon return -2, as does no memory for the saved area. The page
+// icon turns between centres 1..16 and 17..32.
+std::int16_t run_centre_popup(const CentrePopupRules& rules);

@@ -10,11 +10,11 @@
 #include "platform/gfx.h"
 #include "registers/centre_screen.h"
 #include "registers/centres.h"
+#include "registers/register_view.h"
 #include "ui/edit_field.h"
 #include "ui/frame.h"
 #include "ui/period.h"
 #include "ui/poll.h"
-#include "ui/save_area.h"
 #include "ui/state.h"
 
 std::int16_t worker_list_mode = 0;
@@ -25,14 +25,9 @@ namespace {
 constexpr std::uint16_t KEY_R = 0x1352, KEY_r = 0x1372;
 constexpr std::uint16_t KEY_M = 0x324D, KEY_m = 0x326D;
 constexpr std::uint16_t KEY_S = 0x1F53, KEY_s = 0x1F73;
-constexpr std::uint16_t KEY_UP = 0x4800, KEY_DOWN = 0x5000;
 
 constexpr const char* kRollUp = "ico\\roloh.ico";
 constexpr const char* kRollDown = "ico\\rolod.ico";
-
-bool clicked_in(int x1, int x2, int y1, int y2) {
-    return mouse_buttons == 1 && mouse_x > x1 && mouse_x < x2 && mouse_y > y1 && mouse_y < y2;
-}
 
 void whole_screen() { gfx::set_viewport(0, 0, 639, 479, true); }
 
@@ -158,74 +153,27 @@ void draw_period_bar() { draw_bar(!(worker_list_mode == 5 || list_centre != 0) |
 
 void draw_period_bar_all() { draw_bar(true); }
 
-void draw_centre_page(std::int16_t first) {
-    clear_centre_popup_list();
-    for (int k = 0; k < 16; ++k) {
-        const int i = first + k;
-        if (i >= 0 && i < kCentreCount) draw_centre_popup_row(k, i, centre_mark(i), false);
-    }
-}
+void draw_centre_page(std::int16_t first) { draw_centre_popup_page(first, centre_mark); }
 
 void move_centre_highlight(std::int16_t first, std::int16_t previous, std::int16_t next) {
-    if (previous >= 0 && first + previous < kCentreCount)
-        draw_centre_popup_row(previous, first + previous, centre_mark(first + previous), false);
-    if (next >= 0 && first + next < kCentreCount)
-        draw_centre_popup_row(next, first + next, centre_mark(first + next), true);
+    move_centre_popup_highlight(first, previous, next, centre_mark);
 }
 
 std::int16_t choose_centre() {
-    read_stredis_file();
-    SavedArea under;
-    if (!save_area(380, 180, 550, 455, under)) return -2;
-
-    hide_mouse();
-    draw_centre_popup_frame("S T R E D I S K A", 410, true);
-    std::int16_t page = 0;
-    draw_centre_page(page);
-    show_mouse();
-
-    auto close = [&](std::int16_t result) {
-        hide_mouse();
-        restore_area(under);
-        show_mouse();
-        last_key = 0;
-        return result;
-    };
-
-    for (;;) {
-        poll_events();
-        if (clicked_in(385, 544, 207, 447)) {
-            const std::int16_t row = static_cast<std::int16_t>((mouse_y - 210) / 15);
-            const int i = page + row;
-            if (i >= 0 && i < kCentreCount && centre_table[i].existence == 'Z') {
-                mouse_buttons = 0;
-                hide_mouse();
-                move_centre_highlight(page, -1, row);
-                show_mouse();
-                plat::delay_ms(200);
-                return close(static_cast<std::int16_t>(i + 1));
-            }
-        }
-        if (mouse_buttons == 2 || last_key == KEY_ESC || clicked_in(533, 544, 190, 201)) {
-            last_key = 0;
-            mouse_buttons = 0;
-            return close(-2);
-        }
-        if (last_key == KEY_UP || last_key == KEY_DOWN || clicked_in(387, 398, 190, 201)) {
-            last_key = 0;
-            page = page == 0 ? 16 : 0;
-            hide_mouse();
-            draw_centre_page(page);
-            show_mouse();
-            plat::delay_ms(150);
-        }
-    }
+    CentrePopupRules rules;
+    rules.mark = centre_mark;
+    rules.pickable = [](int i) { return centre_table[i].existence == 'Z'; };
+    rules.keys_page = true;
+    rules.load_after_frame = false;
+    rules.clear_key_on_close = true;
+    const std::int16_t i = run_centre_popup(rules);
+    return i >= 0 ? static_cast<std::int16_t>(i + 1) : i;
 }
 
 std::int16_t handle_period_selectors(std::int16_t year_on, std::int16_t month_on, std::int16_t centre_on) {
     std::int16_t result = -1;
 
-    if (year_on == 1 && (last_key == KEY_R || last_key == KEY_r || clicked_in(51, 123, 66, 85))) {
+    if (year_on == 1 && (last_key == KEY_R || last_key == KEY_r || left_click_inside(51, 123, 66, 85))) {
         frame_outer_outline = 1;
         roll_icon(101, true);
         last_key = 0;
@@ -239,7 +187,7 @@ std::int16_t handle_period_selectors(std::int16_t year_on, std::int16_t month_on
         result = 5;
     }
 
-    if (month_on == 1 && (last_key == KEY_M || last_key == KEY_m || clicked_in(171, 243, 66, 85))) {
+    if (month_on == 1 && (last_key == KEY_M || last_key == KEY_m || left_click_inside(171, 243, 66, 85))) {
         frame_outer_outline = 1;
         roll_icon(221, true);
         last_key = 0;
@@ -253,7 +201,7 @@ std::int16_t handle_period_selectors(std::int16_t year_on, std::int16_t month_on
         result = 6;
     }
 
-    if (centre_on == 1 && (last_key == KEY_S || last_key == KEY_s || clicked_in(330, 381, 66, 85))) {
+    if (centre_on == 1 && (last_key == KEY_S || last_key == KEY_s || left_click_inside(330, 381, 66, 85))) {
         frame_outer_outline = 1;
         roll_icon(361, true);
         last_key = 0;

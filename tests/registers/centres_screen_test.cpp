@@ -2,10 +2,13 @@
 // run headless on scripted input and checked on the pixels.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "registers/centre_screen.h"
+#include "registers/register_view.h"
+#include "registers/station_screen.h"
 #include "ui/period_fixture.h"
 
 using namespace period_test;
@@ -190,6 +193,56 @@ TEST_F(CentreScreenTest, PickerAndHelpShowTheMarksAsTheyStand) {
     EXPECT_TRUE(frame_copy() == before);
     show_centre_help(2, 0);
     EXPECT_TRUE(frame_copy() == before);
+}
+
+TEST_F(CentreScreenTest, RegisterTitlesStandInsideTheirBand) {
+    const struct {
+        const char* title;
+        void (*open)();
+    } screens[] = {
+        {"STREDISKA", [] { show_centre_register(0); }},
+        {"STANICE", [] { show_station_register(1); }},
+    };
+    for (const auto& sc : screens) {
+        SCOPED_TRACE(sc.title);
+        script("snap title\nkey esc\n");
+        sc.open();
+        plat::stop_backend();
+        const testing_support::Snapshot s = snap("title");
+        // The band's outline and dark top bevel are whole.
+        int broken = 0;
+        for (int x = 30; x <= 605; ++x) broken += s.at(x, 145) != 0;
+        for (int x = 32; x <= 603; ++x) broken += s.at(x, 146) != 8;
+        EXPECT_EQ(broken, 0);
+        // The white title takes the middle of the band's height.
+        int top = -1, bottom = -1;
+        for (int y = 147; y <= 182; ++y)
+            for (int x = 32; x <= 603; ++x)
+                if (s.at(x, y) == 15) {
+                    if (top < 0) top = y;
+                    bottom = y;
+                }
+        ASSERT_GE(top, 0);
+        EXPECT_LE(std::abs((top - 147) - (182 - bottom)), 2) << top << ".." << bottom;
+    }
+}
+
+TEST_F(CentreScreenTest, PickedRowStandsWholeOnItsBar) {
+    read_stredis_file();
+    draw_register_popup_frame("S T R E D I S K A", 410, true);
+    draw_centre_popup_rows(0);
+    highlight_centre_popup_row(0, -1, 2);
+    const int y = 210 + 15 * 2;
+    EXPECT_TRUE(shows_text(388, y, 417, y + 13, 390, y, " 3 -", 14, 9));
+    EXPECT_TRUE(shows_text(418, y, 433, y + 13, 420, y, "X", 14, 9));
+    EXPECT_TRUE(shows_text(434, y, 542, y + 13, 435, y, "Vyroba", 14, 9));
+    EXPECT_EQ(gfx::get_pixel(450, y + 14), 8);  // the line under it stays
+    EXPECT_EQ(gfx::get_pixel(450, y - 1), 8);   // and the one above
+    // Moving the highlight paints the row back as it was.
+    highlight_centre_popup_row(0, 2, 0);
+    EXPECT_TRUE(shows_text(388, y, 417, y + 13, 390, y, " 3 -", 0, 7));
+    EXPECT_TRUE(shows_text(434, y, 542, y + 13, 435, y, "Vyroba", 0, 7));
+    EXPECT_TRUE(shows_text(434, 210, 542, 223, 435, 210, "Kancelar", 14, 9));
 }
 
 }  // namespace
