@@ -1,0 +1,42 @@
+// The output job of the print control and the DBF export dialogs: which
+// channel the run writes to, what it covers and the job file it writes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+constexpr int kJobFileNameLen = 12;
+
+struct output_job {
+    std::int16_t fd = 0;           // handle of the open job file; -1 none
+    std::int16_t scope = 0;        // 0 the current worker (centre); 99 every worker (centre)
+    std::int16_t pause = 0;        // 1: wait for new paper before each printed sheet
+    std::int16_t start_count = 0;  // marker of the DBF dialog
+    std::int16_t landscape = 0;    // 1: every sheet as two pages into a file; kept for the whole run
+    char file_name[kJobFileNameLen + 1] = {};  // job file in the month directory; "" = the printer
+};
+
+extern output_job output_control;
+
+// The job file of the selected month directory ("2026\12\ts3.txt"), "" when
+// no month is selected or no name is set.
+std::string output_job_path();
+
+// Creates the job file and sets output_control.fd to its handle; 1, or -1
+// with fd -1 when it cannot be created (no month directory, no name, no
+// room). The bytes go to a temporary beside the file: the file itself
+// appears (or replaces an older one) only when the job is closed whole, so a
+// run that failed midway never leaves a cut file that looks complete.
+std::int16_t open_output_job_file();
+// Ends the job file and sets fd to -1. keep: the job is complete, so the
+// file takes its place (1 when that worked, -1 when it could not be put in
+// place); otherwise the temporary is dropped and an older file of that name
+// stays as it was (0). Also when no job file is open: 0.
+std::int16_t close_output_job_file(bool keep);
+// True while the job file is open; false once a write to it has failed.
+bool output_job_file_open();
+// Marks the open job as failed: closing it then never keeps it.
+void mark_output_job_failed();
+// True when the last job was opened and failed (creation or a write), until
+// the next open.
+bool output_job_failed();

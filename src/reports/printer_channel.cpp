@@ -1,0 +1,121 @@
+// print_char and the printer-retry question.
+#include "reports/printer_channel.h"
+
+#include "platform/clock.h"
+#include "platform/dosfs.h"
+#include "platform/gfx.h"
+#include "platform/printer.h"
+#include "reports/output_job.h"
+#include "shell/main_screen.h"
+#include "ui/clock_panel.h"
+#include "ui/frame.h"
+#include "ui/poll.h"
+#include "ui/save_area.h"
+#include "ui/state.h"
+
+std::int16_t output_column = 0;
+
+namespace {
+
+// Failed status polls before the operator is asked.
+constexpr int kPollsBeforeQuestion = 1000;
+// Without memory for the question the printer is polled again after each
+// 200 ms pause; after this many pauses in a row (about five seconds) the
+// sheet is given up as if KONEC had been chosen, so a printer that stays off
+// line never holds the program for ever.
+constexpr int kUnaskedRetries = 25;
+
+constexpr std::uint16_t KEY_o = 0x186F, KEY_O = 0x184F;
+constexpr std::uint16_t KEY_k = 0x256B, KEY_K = 0x254B;
+
+bool left_click_in(int x1, int y1, int x2, int y2) {
+    return mouse_buttons == 1 && mouse_x >= x1 && mouse_x <= x2 && mouse_y >= y1 && mouse_y <= y2;
+}
+
+}  // namespace
+
+std::int16_t print_char(char c) {
+    if (c == 13 || c == 10) output_column = 0;
+    else ++output_column;
+
+    if (output_control.file_name[0] != 0) {
+        if (output_control.fd < 0 || plat::file_write(output_control.fd, &c, 1) != 1) {
+            mark_output_job_failed();
+            return 1;
+        }
+        return 0;
+    }
+
+    int failed = 0;
+    int unasked = 0;
+    for (;;) {
+        if (plat::printer_status() == plat::kPrinterReady) {
+            (void)plat::printer_print(c);
+            return 0;
+        }
+        ++failed;
+        plat::delay_ms(1);
+        update_clock();
+        if (failed > kPollsBeforeQuestion) {
+            std::int16_t answer = ask_printer_retry();
+            if (answer == -1) return -1;
+            if (answer == 0) {
+                if (++unasked >= kUnaskedRetries) return -1;
+            } else {
+                unasked = 0;
+            }
+        }
+    }
+}
+
+std::int16_t ask_printer_retry() {
+    frame_inner_outline = 0;
+    SavedArea saved;
+    hide_mouse();
+    const bool have_area = save_area(240, 200, 440, 350, saved);
+    if (!have_area) {
+        show_mouse();
+        plat::delay_ms(200);
+        return 0;
+    }
+    const gfx::Viewport view = gfx::get_viewport();
+    gfx::set_viewport(0, 0, gfx::kWidth - 1, gfx::kHeight - 1, false);
+    draw_frame(240, 200, 439, 349, 2, 15, 8, gfx::SOLID_FILL, 4, kRaised);
+    draw_frame(243, 220, 436, 320, 2, 15, 8, gfx::SOLID_FILL, 9, kPressed);
+    draw_frame(260, 325, 330, 340, 2, 15, 8, gfx::SOLID_FILL, 7, kRaised);
+    draw_frame(360, 325, 430, 340, 2, 15, 8, gfx::SOLID_FILL, 7, kRaised);
+    set_text_style_checked(gfx::SMALL_FONT, gfx::HORIZ_DIR, 4);
+    gfx::set_text_justify(gfx::LEFT_TEXT, gfx::TOP_TEXT);
+    gfx::set_color(14);
+    gfx::out_text_xy(250, 205, "C H Y B A   T I S K A R N Y");
+    gfx::out_text_xy(270, 230, "TISKARNA JE ODPOJENA");
+    gfx::out_text_xy(270, 250, "    NEBO VYPNUTA");
+    gfx::out_text_xy(270, 270, "NEBO CHYBA PAPIR...");
+    gfx::out_text_xy(270, 300, "CHCETE OPAKOVAT TISK ?");
+    gfx::set_color(0);
+    gfx::out_text_xy(275, 327, "OPAKUJ");
+    gfx::out_text_xy(375, 327, "KONEC");
+    show_mouse();
+
+    std::int16_t answer = 0;
+    while (answer == 0) {
+        poll_events();
+        if (last_key == KEY_o || last_key == KEY_O || left_click_in(260, 325, 330, 340)) {
+            last_key = 0;
+            mouse_buttons = 0;
+            answer = 1;
+        }
+        if (last_key == KEY_k || last_key == KEY_K || left_click_in(360, 325, 430, 340)) {
+            last_key = 0;
+            mouse_buttons = 0;
+            answer = -1;
+        }
+    }
+
+    hide_mouse();
+    restore_area(saved);
+    gfx::set_viewport(view.x1, view.y1, view.x2, view.y2, view.clip);
+    show_mouse();
+    plat::delay_ms(200);
+    return answer;
+}
