@@ -150,6 +150,7 @@ TEST_F(ScreenSave, TileOfAnotherSizeStopsTheRestore) {
 
 TEST_F(ScreenSave, NoFileShowsTheRestoreBoxAndDrawsNothing) {
     const std::vector<std::uint8_t> before = frame_copy();
+    const int shown = mouse_show_count;
     restore_screen();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text1, "CHYBA OBNOVENI POZADI");
@@ -159,14 +160,15 @@ TEST_F(ScreenSave, NoFileShowsTheRestoreBoxAndDrawsNothing) {
     EXPECT_EQ(boxes[0].icon, "ico\\piesok.ico");
     EXPECT_EQ(boxes[0].seconds, 0);
     EXPECT_TRUE(frame_copy() == before);
-    EXPECT_EQ(mouse_show_count, 0);
+    EXPECT_EQ(mouse_show_count, shown);
 }
 
 TEST_F(ScreenSave, FileThatCannotBeCreatedSkipsTheSaveSilently) {
     ASSERT_EQ(plat::make_directory("save.dat"), 0);  // nothing can be created under that name
+    const int shown = mouse_show_count;
     save_screen(0, 0, 639, 480);
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(mouse_show_count, 0);
+    EXPECT_EQ(mouse_show_count, shown);
 }
 
 TEST_F(ScreenSave, PointerIsHiddenWhileTilesMoveAndShownAgain) {
