@@ -1,0 +1,118 @@
+// One worker's month between the files of the month directory and memory.
+#include "month/worker_block.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "month/centre_records.h"
+#include "month/sums.h"
+#include "platform/codec.h"
+#include "platform/dosfs.h"
+#include "registers/workers.h"
+#include "ui/messages.h"
+#include "ui/state.h"
+
+namespace {
+
+// Writes bytes at offset as one write. When the file takes fewer bytes, what
+// stood there before is written back and a file the write made longer is
+// cut back to its old length, so the place holds either the whole new
+// content or the old one. false when the new content did not go in whole.
+bool write_in_place(int fd, long offset, const std::vector<std::uint8_t>& bytes) {
+    const long old_length = plat::file_length(fd);
+    if (old_length < 0) return false;
+    std::vector<std::uint8_t> before(bytes.size());
+    int kept = 0;
+    if (plat::file_seek(fd, offset, SEEK_SET) == offset) {
+        kept = plat::file_read(fd, before.data(), static_cast<int>(before.size()));
+        if (kept < 0) kept = 0;
+    }
+    if (plat::file_seek(fd, offset, SEEK_SET) != offset) return false;
+    const int n = static_cast<int>(bytes.size());
+    if (plat::file_write(fd, bytes.data(), n) == n) return true;
+    // Undo: the old bytes back, the file no longer than it was.
+    if (plat::file_seek(fd, offset, SEEK_SET) == offset && kept > 0) plat::file_write(fd, before.data(), kept);
+    if (old_length < offset + n) plat::file_truncate(fd, std::max(old_length, offset + kept));
+    return false;
+}
+
+void no_records_box(const char* func) {
+    report_error("NENASEL SEM ZAZNAMY  ", "VYBRANEHO PRACOVNIKA.", "STLACTE LIB. KLAVESU", func);
+}
+
+}  // namespace
+
+std::int16_t worker_slot(std::int16_t w) {
+    const int workers = std::clamp<int>(worker_count, 0, kMaxCentreWorkers);
+    if (w < 0 || w >= workers) return -1;
+    const std::int16_t number = worker_table[w].ordinal_number;
+    for (int s = 0; s < workers; ++s)
+        if (worker_table[s].ordinal_number == number) return static_cast<std::int16_t>(s);
+    return -1;
+}
+
+void load_worker_records(std::int16_t fd, std::int16_t w) {
+    const std::int16_t s = worker_slot(w);
+    if (s < 0) {
+        no_records_box("DSPLSX1027");
+        return;
+    }
+    const long at = static_cast<long>(s) * kSxBlockSize;
+    std::vector<std::uint8_t> block(static_cast<std::size_t>(kSxBlockSize));
+    int got = 0;
+    if (plat::file_seek(fd, at, SEEK_SET) == at) {
+        got = plat::file_read(fd, block.data(), static_cast<int>(block.size()));
+        if (got < 0) got = 0;
+    }
+    const std::uint16_t number = static_cast<std::uint16_t>(worker_table[w].ordinal_number) & ~kSplitBit;
+    codec::Reader in(block.data(), static_cast<std::size_t>(got));
+    int n = 0;
+    while (n < kMonthRecords) {
+        sx_rec r;
+        if (!decode_sx_rec(in, r)) break;  // a short read ends the worker's records
+        if ((r.ordinal_raw & ~kSplitBit) != number) break;
+        month_records[n++] = sx_entry_from_rec(r);
+    }
+    for (; n < kMonthRecords; ++n) month_records[n] = empty_sx_entry();
+}
+
+void save_worker_records(std::int16_t fd, std::int16_t w) {
+    const std::int16_t s = worker_slot(w);
+    if (s < 0) {
+        no_records_box("DSPLSX1156");
+        return;
+    }
+    const std::uint16_t number = static_cast<std::uint16_t>(worker_table[w].ordinal_number);
+    const auto month = static_cast<std::uint8_t>(selected_month());
+    const auto year = static_cast<std::uint8_t>(selected_year() % 100);
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(static_cast<std::size_t>(kSxBlockSize));
+    codec::Writer out(bytes);
+    for (sx_entry& e : month_records) {
+        e.ordinal_number = number;
+        encode_sx_rec(sx_rec_from_entry(e, month, year), out);
+    }
+    write_in_place(fd, static_cast<long>(s) * kSxBlockSize, bytes);
+}
+
+void save_worker_sums(std::int16_t fd, std::int16_t w) {
+    const std::int16_t s = worker_slot(w);
+    bool ok = s >= 0;
+    if (ok) {
+        std::vector<std::uint8_t> bytes;
+        codec::Writer out(bytes);
+        encode_suma_rec(suma_rec_of(worker_sums[s], code_sums), out);
+        ok = write_in_place(fd, sums_record_offset(s), bytes);
+    }
+    if (!ok) report_error("NENASEL SEM SOUCTY   ", "VYBRANEHO PRACOVNIKA.", "STLACTE LIB. KLAVESU", "DSPLSX1227");
+}
+
+void save_worker_days(std::int16_t fd, std::int16_t w) {
+    const std::int16_t s = worker_slot(w);
+    if (s < 0) return;
+    std::vector<std::uint8_t> bytes;
+    codec::Writer out(bytes);
+    encode_od_rec(od_rec{worker_sums[s].worked_days}, out);
+    if (!write_in_place(fd, worked_days_offset(s), bytes)) worker_sums[s].worked_days = 0;
+}

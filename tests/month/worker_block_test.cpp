@@ -1,0 +1,263 @@
+// One worker's block, sums record and worked-days word between the month's
+// files and memory: places by slot, the memory form, failed writes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "month/centre_records.h"
+#include "month/passages_fixture.h"
+#include "month/sums.h"
+#include "month/worker_block.h"
+#include "platform/dosfs.h"
+#include "registers/workers.h"
+#include "support/test_support.h"
+#include "ui/state.h"
+
+using testing_support::ProgramDirTest;
+
+namespace {
+
+sx_rec R(int ordinal, int code, int day, int hour, int minute, bool split = false) {
+    sx_rec r = empty_sx_rec();
+    r.station = 3;
+    r.ordinal_raw = static_cast<std::uint16_t>(ordinal | (split ? kSplitBit : 0));
+    r.code = static_cast<std::uint8_t>(code);
+    r.day = static_cast<std::uint8_t>(day);
+    r.hour = static_cast<std::uint8_t>(hour);
+    r.minute = static_cast<std::uint8_t>(minute);
+    r.month = 11;  // never read back
+    r.year = 99;
+    r.shift = 2;
+    return r;
+}
+
+std::vector<std::uint8_t> bytes_of(const std::vector<sx_rec>& recs) {
+    std::vector<std::uint8_t> out;
+    codec::Writer w(out);
+    for (const sx_rec& r : recs) encode_sx_rec(r, w);
+    return out;
+}
+
+// A block: the given records, then the builder's empty records up to 620.
+std::vector<sx_rec> block(std::vector<sx_rec> recs) {
+    while (recs.size() < static_cast<std::size_t>(kMonthRecords)) recs.push_back(empty_sx_rec());
+    return recs;
+}
+
+class WorkerBlockTest : public ProgramDirTest {
+protected:
+    void SetUp() override {
+        ProgramDirTest::SetUp();
+        passages_test::select_period(2026, 5);
+        for (int i = 0; i < kWorkerSlots; ++i) worker_table[i] = empty_worker_entry(0);
+        // Positions 0..2 hold ordinals 7, 9 and 7 again (a number standing twice).
+        worker_table[0].ordinal_number = 7;
+        worker_table[1].ordinal_number = 9;
+        worker_table[2].ordinal_number = 7;
+        worker_count = 3;
+        clear_month_sums();
+    }
+    int open(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        testing_support::write_bytes(path(name), bytes);
+        int fd = plat::file_open(name, plat::OpenMode::read_write);
+        EXPECT_GE(fd, 0);
+        fds.push_back(fd);
+        return fd;
+    }
+    void TearDown() override {
+        for (int fd : fds) plat::file_close(fd);
+        ProgramDirTest::TearDown();
+    }
+    std::vector<int> fds;
+};
+
+TEST_F(WorkerBlockTest, LoadTakesTheWorkersRecordsOfHisSlot) {
+    std::vector<std::uint8_t> file = bytes_of(block({R(7, 15, 1, 7, 58), R(7, 16, 1, 16, 2, true)}));
+    const std::vector<std::uint8_t> second = bytes_of(block({R(9, 15, 2, 6, 0)}));
+    file.insert(file.end(), second.begin(), second.end());
+    const int fd = open("s.dat", file);
+    for (sx_entry& e : month_records) e.split_mark = 'D';  // whatever memory held before
+
+    struct Case {
+        int w;
+        int count;
+        int first_code;
+    } cases[] = {{0, 2, 15}, {1, 1, 15}, {2, 2, 15}};  // position 2 reaches the first 7's block
+    for (const Case& c : cases) {
+        load_worker_records(static_cast<std::int16_t>(fd), static_cast<std::int16_t>(c.w));
+        int n = 0;
+        while (n < kMonthRecords && month_records[n].code != 0) ++n;
+        EXPECT_EQ(n, c.count) << c.w;
+        EXPECT_EQ(month_records[0].code, c.first_code);
+        for (int k = c.count; k < kMonthRecords; ++k) {
+            ASSERT_EQ(month_records[k].shift, 1) << k;
+            ASSERT_EQ(month_records[k].split_mark, ' ') << k;
+            ASSERT_EQ(month_records[k].day, 0) << k;
+        }
+    }
+    load_worker_records(static_cast<std::int16_t>(fd), 0);
+    EXPECT_EQ(month_records[0].split_mark, ' ');
+    EXPECT_EQ(month_records[0].hour, 7);
+    EXPECT_EQ(month_records[0].minute, 58);
+    EXPECT_EQ(month_records[0].shift, 2);
+    EXPECT_EQ(month_records[1].split_mark, 'D');
+    EXPECT_EQ(month_records[1].ordinal_number, 7);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(WorkerBlockTest, LoadStopsAtOtherWorkersShortFilesAndTheBlockEnd) {
+    // Worker 7 with 620 records, followed by a block of 9: nothing of 9 is taken.
+    std::vector<sx_rec> full;
+    for (int k = 0; k < kMonthRecords; ++k) full.push_back(R(7, 15, 1 + k / 20, 6, k % 60));
+    std::vector<std::uint8_t> file = bytes_of(full);
+    const std::vector<std::uint8_t> nine = bytes_of(block({R(9, 15, 2, 6, 0)}));
+    file.insert(file.end(), nine.begin(), nine.end());
+    const int fd = open("s.dat", file);
+    load_worker_records(static_cast<std::int16_t>(fd), 0);
+    EXPECT_EQ(month_records[619].ordinal_number, 7);
+    EXPECT_EQ(month_records[619].minute, 619 % 60);
+
+    // The worker list changed since building: slot 1 holds a block of 7, so 9 shows nothing.
+    const int fd2 = open("t.dat", bytes_of(block({R(5, 15, 1, 6, 0)})));
+    load_worker_records(static_cast<std::int16_t>(fd2), 0);
+    EXPECT_EQ(month_records[0].code, 0);
+
+    // A file cut inside the third record loads two records and empties.
+    std::vector<std::uint8_t> cut = bytes_of({R(7, 15, 1, 6, 0), R(7, 16, 1, 14, 0), R(7, 15, 2, 6, 0)});
+    cut.resize(cut.size() - 3);
+    const int fd3 = open("u.dat", cut);
+    load_worker_records(static_cast<std::int16_t>(fd3), 0);
+    EXPECT_EQ(month_records[1].code, 16);
+    EXPECT_EQ(month_records[2].code, 0);
+    // A slot past the end of the file: only empty records.
+    load_worker_records(static_cast<std::int16_t>(fd3), 1);
+    EXPECT_EQ(month_records[0].code, 0);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(WorkerBlockTest, SaveWritesTheWholeBlockWithTheSelectedPeriod) {
+    std::vector<std::uint8_t> file = bytes_of(block({R(7, 15, 1, 7, 58)}));
+    const std::vector<std::uint8_t> second = bytes_of(block({R(9, 15, 2, 6, 0)}));
+    file.insert(file.end(), second.begin(), second.end());
+    const int fd = open("s.dat", file);
+    load_worker_records(static_cast<std::int16_t>(fd), 1);
+    month_records[0].split_mark = 'D';
+    month_records[0].worked = 480;
+    month_records[0].shift = 0x0103;  // only the low byte is stored
+    month_records[3].ordinal_number = 1234;
+    save_worker_records(static_cast<std::int16_t>(fd), 1);
+
+    std::vector<std::uint8_t> now = testing_support::read_bytes(path("s.dat"));
+    ASSERT_EQ(now.size(), file.size());
+    EXPECT_TRUE(std::equal(now.begin(), now.begin() + kSxBlockSize, file.begin()));  // worker 7 untouched
+    for (int k = 0; k < kMonthRecords; ++k) {
+        const std::uint8_t* r = now.data() + kSxBlockSize + k * kSxRecordSize;
+        ASSERT_EQ(r[1] | ((r[2] & 0x7F) << 8), 9) << k;
+        ASSERT_EQ(r[6], 5) << k;   // month
+        ASSERT_EQ(r[8], 26) << k;  // year % 100
+    }
+    const std::uint8_t* r0 = now.data() + kSxBlockSize;
+    EXPECT_EQ(r0[2] & 0x80, 0x80);
+    EXPECT_EQ(r0[15] | (r0[16] << 8), 480);
+    EXPECT_EQ(r0[24], 3);
+    // Loaded again: all 620 records, the trailing ones equal to empty records.
+    for (sx_entry& e : month_records) e = sx_entry{};
+    load_worker_records(static_cast<std::int16_t>(fd), 1);
+    EXPECT_EQ(month_records[0].split_mark, 'D');
+    EXPECT_EQ(month_records[0].ordinal_number, 9);
+    EXPECT_EQ(month_records[619].ordinal_number, 9);
+    EXPECT_EQ(month_records[619].code, 0);
+    EXPECT_EQ(month_records[619].shift, 1);
+}
+
+TEST_F(WorkerBlockTest, FailedBlockWriteLeavesThePreviousBlockWhole) {
+    const std::vector<std::uint8_t> file = bytes_of(block({R(7, 15, 1, 7, 58), R(7, 16, 1, 16, 0)}));
+    const int fd = open("s.dat", file);
+    load_worker_records(static_cast<std::int16_t>(fd), 0);
+    month_records[0].hour = 8;
+    plat::fault_fail_nth_write(1);
+    save_worker_records(static_cast<std::int16_t>(fd), 0);
+    EXPECT_EQ(testing_support::read_bytes(path("s.dat")), file);
+    EXPECT_TRUE(boxes.empty());  // a short block write is not reported
+
+    // A block that lengthens the file: the file is cut back to its old size.
+    const std::vector<std::uint8_t> only7 = bytes_of(block({R(7, 15, 1, 7, 58)}));
+    const int fd2 = open("t.dat", only7);
+    worker_table[1].ordinal_number = 9;
+    plat::fault_fail_nth_write(1);
+    save_worker_records(static_cast<std::int16_t>(fd2), 1);
+    EXPECT_EQ(testing_support::read_bytes(path("t.dat")), only7);
+}
+
+TEST_F(WorkerBlockTest, NoSlotShowsItsBoxAndWritesNothing) {
+    const std::vector<std::uint8_t> file = bytes_of(block({R(7, 15, 1, 7, 58)}));
+    const int fd = open("s.dat", file);
+    month_records[0].code = 44;
+    load_worker_records(static_cast<std::int16_t>(fd), 3);  // beyond worker_count
+    EXPECT_EQ(month_records[0].code, 44);
+    save_worker_records(static_cast<std::int16_t>(fd), -1);
+    save_worker_sums(static_cast<std::int16_t>(fd), 5);
+    save_worker_days(static_cast<std::int16_t>(fd), 5);  // silent
+    ASSERT_EQ(boxes.size(), 3u);
+    const char* funcs[] = {"DSPLSX1027", "DSPLSX1156", "DSPLSX1227"};
+    const char* text1[] = {"NENASEL SEM ZAZNAMY  ", "NENASEL SEM ZAZNAMY  ", "NENASEL SEM SOUCTY   "};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(boxes[i].func, funcs[i]);
+        EXPECT_EQ(boxes[i].text1, text1[i]);
+        EXPECT_EQ(boxes[i].text2, "VYBRANEHO PRACOVNIKA.");
+        EXPECT_EQ(boxes[i].text3, "STLACTE LIB. KLAVESU");
+        EXPECT_EQ(boxes[i].icon, "ico\\piesok.ico");
+    }
+    EXPECT_EQ(testing_support::read_bytes(path("s.dat")), file);
+}
+
+TEST_F(WorkerBlockTest, SumsRecordAndWorkedDaysAtTheSlot) {
+    const int sums = open("suma.dat", std::vector<std::uint8_t>(kSumsFileSize, 0xEE));
+    const int days = open("od.dat", std::vector<std::uint8_t>(kWorkedDaysFileSize, 0xEE));
+    worker_sums[1] = {480, -30, 75, -90, 21};
+    for (int c = 0; c < kCodeSums; ++c) code_sums[c] = static_cast<std::int16_t>(c * 10 - 5);
+    save_worker_sums(static_cast<std::int16_t>(sums), 1);
+    save_worker_days(static_cast<std::int16_t>(days), 1);
+    EXPECT_TRUE(boxes.empty());
+
+    const std::vector<std::uint8_t> s = testing_support::read_bytes(path("suma.dat"));
+    ASSERT_EQ(s.size(), static_cast<std::size_t>(kSumsFileSize));
+    codec::Reader in(s.data() + sums_record_offset(1), kSumaRecSize);
+    suma_rec r;
+    ASSERT_TRUE(decode_suma_rec(in, r));
+    EXPECT_EQ(r, suma_rec_of(worker_sums[1], code_sums));
+    EXPECT_EQ(r.carried_balance, -90);
+    EXPECT_EQ(r.worked, 480);
+    EXPECT_EQ(r.code_sums[47], 465);
+    EXPECT_EQ(s[103], 0xEE);                       // record 0 untouched
+    EXPECT_EQ(s[sums_record_offset(2)], 0xEE);     // record 2 untouched
+    const std::vector<std::uint8_t> d = testing_support::read_bytes(path("od.dat"));
+    EXPECT_EQ((std::vector<std::uint8_t>(d.begin(), d.begin() + 6)),
+              (std::vector<std::uint8_t>{0xEE, 0xEE, 21, 0, 0xEE, 0xEE}));
+
+    // Position 2 shares ordinal 7 with position 0: it writes record 0.
+    worker_sums[0].worked_days = 4;
+    save_worker_days(static_cast<std::int16_t>(days), 2);
+    EXPECT_EQ(testing_support::read_bytes(path("od.dat"))[0], 4);
+}
+
+TEST_F(WorkerBlockTest, FailedSumsAndDaysWrites) {
+    const std::vector<std::uint8_t> old_sums(kSumsFileSize, 0x11);
+    const int sums = open("suma.dat", old_sums);
+    const int days = open("od.dat", std::vector<std::uint8_t>(kWorkedDaysFileSize, 0x11));
+    worker_sums[0] = {480, 0, 0, 0, 21};
+    plat::fault_fail_nth_write(1);
+    save_worker_sums(static_cast<std::int16_t>(sums), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].func, "DSPLSX1227");
+    EXPECT_EQ(testing_support::read_bytes(path("suma.dat")), old_sums);  // no half-written record
+
+    plat::fault_fail_nth_write(1);
+    save_worker_days(static_cast<std::int16_t>(days), 0);
+    EXPECT_EQ(worker_sums[0].worked_days, 0);
+    EXPECT_EQ(boxes.size(), 1u);  // silent
+    EXPECT_EQ(testing_support::read_bytes(path("od.dat"))[0], 0x11);
+}
+
+}  // namespace
