@@ -1,0 +1,273 @@
+// The password lock: the unlock and new-password keypads run headless on
+// scripted clicks, the password file's forms, the time limits and the
+// failures.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/dosfs.h"
+#include "ui/password.h"
+#include "widget_test_support.h"
+
+namespace {
+
+using widget_test::ScriptEnded;
+
+// A click on the key of one digit, at the middle of the key.
+std::string click_digit(int d) {
+    const int x = 60 + 20 * (d % 5);
+    const int y = d < 5 ? 280 : 300;
+    return "click " + std::to_string(x) + " " + std::to_string(y) + "\n";
+}
+std::string click_code(const std::string& digits) {
+    std::string s;
+    for (char c : digits) s += click_digit(c - '0');
+    return s;
+}
+
+void write_password_file(float value) {
+    const auto bytes = encode_confgv_file(value);
+    ASSERT_EQ(plat::replace_file(kPasswordFile, std::vector<std::uint8_t>(bytes.begin(), bytes.end()), plat::ATTR_HIDDEN), 1);
+}
+
+std::vector<std::uint8_t> file_bytes(const std::string& p) {
+    std::vector<std::uint8_t> b;
+    plat::read_whole_file(p, b);
+    return b;
+}
+
+class PasswordTest : public widget_test::WidgetTest {
+protected:
+    // The keypads first wait until no button is held; the scripts begin with
+    // a short wait so that their first click is a digit.
+    void script(const std::string& s) { WidgetTest::script("wait 60\n" + s + "wait 60\n"); }
+    std::int16_t unlock(const std::string& s) {
+        script(s);
+        return unlock_with_password();
+    }
+};
+
+TEST_F(PasswordTest, FileHoldsTheDigitsAsALittleEndianSingle) {
+    // 123456.0f = 0x47F12000; 0 = 0; 999999.0f = 0x497423F0.
+    EXPECT_EQ(encode_confgv_file(123456.0f), (std::array<std::uint8_t, 4>{0x00, 0x20, 0xF1, 0x47}));
+    EXPECT_EQ(encode_confgv_file(0.0f), (std::array<std::uint8_t, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(encode_confgv_file(999999.0f), (std::array<std::uint8_t, 4>{0xF0, 0x23, 0x74, 0x49}));
+}
+
+TEST_F(PasswordTest, StoredPasswordAndItsStandIns) {
+    EXPECT_EQ(read_stored_password(), static_cast<float>(kDefaultPassword));  // no file
+    write_password_file(42.0f);
+    EXPECT_EQ(read_stored_password(), 42.0f);
+    // Longer files: the first 4 bytes count.
+    testing_support::write_bytes(path("CONFGV.CFG"), {0x00, 0x20, 0xF1, 0x47, 0x55});
+    EXPECT_EQ(read_stored_password(), 123456.0f);
+    // Cut short: as if there were no file.
+    testing_support::write_bytes(path("CONFGV.CFG"), {0x00, 0x20, 0xF1});
+    EXPECT_EQ(read_stored_password(), static_cast<float>(kDefaultPassword));
+}
+
+TEST_F(PasswordTest, UnlockOutcomes) {
+    struct Case {
+        const char* what;
+        int stored;  // -1 no file
+        const char* typed;
+        int expected;
+    } cases[] = {
+        {"stored password", 123456, "123456", 1},
+        {"leading zeros read as the number", 4711, "004711", 1},
+        {"wrong code", 123456, "123457", -1},
+        {"master code, other password stored", 123456, "746193", 1},
+        {"master code, no file", -1, "746193", 1},
+        {"zeros never open, even when stored", 0, "000000", -1},
+        {"zeros against another password", 123456, "000000", -1},
+        {"no file: the default password", -1, "746193", 1},
+        {"no file: any other code", -1, "111111", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plat::file_delete(kPasswordFile);
+        if (c.stored >= 0) write_password_file(static_cast<float>(c.stored));
+        password_unlocked = 'U';
+        EXPECT_EQ(unlock(click_code(c.typed)), c.expected);
+        // Only a code that differs from the stored password closes the flag.
+        const bool differs = std::string(c.typed) != "746193" &&
+                             std::stoi(c.typed) != (c.stored >= 0 ? c.stored : kDefaultPassword);
+        EXPECT_EQ(password_unlocked, differs ? 0 : 'U');
+        plat::stop_backend();
+    }
+    EXPECT_TRUE(boxes.empty());
+    // The unlock never creates the file.
+    plat::file_delete(kPasswordFile);
+    unlock(click_code("111111"));
+    EXPECT_FALSE(plat::file_exists(kPasswordFile));
+}
+
+TEST_F(PasswordTest, OnlyAWrongCodePausesAndClearsTheButtons) {
+    write_password_file(123456.0f);
+    auto time_of = [this](const char* typed, int expected) {
+        script(click_code(typed));
+        const std::int64_t t0 = plat::clock_ms();
+        EXPECT_EQ(unlock_with_password(), expected) << typed;
+        EXPECT_EQ(mouse_buttons, 0);
+        plat::stop_backend();
+        return plat::clock_ms() - t0;
+    };
+    // The same clicks take the same time; a code that differs from the stored
+    // password adds the 300 ms pause, the others return at once.
+    const std::int64_t right = time_of("123456", 1);
+    EXPECT_EQ(time_of("746193", 1), right);
+    EXPECT_EQ(time_of("654321", -1), right + 300);
+    write_password_file(0.0f);
+    EXPECT_EQ(time_of("000000", -1), right);  // equal to the stored 0: refused without the pause
+}
+
+TEST_F(PasswordTest, ClickAreasOfTheKeys) {
+    struct Case {
+        int x, y;
+        int digit;  // -1: no digit
+    } cases[] = {
+        {50, 280, 0}, {69, 280, 0}, {70, 280, 1}, {149, 280, 4}, {150, 280, -1}, {49, 280, -1},
+        {60, 270, 0}, {60, 269, -1}, {60, 290, 0}, {60, 291, 5}, {149, 300, 9}, {150, 300, -1},
+        {60, 310, 5}, {60, 311, -1},
+    };
+    write_password_file(111111.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        // The click under test, then digits that complete 111111 after it.
+        const std::string first = "click " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n";
+        if (c.digit < 0) {
+            EXPECT_EQ(unlock(first + click_code("111111")), 1);  // the click was no digit
+        } else {
+            // The click is the first digit: "d11111" matches only for d = 1.
+            write_password_file(static_cast<float>(c.digit * 100000 + 11111));
+            EXPECT_EQ(unlock(first + click_code("11111")), 1);
+            write_password_file(111111.0f);
+        }
+        plat::stop_backend();
+    }
+}
+
+TEST_F(PasswordTest, HeldButtonIsOneDigitAndKeysDoNothing) {
+    write_password_file(123456.0f);
+    // A press held over several polls gives one digit; Esc, the right button
+    // and typed digits are not digits of the keypad.
+    EXPECT_EQ(unlock("press 60 280\nwait 500\nrelease\nkey esc\nrclick 60 280\ntext 9\n" + click_code("23456")), -1);
+    plat::stop_backend();
+    EXPECT_EQ(unlock("press 70 280\nwait 500\nrelease\nkey esc\nrclick 60 280\ntext 9\n" + click_code("23456")), 1);
+}
+
+TEST_F(PasswordTest, TimeLimitsOfTheTwoKeypads) {
+    write_password_file(123456.0f);
+    // The unlock keypad closes after 10 whole seconds with -1, and no pause.
+    script("wait 11500\n" + click_code("123456"));
+    const std::int64_t t0 = plat::clock_ms();
+    password_unlocked = 'U';
+    EXPECT_EQ(unlock_with_password(), -1);
+    EXPECT_GE(plat::clock_ms() - t0, 10000);
+    EXPECT_LT(plat::clock_ms() - t0, 11300);
+    EXPECT_EQ(password_unlocked, 'U');
+    plat::stop_backend();
+
+    // Digits within the ten seconds count.
+    EXPECT_EQ(unlock("wait 9000\n" + click_code("123456")), 1);
+    plat::stop_backend();
+
+    // The new-password keypad still takes digits after 19 seconds.
+    script("wait 19000\n" + click_code("654321"));
+    set_new_password();
+    EXPECT_EQ(read_stored_password(), 654321.0f);
+    plat::stop_backend();
+
+    // ...and writes nothing after 21.
+    script("wait 21500\n" + click_code("111111"));
+    password_unlocked = 'U';
+    set_new_password();
+    EXPECT_EQ(read_stored_password(), 654321.0f);
+    EXPECT_EQ(password_unlocked, 'U');
+}
+
+TEST_F(PasswordTest, NewPasswordIsWrittenHiddenAndThenOpensTheLock) {
+    plat::file_delete(kPasswordFile);
+    password_unlocked = 'U';
+    script(click_code("080808"));
+    set_new_password();
+    EXPECT_EQ(password_unlocked, 0);
+    EXPECT_EQ(file_bytes(kPasswordFile), (std::vector<std::uint8_t>{0x00, 0xD4, 0x9D, 0x47}));  // 80808.0f = 0x479DD400
+    EXPECT_EQ(plat::file_attributes(kPasswordFile) & plat::ATTR_HIDDEN, plat::ATTR_HIDDEN);
+    plat::stop_backend();
+    EXPECT_EQ(unlock(click_code("080808")), 1);
+    plat::stop_backend();
+    EXPECT_EQ(unlock(click_code("746193")), 1);  // the master code still opens
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(PasswordTest, FailedWriteKeepsTheOldPasswordAndIsReported) {
+    write_password_file(123456.0f);
+    const auto before = file_bytes(kPasswordFile);
+    for (int way = 0; way < 2; ++way) {
+        SCOPED_TRACE(way);
+        plat::fault_reset();
+        if (way == 0) plat::fault_limit_bytes(2);
+        else plat::fault_fail_renames(true);
+        password_unlocked = 'U';
+        script(click_code("999999"));
+        set_new_password();
+        plat::fault_reset();
+        EXPECT_EQ(password_unlocked, 0);
+        EXPECT_EQ(file_bytes(kPasswordFile), before);
+        ASSERT_EQ(boxes.size(), static_cast<std::size_t>(way + 1));
+        EXPECT_EQ(boxes.back().text1, "CHYBA ZAPISU DO SOUBORU");
+        EXPECT_EQ(boxes.back().text2, "HESLA.");
+        EXPECT_EQ(boxes.back().text3, "ASI MALO MISTA NA DISKU.");
+        EXPECT_EQ(boxes.back().func, "set_new_password()");
+        plat::stop_backend();
+    }
+    EXPECT_EQ(unlock(click_code("123456")), 1);
+}
+
+TEST_F(PasswordTest, KeypadLooksAndTheScreenComesBack) {
+    const auto before = widget_test::frame_copy();
+    script("snap pad\n" + click_code("111111"));
+    unlock_with_password();
+    const testing_support::Snapshot pad = snapshot("pad");
+    EXPECT_EQ(pad.at(100, 260), 7);    // grey box
+    EXPECT_EQ(pad.at(40, 300), 0);     // outer outline
+    EXPECT_EQ(pad.at(60, 285), 15);    // white key 0
+    EXPECT_EQ(pad.at(140, 305), 15);   // white key 9
+    int title = 0, labels = 0;
+    for (int y = 243; y < 268; ++y)
+        for (int x = 48; x < 158; ++x) title += pad.at(x, y) == 0;
+    for (int y = 274; y < 288; ++y)
+        for (int x = 56; x < 66; ++x) labels += pad.at(x, y) == 0;
+    EXPECT_GT(title, 20);   // "ODEMKNUTI"
+    EXPECT_GT(labels, 3);   // "0"
+    // Everything outside the clock box is as it was.
+    const auto after = widget_test::frame_copy();
+    for (int y = 0; y < gfx::kHeight; ++y)
+        for (int x = 0; x < gfx::kWidth; ++x) {
+            if (x >= 405 && x <= 465 && y >= 11 && y <= 21) continue;
+            ASSERT_EQ(after[y * gfx::kWidth + x], before[y * gfx::kWidth + x]) << x << "," << y;
+        }
+}
+
+TEST_F(PasswordTest, NoMemoryForTheKeypad) {
+    write_password_file(123456.0f);
+    const auto before = widget_test::frame_copy();
+    const int shown = mouse_show_count;
+    fail_next_area_allocations(1);
+    script("wait 100\nwait 100\n");
+    EXPECT_EQ(unlock_with_password(), -1);
+    EXPECT_EQ(mouse_show_count, shown);
+    fail_next_area_allocations(1);
+    password_unlocked = 'U';
+    set_new_password();
+    EXPECT_EQ(password_unlocked, 'U');
+    EXPECT_EQ(read_stored_password(), 123456.0f);
+    EXPECT_EQ(mouse_show_count, shown);
+    EXPECT_EQ(widget_test::frame_copy(), before);
+}
+
+}  // namespace
