@@ -140,19 +140,6 @@ std::string centre_record_path(int year, int month, int centre) {
 
 namespace {
 
-// Reads the whole passage file into a buffer that may already hold room for it.
-bool read_passage_file(const std::string& path, std::vector<std::uint8_t>& out) {
-    int h = plat::file_open(path, plat::OpenMode::read);
-    if (h < 0) return false;
-    long len = plat::file_length(h);
-    bool ok = len >= 0;
-    if (ok) {
-        out.resize(static_cast<std::size_t>(len));
-        ok = len == 0 || plat::file_read(h, out.data(), static_cast<int>(len)) == len;
-    }
-    plat::file_close(h);
-    return ok;
-}
 
 void close_and_fail(const char* t1, const char* t2, const char* t3, const char* func) {
     report_error(t1, t2, t3, func);
@@ -187,7 +174,7 @@ std::int16_t vytv_copy_sx() {
     // his ordinal number. The buffers stay for the next build: in the running
     // month the file is built again whenever a worker is opened.
     static std::vector<std::uint8_t> bytes;
-    if (!read_passage_file(mz_path, bytes)) {
+    if (!plat::read_whole_file(mz_path, bytes)) {
         close_and_fail("NEEXISTUJE SOUBOR", "MESICNICH ZAZNAMU.", "STLACTE LIB. KLAVESU", "OVLSX86");
         return -1;
     }

@@ -108,19 +108,6 @@ bool append_records(int handle, const std::vector<std::uint8_t>& records, Append
     return false;
 }
 
-// Reads a whole file into a buffer that may already hold room for it.
-bool read_file_into(const std::string& path, std::vector<std::uint8_t>& out) {
-    int h = plat::file_open(path, plat::OpenMode::read);
-    if (h < 0) return false;
-    long len = plat::file_length(h);
-    bool ok = len >= 0;
-    if (ok) {
-        out.resize(static_cast<std::size_t>(len));
-        ok = len == 0 || plat::file_read(h, out.data(), static_cast<int>(len)) == len;
-    }
-    plat::file_close(h);
-    return ok;
-}
 
 // The month before a year and month: December of the year before for January.
 void previous_month(int year, int month, int& py, int& pm) {
@@ -426,7 +413,7 @@ void sortuj() {
     // every append, and its size hardly changes.
     static std::vector<std::uint8_t> bytes;
     static sorted_passages sorted;
-    if (!read_file_into(path, bytes)) {
+    if (!plat::read_whole_file(path, bytes)) {
         close_notice_box();
         return;
     }

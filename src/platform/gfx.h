@@ -81,6 +81,32 @@ void get_image(int x1, int y1, int x2, int y2, std::vector<std::uint8_t>& block)
 void put_image(int x, int y, const std::vector<std::uint8_t>& block);  // copy mode
 void put_image(int x, int y, const std::uint8_t* block, std::size_t size);
 
+// Keeps the caller's viewport, colour, fill and text style while a pop-up or
+// the poll draws in the middle of another screen's drawing, and puts them
+// back when it goes. The drawing itself is done on the whole screen.
+class KeepDrawingState {
+public:
+    explicit KeepDrawingState(bool clip)
+        : view_(get_viewport()), colour_(get_color()), fill_(get_fill_settings()), text_(get_text_settings()) {
+        set_viewport(0, 0, kWidth - 1, kHeight - 1, clip);
+    }
+    ~KeepDrawingState() {
+        set_viewport(view_.x1, view_.y1, view_.x2, view_.y2, view_.clip);
+        set_color(colour_);
+        set_fill_style(fill_.pattern, fill_.colour);
+        set_text_style(text_.font, text_.direction, text_.size);
+        set_text_justify(text_.horiz, text_.vert);
+    }
+    KeepDrawingState(const KeepDrawingState&) = delete;
+    KeepDrawingState& operator=(const KeepDrawingState&) = delete;
+
+private:
+    Viewport view_;
+    int colour_;
+    FillSettings fill_;
+    TextSettings text_;
+};
+
 // The palette: 16 entries of 6-bit DAC intensities as the video BIOS had them.
 void set_dac_register(int reg, int red, int green, int blue);
 // The 8-bit RGB of palette index i (after set_dac_register), 0xRRGGBB.

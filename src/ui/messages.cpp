@@ -45,23 +45,6 @@ int box_right(std::size_t longest, int left_part) {
     return static_cast<int>(std::min<long>(right, kRightmost));
 }
 
-// The boxes open in the middle of other screens' drawing: they draw on the
-// whole screen and leave the caller's drawing settings as they found them.
-struct DrawingStateKeeper {
-    gfx::Viewport view = gfx::get_viewport();
-    int colour = gfx::get_color();
-    gfx::FillSettings fill = gfx::get_fill_settings();
-    gfx::TextSettings text = gfx::get_text_settings();
-    DrawingStateKeeper() { gfx::set_viewport(0, 0, gfx::kWidth - 1, gfx::kHeight - 1, false); }
-    ~DrawingStateKeeper() {
-        gfx::set_viewport(view.x1, view.y1, view.x2, view.y2, view.clip);
-        gfx::set_color(colour);
-        gfx::set_fill_style(fill.pattern, fill.colour);
-        gfx::set_text_style(text.font, text.direction, text.size);
-        gfx::set_text_justify(text.horiz, text.vert);
-    }
-};
-
 void set_box_text(int colour, int font, int size) {
     gfx::set_color(colour);
     set_text_style_checked(static_cast<std::int16_t>(font), gfx::HORIZ_DIR, static_cast<std::int16_t>(size));
@@ -93,7 +76,7 @@ void show_error_box(const std::string& icon_path, std::int16_t seconds) {
 
     if (!save_area(150, 150, right, 250, g_box_save_area)) return;  // the failure goes unreported
     {
-        DrawingStateKeeper keep;
+        gfx::KeepDrawingState keep(false);
         hide_mouse();
         draw_frame(150, 150, static_cast<std::int16_t>(right), 250, 3, 15, 8, gfx::SOLID_FILL, 12, kRaised);
         const int cx1 = 153, cy1 = 153, cx2 = right - 3, cy2 = 247;  // inside the bevel
@@ -118,7 +101,7 @@ void show_error_box(const std::string& icon_path, std::int16_t seconds) {
         (void)plat::read_key();
 
     {
-        DrawingStateKeeper keep;
+        gfx::KeepDrawingState keep(false);
         hide_mouse();
         restore_area(g_box_save_area);
         show_memory_status();
@@ -146,7 +129,7 @@ void show_notice_box(const std::string& icon_path) {
     std::size_t longest = std::max({note_text1.size(), note_text2.size(), note_text3.size()});
     const int right = box_right(longest, 180);
     {
-        DrawingStateKeeper keep;
+        gfx::KeepDrawingState keep(false);
         hide_mouse();
         close_notice_box();
         if (!save_area(150, 350, right, 450, g_notice_save_area)) end_without_memory_for_notice();
@@ -170,7 +153,7 @@ void show_notice_box(const std::string& icon_path) {
 
 void close_notice_box() {
     if (!g_notice_open) return;
-    DrawingStateKeeper keep;
+    gfx::KeepDrawingState keep(false);
     hide_mouse();
     restore_area(g_notice_save_area);
     g_notice_open = false;
@@ -210,7 +193,7 @@ std::int16_t ask_yes_no(const std::string& question) {
         return 0;
     }
     {
-        DrawingStateKeeper keep;
+        gfx::KeepDrawingState keep(false);
         hide_mouse();
         draw_frame(240, 200, static_cast<std::int16_t>(right), 250, 2, 15, 8, gfx::SOLID_FILL, 4, kRaised);
         draw_frame(243, 220, static_cast<std::int16_t>(w + 257), 247, 2, 15, 8, gfx::SOLID_FILL, 9, kPressed);
@@ -246,7 +229,7 @@ std::int16_t ask_yes_no(const std::string& question) {
     mouse_buttons = 0;
     last_key = 0;
     {
-        DrawingStateKeeper keep;
+        gfx::KeepDrawingState keep(false);
         hide_mouse();
         restore_area(saved);
         show_mouse();

@@ -19,25 +19,8 @@ namespace {
 std::vector<std::uint8_t> g_hint_saved;  // the screen under the bubble
 long g_click_beeps = 0;
 
-// The poll draws in the middle of other screens' drawing: it keeps their
-// viewport, colours and text style as it found them.
-struct DrawingStateKeeper {
-    gfx::Viewport view = gfx::get_viewport();
-    int colour = gfx::get_color();
-    gfx::FillSettings fill = gfx::get_fill_settings();
-    gfx::TextSettings text = gfx::get_text_settings();
-    DrawingStateKeeper() { gfx::set_viewport(0, 0, gfx::kWidth - 1, gfx::kHeight - 1, true); }
-    ~DrawingStateKeeper() {
-        gfx::set_viewport(view.x1, view.y1, view.x2, view.y2, view.clip);
-        gfx::set_color(colour);
-        gfx::set_fill_style(fill.pattern, fill.colour);
-        gfx::set_text_style(text.font, text.direction, text.size);
-        gfx::set_text_justify(text.horiz, text.vert);
-    }
-};
-
 void show_hint(hint_spot& spot) {
-    DrawingStateKeeper keep;
+    gfx::KeepDrawingState keep(true);
     gfx::set_text_style(gfx::SMALL_FONT, gfx::HORIZ_DIR, 4);
     gfx::set_text_justify(gfx::LEFT_TEXT, gfx::TOP_TEXT);
     int w = gfx::text_width(spot.text);
@@ -59,7 +42,7 @@ void show_hint(hint_spot& spot) {
 }
 
 void remove_hint(hint_spot& spot) {
-    DrawingStateKeeper keep;
+    gfx::KeepDrawingState keep(true);
     hint_shown = 0;
     hide_mouse();
     gfx::put_image(spot.bx, spot.by, g_hint_saved);
