@@ -1,6 +1,8 @@
 // The job file of a print or export run.
 #include "reports/output_job.h"
 
+#include <cstring>
+
 #include "platform/dosfs.h"
 #include "ui/state.h"
 
@@ -8,26 +10,33 @@ output_job output_control;
 
 namespace {
 plat::ReplaceWriter g_job_writer;
-bool g_job_failed = false;
+job_file_state g_state = job_file_state::none;
+
+bool bare_file_name(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find_first_of("\\/:") == std::string::npos;
+}
 }  // namespace
 
 std::string output_job_path() {
     std::string dir = month_directory();
     output_control.file_name[kJobFileNameLen] = 0;
-    if (dir.empty() || output_control.file_name[0] == 0) return "";
-    return dir + "\\" + output_control.file_name;
+    std::string name(output_control.file_name, std::strlen(output_control.file_name));
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    if (dir.empty() || !bare_file_name(name)) return "";
+    return dir + "\\" + name;
 }
 
 std::int16_t open_output_job_file() {
     g_job_writer.abort();
-    g_job_failed = false;
     output_control.fd = -1;
     std::string path = output_job_path();
     if (path.empty() || !g_job_writer.open(path, plat::ATTR_NORMAL)) {
         g_job_writer.abort();
-        g_job_failed = true;
+        g_state = job_file_state::create_failed;
         return -1;
     }
+    g_state = job_file_state::open;
     output_control.fd = static_cast<std::int16_t>(g_job_writer.handle());
     return 1;
 }
@@ -35,19 +44,34 @@ std::int16_t open_output_job_file() {
 std::int16_t close_output_job_file(bool keep) {
     output_control.fd = -1;
     if (g_job_writer.handle() < 0) return 0;
-    if (!keep || g_job_failed) {
+    if (!keep || g_state != job_file_state::open) {
         g_job_writer.abort();
+        if (g_state == job_file_state::open) g_state = job_file_state::dropped;
         return 0;
     }
-    if (g_job_writer.commit()) return 1;
-    g_job_failed = true;
+    if (g_job_writer.commit()) {
+        g_state = job_file_state::kept;
+        return 1;
+    }
+    g_state = job_file_state::place_failed;
     return -1;
 }
 
-bool output_job_file_open() { return g_job_writer.handle() >= 0 && !g_job_failed; }
+bool output_job_file_open() { return g_job_writer.handle() >= 0 && g_state == job_file_state::open; }
 
 void mark_output_job_failed() {
-    if (g_job_writer.handle() >= 0) g_job_failed = true;
+    if (g_job_writer.handle() >= 0 && g_state == job_file_state::open) g_state = job_file_state::write_failed;
 }
 
-bool output_job_failed() { return g_job_failed; }
+bool output_job_failed() {
+    return g_state == job_file_state::create_failed || g_state == job_file_state::write_failed ||
+           g_state == job_file_state::place_failed;
+}
+
+job_file_state output_job_state() { return g_state; }
+
+void start_output_job() {
+    g_job_writer.abort();
+    g_state = job_file_state::none;
+    output_control.fd = -1;
+}

@@ -19,7 +19,9 @@ struct output_job {
 extern output_job output_control;
 
 // The job file of the selected month directory ("2026\12\ts3.txt"), "" when
-// no month is selected or no name is set.
+// no month is selected or no name is set, or when the name is not a bare
+// file name (a path would write outside the month directory). Trailing
+// blanks of the typed name are not part of it.
 std::string output_job_path();
 
 // Creates the job file and sets output_control.fd to its handle; 1, or -1
@@ -37,6 +39,11 @@ std::int16_t close_output_job_file(bool keep);
 bool output_job_file_open();
 // Marks the open job as failed: closing it then never keeps it.
 void mark_output_job_failed();
-// True when the last job was opened and failed (creation or a write), until
-// the next open.
+// True when the job opened last failed (creation, a write or putting it in
+// place), until start_output_job.
 bool output_job_failed();
+// How the job file opened last fared.
+enum class job_file_state { none, open, create_failed, write_failed, place_failed, kept, dropped };
+job_file_state output_job_state();
+// Begins a run: drops a job file left open, fd := -1, the state none.
+void start_output_job();
