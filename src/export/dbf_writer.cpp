@@ -1,0 +1,319 @@
+// The DBF export file: header, field descriptors, one record per worker.
+#include "export/dbf_writer.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "export/dbf_config.h"
+#include "month/centre_records.h"
+#include "month/sums.h"
+#include "platform/dosfs.h"
+#include "registers/codes.h"
+#include "registers/workers.h"
+#include "reports/output_job.h"
+#include "settings/fund.h"
+#include "settings/idsety.h"
+#include "ui/messages.h"
+#include "ui/state.h"
+
+namespace {
+
+std::uint32_t g_records = 0;
+
+// Field indexes of the fixed part of the table.
+constexpr int kRok = 0, kMesic = 1, kEvc = 2, kMeno = 3, kPrijmeni = 4, kStr = 5;
+constexpr int kWorkdays = 6, kSaturdays = 12, kSundays = 18, kHolidayWorked = 24, kHolidayCredited = 30,
+              kOvertime = 36;
+constexpr int kFundDays = 42, kFund = 43, kCredited = 45, kFromPrevious = 47, kToNext = 49;
+
+// The width a field takes in the file. The descriptor can only carry one
+// byte of it, so the records use the same byte: a damaged length in the
+// configuration never makes the records disagree with their descriptors.
+int field_width(const dbf_field& f) { return static_cast<std::uint8_t>(f.length & 0xFF); }
+
+void set_hours_minutes(int index, long minutes) {
+    // Integer division truncates toward zero: -90 gives -1 and -30.
+    dbf_fields[index].value = static_cast<std::int16_t>(minutes / 60);
+    dbf_fields[index + 1].value = static_cast<std::int16_t>(minutes % 60);
+}
+
+void report_dbf_file_error() {
+    report_error("CHYBA VYTVORENI SOUBORU", "  DATABAZE .        ", "MALO MISTA NA DISKU.", "PRINTDBF261");
+}
+
+// Drops the job's file after a failure: an older file of the name stays.
+std::int16_t fail_job() {
+    close_output_job_file(false);
+    report_dbf_file_error();
+    return -1;
+}
+
+bool write_all(const std::string& bytes) {
+    if (output_control.fd < 0) return false;
+    const int n = static_cast<int>(bytes.size());
+    return plat::file_write(output_control.fd, bytes.data(), n) == n;
+}
+
+bool valid_worker(std::int16_t w) { return w >= 0 && w < kSumsWorkers; }
+
+bool is_arrival(const sx_entry& r) { return r.code != 0 && code_of(r.code).kind == 'P'; }
+
+enum class DayKind { workday, saturday, sunday, holiday, none };
+
+DayKind day_kind(int day) {
+    if (is_holiday(static_cast<std::int16_t>(day - 1)) == 1) return DayKind::holiday;
+    switch (get_day_of_week(static_cast<std::int16_t>(day))) {
+        case 1: case 2: case 3: case 4: case 5: return DayKind::workday;
+        case 6: return DayKind::saturday;
+        case 0: return DayKind::sunday;
+        default: return DayKind::none;
+    }
+}
+
+// Walks the worker's arrival records up to the end of his records (the first
+// record of day 0) and adds to totals[shift - 1] what add() gives.
+template <typename Add>
+void per_shift(int first_field, Add add) {
+    long totals[3] = {0, 0, 0};
+    for (int i = 0; i < kMonthRecords && month_records[i].day != 0; ++i) {
+        const sx_entry& r = month_records[i];
+        if (!is_arrival(r) || r.shift < 1 || r.shift > 3) continue;
+        totals[r.shift - 1] += add(i, r);
+    }
+    for (int s = 0; s < 3; ++s) set_hours_minutes(first_field + 2 * s, totals[s]);
+}
+
+long worked_and_positive_excused(const sx_entry& r) { return r.worked + (r.excused > 0 ? r.excused : 0); }
+
+void sum_weekend_day(std::int16_t w, int first_field, DayKind kind) {
+    const bool any_day = valid_worker(w) && worker_settings[w].allow_weekend == 'K';
+    per_shift(first_field, [&](int, const sx_entry& r) -> long {
+        if (any_day || day_kind(r.day) != kind) return 0;
+        return worked_and_positive_excused(r);
+    });
+}
+
+}  // namespace
+
+// ---- texts ----
+
+std::string dbf_number_text(long value, int length) {
+    if (length <= 0) return "";
+    std::string digits = std::to_string(value);
+    if (static_cast<int>(digits.size()) >= length) return digits.substr(0, static_cast<std::size_t>(length));
+    return std::string(static_cast<std::size_t>(length) - digits.size(), ' ') + digits;
+}
+
+std::string dbf_text_field(const std::string& text, int length) {
+    if (length <= 0) return "";
+    std::string out = text.substr(0, static_cast<std::size_t>(length));
+    out.resize(static_cast<std::size_t>(length), ' ');
+    return out;
+}
+
+std::string dbf_personal_code_text(const std::uint8_t* code) {
+    std::string out = " ";
+    for (int i = 0; i < kPersonalCodeLen; ++i) {
+        char hh[4];
+        std::snprintf(hh, sizeof hh, "%02x", code[i]);
+        if (i > 0) out += '-';
+        out += hh;
+    }
+    return out;
+}
+
+// ---- value operations ----
+
+void sum_workday_minutes(std::int16_t w) {
+    const bool any_day = valid_worker(w) && worker_settings[w].allow_weekend == 'K';
+    per_shift(kWorkdays, [&](int, const sx_entry& r) -> long {
+        DayKind k = day_kind(r.day);
+        bool counts = any_day ? k != DayKind::holiday : k == DayKind::workday;
+        return counts ? worked_and_positive_excused(r) : 0;
+    });
+}
+
+void sum_saturday_minutes(std::int16_t w) { sum_weekend_day(w, kSaturdays, DayKind::saturday); }
+void sum_sunday_minutes(std::int16_t w) { sum_weekend_day(w, kSundays, DayKind::sunday); }
+
+void sum_holiday_worked_minutes() {
+    per_shift(kHolidayWorked,
+              [](int, const sx_entry& r) -> long { return day_kind(r.day) == DayKind::holiday ? r.worked : 0; });
+}
+
+void sum_holiday_credited_minutes() {
+    per_shift(kHolidayCredited,
+              [](int, const sx_entry& r) -> long { return day_kind(r.day) == DayKind::holiday ? r.excused : 0; });
+}
+
+void sum_overtime_minutes(std::int16_t w) {
+    if (!valid_worker(w)) return;
+    const settings_entry& s = worker_settings[w];
+    const std::int16_t starts[3] = {s.start_fixed1, s.start_fixed2, s.start_fixed3};
+    const std::int16_t ends[3] = {s.end_fixed1, s.end_fixed2, s.end_fixed3};
+    per_shift(kOvertime, [&](int i, const sx_entry& r) -> long {
+        if (r.worked <= 0 || day_kind(r.day) != DayKind::workday) return 0;
+        long add = 0;
+        const int shift = r.shift - 1;
+        if (r.evaluated_time < starts[shift]) add += starts[shift] - r.evaluated_time;
+        // The departure paired with the arrival; the last record has none.
+        if (i + 1 < kMonthRecords && month_records[i + 1].evaluated_time > ends[shift])
+            add += month_records[i + 1].evaluated_time - ends[shift];
+        return add;
+    });
+}
+
+void set_dbf_fund_fields(std::int16_t w) {
+    if (valid_worker(w)) set_hours_minutes(kFund, worker_settings[w].month_fund);
+}
+
+void set_dbf_credited_total(std::int16_t w) {
+    if (valid_worker(w)) set_hours_minutes(kCredited, static_cast<long>(worker_sums[w].worked) + worker_sums[w].excused);
+}
+
+void set_dbf_transfer_from_previous(std::int16_t w) {
+    if (valid_worker(w)) set_hours_minutes(kFromPrevious, worker_sums[w].carried_balance);
+}
+
+void set_dbf_transfer_to_next(std::int16_t w) {
+    if (valid_worker(w)) set_hours_minutes(kToNext, worker_sums[w].balance);
+}
+
+void count_month_working_days() {
+    int days = get_days_in_month(static_cast<std::int16_t>(selected_year()), static_cast<std::int16_t>(selected_month()));
+    int count = 0;
+    for (int d = 1; d <= days; ++d)
+        if (day_kind(d) == DayKind::workday) ++count;
+    dbf_fields[kFundDays].value = static_cast<std::int16_t>(count);
+}
+
+// ---- images ----
+
+std::string dbf_header_bytes(std::uint32_t records) {
+    int n = 0;
+    int record_length = 1;
+    for (const dbf_field& f : dbf_fields) {
+        if (f.flag != 'X') continue;
+        ++n;
+        record_length += field_width(f);
+    }
+    std::vector<std::uint8_t> out;
+    codec::Writer w(out);
+    w.u8(0x03);
+    w.u8(0x62);
+    w.u8(0x0A);
+    w.u8(0x1C);
+    w.u32(records);
+    w.u16(static_cast<std::uint16_t>(32 * n + 34));
+    w.u16(static_cast<std::uint16_t>(record_length));
+    w.zeros(20);
+    for (const dbf_field& f : dbf_fields) {
+        if (f.flag != 'X') continue;
+        char name[11] = {};
+        std::memcpy(name, f.name, strnlen(f.name, 10));
+        w.bytes(name, 11);
+        w.ch(f.type);
+        w.zeros(4);
+        w.u8(static_cast<std::uint8_t>(f.length & 0xFF));
+        w.u8(static_cast<std::uint8_t>(f.decimals & 0xFF));
+        w.zeros(14);
+    }
+    w.u8(0x0D);
+    w.u8(0x00);
+    return std::string(out.begin(), out.end());
+}
+
+std::string dbf_record_bytes(std::int16_t w) {
+    std::string out = " ";
+    const worker_entry& worker = worker_table[valid_worker(w) ? w : 0];
+    for (int i = 0; i < kDbfFieldCount; ++i) {
+        const dbf_field& f = dbf_fields[i];
+        if (f.flag != 'X') continue;
+        const int width = field_width(f);
+        switch (i) {
+            case kEvc: out += dbf_number_text(worker.personal_number, width); break;
+            case kMeno: out += dbf_text_field(worker_first_name(worker), width); break;
+            case kPrijmeni: out += dbf_text_field(worker_surname(worker), width); break;
+            case kDbfKodpField: out += dbf_text_field(dbf_personal_code_text(worker.personal_code), width); break;
+            default: out += dbf_number_text(f.value, width); break;
+        }
+    }
+    return out;
+}
+
+// ---- the job ----
+
+void begin_dbf_job(const std::string& file_name) {
+    close_output_job_file(false);
+    output_control.fd = -1;
+    std::memset(output_control.file_name, 0, sizeof output_control.file_name);
+    std::strncpy(output_control.file_name, file_name.c_str(), kJobFileNameLen);
+    g_records = 0;
+}
+
+bool dbf_job_open() { return output_control.fd >= 0 && output_job_file_open(); }
+std::uint32_t dbf_job_records() { return g_records; }
+
+std::int16_t write_dbf_header() { return write_all(dbf_header_bytes(0)) ? 1 : -1; }
+
+std::int16_t write_dbf_record(std::int16_t w) {
+    if (read_dbf_cfg() == -1) {
+        report_error("CHYBA NACTENI SOUBORU", "KONFIGURACE DATABAZE.", "STLACTE LIB. KLAVESU", "PRINTDBF240");
+        set_dbf_code_field_names();
+        close_output_job_file(false);
+        return -1;
+    }
+    if (!valid_worker(w)) return fail_job();
+    if (output_control.fd < 0) {
+        // The name is used without its trailing blanks.
+        output_control.file_name[kJobFileNameLen] = 0;
+        for (int k = static_cast<int>(std::strlen(output_control.file_name)) - 1;
+             k >= 0 && output_control.file_name[k] == ' '; --k)
+            output_control.file_name[k] = 0;
+        g_records = 0;
+        if (open_output_job_file() != 1 || write_dbf_header() != 1) return fail_job();
+    }
+
+    dbf_fields[kRok].value = static_cast<std::int16_t>(selected_year());
+    dbf_fields[kMesic].value = static_cast<std::int16_t>(selected_month());
+    dbf_fields[kStr].value = current_centre;
+    for (int c = 1; c <= kCodeCount; ++c) set_hours_minutes(dbf_code_hours_field(c), code_sums[c - 1]);
+    sum_workday_minutes(w);
+    sum_saturday_minutes(w);
+    sum_sunday_minutes(w);
+    sum_holiday_worked_minutes();
+    sum_holiday_credited_minutes();
+    sum_overtime_minutes(w);
+    count_month_working_days();
+    set_dbf_fund_fields(w);
+    set_dbf_credited_total(w);
+    set_dbf_transfer_from_previous(w);
+    set_dbf_transfer_to_next(w);
+
+    if (!write_all(dbf_record_bytes(w))) return fail_job();
+    // The record count in the header, then on at the end of the file.
+    ++g_records;
+    std::vector<std::uint8_t> count;
+    codec::Writer cw(count);
+    cw.u32(g_records);
+    if (plat::file_seek(output_control.fd, 4, SEEK_SET) != 4 ||
+        plat::file_write(output_control.fd, count.data(), 4) != 4 ||
+        plat::file_seek(output_control.fd, 0, SEEK_END) < 0)
+        return fail_job();
+    return 1;
+}
+
+void finish_dbf_file() {
+    if (output_control.fd < 0) {
+        close_output_job_file(false);
+        return;
+    }
+    if (!write_all(std::string(1, '\x1A'))) {
+        fail_job();
+        return;
+    }
+    if (close_output_job_file(true) != 1) report_dbf_file_error();
+}
+
+void abort_dbf_file() { close_output_job_file(false); }
