@@ -1,0 +1,92 @@
+// The VEMA centre file, joined from the per-worker files of the centre.
+#include "export/vema_centre.h"
+
+#include <cstring>
+
+#include "platform/dosfs.h"
+#include "ui/state.h"
+
+namespace {
+
+const char* const kBreak = "\r\n\r\n";
+
+// The "vema" directory of a month, with its closing backslash.
+std::string vema_dir_of(int year, int month) { return month_directory_of(year, month) + "\\vema\\"; }
+
+void append_section(std::string& out, const char* head, const std::string& lines) {
+    out += head;
+    out += kBreak;
+    out += lines;
+}
+
+}  // namespace
+
+std::string vema_centre_file_path_of(int year, int month, int centre) {
+    return month_directory_of(year, month) + "\\vema" + two_digits(centre) + ".csv";
+}
+
+std::string vema_worker_pattern_of(int year, int month, int centre) {
+    return vema_dir_of(year, month) + "vm" + two_digits(centre) + "????.dat";
+}
+
+void split_vema_sections(const std::vector<std::uint8_t>& source, VemaSections& sections) {
+    std::string* current = nullptr;
+    const std::size_t n = source.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const char b = static_cast<char>(source[i++]);
+        if (b != '*') {
+            if (current) current->push_back(b);
+            continue;
+        }
+        // A marker: the 3 bytes behind the star; a file that ends inside it ends the split.
+        if (n - i < 3) return;
+        const std::string marker(reinterpret_cast<const char*>(&source[i]), 3);
+        i += 3;
+        std::string* section = nullptr;
+        if (marker == "f60") section = &sections.f60;
+        else if (marker == "f64") section = &sections.f64;
+        else if (marker == "f50") section = &sections.f50;
+        else if (marker == "f13") section = &sections.f13;
+        if (!section) continue;  // an unknown marker is dropped, the section stays
+        current = section;
+        // The CR LF CR LF behind the head.
+        if (n - i < 4) return;
+        i += 4;
+    }
+}
+
+void append_vema_section_f60(std::string& out, const VemaSections& s) { append_section(out, "*f60", s.f60); }
+void append_vema_section_f64(std::string& out, const VemaSections& s) { append_section(out, "*f64", s.f64); }
+void append_vema_section_f50(std::string& out, const VemaSections& s) { append_section(out, "*f50", s.f50); }
+void append_vema_section_f13(std::string& out, const VemaSections& s) { append_section(out, "*f13", s.f13); }
+
+void build_vema_csv() {
+    const int year = selected_year();
+    const int month = selected_month();
+    if (year == 0 || month == 0 || !plat::directory_exists(month_directory())) return;
+    const std::string dir = vema_dir_of(year, month);
+    const std::vector<plat::DirEntry> found =
+        plat::directory_exists(dir) ? plat::find_files(vema_worker_pattern_of(year, month, current_centre), plat::ATTR_HIDDEN)
+                                    : std::vector<plat::DirEntry>{};
+    VemaSections sections;
+    bool any = false;
+    for (const plat::DirEntry& e : found) {
+        if (e.attr & plat::ATTR_DIRECTORY) continue;
+        any = true;
+        std::vector<std::uint8_t> bytes;
+        // A file that cannot be read ends the search; what was gathered is written.
+        if (!plat::read_whole_file(dir + e.name, bytes)) break;
+        split_vema_sections(bytes, sections);
+    }
+    std::string out;
+    if (any) {
+        append_vema_section_f60(out, sections);
+        append_vema_section_f64(out, sections);
+        append_vema_section_f50(out, sections);
+        append_vema_section_f13(out, sections);
+    }
+    // The whole file replaces the previous one only when all of it was written.
+    plat::replace_file(vema_centre_file_path_of(year, month, current_centre),
+                       std::vector<std::uint8_t>(out.begin(), out.end()), plat::ATTR_NORMAL);
+}

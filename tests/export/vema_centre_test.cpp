@@ -1,0 +1,167 @@
+// The VEMA centre file: sections joined from the per-worker files in their
+// order, the files taken by the pattern, the markers of the split and the
+// durable write.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "export/vema_centre.h"
+#include "platform/dosfs.h"
+#include "support/test_support.h"
+#include "ui/state.h"
+
+using testing_support::ProgramDirTest;
+
+namespace {
+
+const std::string B = "\r\n\r\n";
+const std::string kHeads = "*f60" + B + "*f64" + B + "*f50" + B + "*f13" + B;
+
+std::vector<std::uint8_t> bytes(const std::string& s) { return {s.begin(), s.end()}; }
+
+class VemaCentre : public ProgramDirTest {
+protected:
+    void SetUp() override {
+        ProgramDirTest::SetUp();
+        select(2026, 3, 3);
+    }
+    void select(int year, int month, int centre) {
+        year_list[0] = static_cast<std::int16_t>(year);
+        year_count = 1;
+        selected_year_index = 0;
+        month_list[0] = static_cast<std::int16_t>(month);
+        month_count = 1;
+        selected_month_index = 0;
+        current_centre = static_cast<std::int16_t>(centre);
+        plat::make_directory(std::to_string(year));
+        plat::make_directory(month_directory());
+    }
+    // A per-worker file, hidden as the evaluation writes it.
+    void worker_file(const std::string& name, const std::string& text) {
+        plat::make_directory(month_directory() + "\\vema");
+        ASSERT_EQ(plat::replace_file(month_directory() + "\\vema\\" + name, bytes(text), plat::ATTR_HIDDEN), 1);
+    }
+    std::string centre_file() {
+        std::vector<std::uint8_t> b;
+        EXPECT_TRUE(plat::read_whole_file(vema_centre_file_path_of(selected_year(), selected_month(), current_centre), b));
+        return std::string(b.begin(), b.end());
+    }
+    // No section temporaries stay in the month directory.
+    void expect_no_temporaries() {
+        for (const char* t : {"vemaf60.dat", "vemaf64.dat", "vemaf13.dat", "vemaf50.dat"})
+            EXPECT_FALSE(plat::file_exists(month_directory() + "\\" + t)) << t;
+    }
+};
+
+TEST(VemaCentrePaths, FourForms) {
+    struct Case {
+        int month, centre;
+        const char* file;
+        const char* pattern;
+    } cases[] = {
+        {3, 3, "2026\\03\\vema03.csv", "2026\\03\\vema\\vm03????.dat"},
+        {3, 12, "2026\\03\\vema12.csv", "2026\\03\\vema\\vm12????.dat"},
+        {11, 7, "2026\\11\\vema07.csv", "2026\\11\\vema\\vm07????.dat"},
+        {12, 32, "2026\\12\\vema32.csv", "2026\\12\\vema\\vm32????.dat"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(vema_centre_file_path_of(2026, c.month, c.centre), c.file);
+        EXPECT_EQ(vema_worker_pattern_of(2026, c.month, c.centre), c.pattern);
+    }
+}
+
+TEST(VemaCentreSplit, MarkersAndStrayBytes) {
+    struct Case {
+        const char* what;
+        std::string in;
+        VemaSections want;
+    } cases[] = {
+        {"bytes before the first head are dropped", "junk*f60" + B + "a\r\n", {"a\r\n", "", "", ""}},
+        {"sections in any order", "*f13" + B + "c\r\n*f64" + B + "b\r\n*f50" + B + "d\r\n*f60" + B + "a\r\n",
+         {"a\r\n", "b\r\n", "c\r\n", "d\r\n"}},
+        {"an unknown marker is dropped with its 3 bytes, the section stays",
+         "*f60" + B + "1,\"NO*VAK JAN\",3\r\n", {"1,\"NO JAN\",3\r\n", "", "", ""}},
+        {"a head cut short ends the split", "*f64" + B + "x\r\n*f6", {"", "x\r\n", "", ""}},
+        {"a section head without its line breaks", "*f60\r\n", {"", "", "", ""}},
+    };
+    for (const Case& c : cases) {
+        VemaSections got;
+        split_vema_sections(bytes(c.in), got);
+        EXPECT_EQ(got.f60, c.want.f60) << c.what;
+        EXPECT_EQ(got.f64, c.want.f64) << c.what;
+        EXPECT_EQ(got.f13, c.want.f13) << c.what;
+        EXPECT_EQ(got.f50, c.want.f50) << c.what;
+    }
+}
+
+TEST_F(VemaCentre, NoWorkerFileGivesAnEmptyFile) {
+    build_vema_csv();  // no "vema" directory at all
+    EXPECT_EQ(centre_file(), "");
+    plat::make_directory("2026\\03\\vema");
+    worker_file("vm041.dat", "*f64" + B + "*f60" + B + "4,0,3,71,0326,0,,1.00,,,,,\"A B\",4\r\n*f13" + B);
+    build_vema_csv();  // only another centre's file
+    EXPECT_EQ(centre_file(), "");
+    expect_no_temporaries();
+}
+
+TEST_F(VemaCentre, OneWorkerWithOnlyTheHeads) {
+    worker_file("vm031.dat", "*f64" + B + "*f60" + B + "*f13" + B);
+    build_vema_csv();
+    EXPECT_EQ(centre_file(), kHeads);
+    EXPECT_EQ(centre_file().size(), 32u);
+    int attr = plat::file_attributes("2026\\03\\vema03.csv");
+    EXPECT_EQ(attr & plat::ATTR_HIDDEN, 0);
+    expect_no_temporaries();
+}
+
+TEST_F(VemaCentre, LinesGroupedBySectionInFileOrder) {
+    worker_file("vm031.dat", "*f64" + B + "A64a\r\nA64b\r\n*f60" + B + "A60\r\n*f13" + B + "A13\r\n");
+    worker_file("vm032.dat", "*f64" + B + "B64\r\n*f60" + B + "B60\r\n*f13" + B + "*f50" + B + "B50\r\n");
+    worker_file("vm03499.dat", "*f64" + B + "*f60" + B + "C60\r\n*f13" + B);
+    worker_file("vm13.dat", "*f64" + B + "X\r\n*f60" + B + "X\r\n*f13" + B);  // centre 13
+    worker_file("vm031.txt", "*f60" + B + "Y\r\n");
+    build_vema_csv();
+    EXPECT_EQ(centre_file(), "*f60" + B + "A60\r\nB60\r\nC60\r\n" + "*f64" + B + "A64a\r\nA64b\r\nB64\r\n" + "*f50" + B +
+                                 "B50\r\n" + "*f13" + B + "A13\r\n");
+    expect_no_temporaries();
+}
+
+TEST_F(VemaCentre, LateMonthAndTwoDigitCentre) {
+    select(2025, 12, 12);
+    worker_file("vm121.dat", "*f64" + B + "*f60" + B + "L\r\n*f13" + B);
+    build_vema_csv();
+    EXPECT_TRUE(plat::file_exists("2025\\12\\vema12.csv"));
+    EXPECT_EQ(centre_file(), "*f60" + B + "L\r\n*f64" + B + "*f50" + B + "*f13" + B);
+    expect_no_temporaries();
+}
+
+TEST_F(VemaCentre, ExistingFileReplacedAndKeptWhenTheWriteFails) {
+    ASSERT_EQ(plat::replace_file("2026\\03\\VEMA03.CSV", bytes("old contents of the centre file"), plat::ATTR_NORMAL), 1);
+    worker_file("vm031.dat", "*f64" + B + "*f60" + B + "N\r\n*f13" + B);
+    plat::fault_limit_bytes(10);
+    build_vema_csv();
+    EXPECT_EQ(centre_file(), "old contents of the centre file");
+    plat::fault_reset();
+    build_vema_csv();
+    EXPECT_EQ(centre_file(), "*f60" + B + "N\r\n*f64" + B + "*f50" + B + "*f13" + B);
+    // The file keeps the one name it had; no second spelling appears.
+    EXPECT_EQ(plat::find_files("2026\\03\\vema03.csv", plat::ATTR_HIDDEN).size(), 1u);
+}
+
+TEST_F(VemaCentre, FileThatCannotBeOpenedEndsTheSearch) {
+    worker_file("vm031.dat", "*f64" + B + "*f60" + B + "first\r\n*f13" + B);
+    worker_file("vm032.dat", "*f64" + B + "*f60" + B + "second\r\n*f13" + B);
+    worker_file("vm033.dat", "*f64" + B + "*f60" + B + "third\r\n*f13" + B);
+    plat::fault_fail_open("2026\\03\\vema\\vm032.dat");
+    build_vema_csv();
+    EXPECT_EQ(centre_file(), "*f60" + B + "first\r\n*f64" + B + "*f50" + B + "*f13" + B);
+}
+
+TEST_F(VemaCentre, NoMonthWritesNothing) {
+    selected_month_index = -1;
+    build_vema_csv();
+    EXPECT_TRUE(plat::find_files("2026\\03\\*.csv", plat::ATTR_HIDDEN).empty());
+}
+
+}  // namespace
