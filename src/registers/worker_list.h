@@ -1,0 +1,39 @@
+// The worker list "PRACOVNICI": the workers of one centre as the month's
+// copy of the worker file lists them, 16 rows a page, with the chip code or
+// the station mask of each, a count box and a search bar by first name,
+// surname or evidence number. From it the individual settings of the
+// centre's workers are opened. Nothing is edited or written here.
+#pragma once
+
+#include <cstdint>
+
+// worker_list_mode and list_centre live in ui/period_bar.h.
+extern std::int32_t list_top;            // first row's list position, a multiple of 16
+extern std::int16_t list_worker_count;   // "Pracovniku"
+extern std::int16_t worker_code_view;    // -1 code view, 1 mask view
+extern char first_name_pattern[13];      // 12 characters, blank-padded
+extern char surname_pattern[17];         // 16 characters, blank-padded
+extern std::int32_t number_pattern;      // searched personal number, 0 none
+extern std::int16_t search_last_found;   // list position of the last hit, -1 none
+extern std::int16_t search_highlight;    // hit + 1 drawn red while searching, 0 none
+
+// Runs the screen until the operator leaves it (the screen always starts on
+// its first page).
+void show_worker_list(std::int16_t first_row);
+
+void draw_worker_screen();
+void draw_worker_rows(std::int32_t top, std::int16_t view);
+void draw_worker_marks(std::int32_t top);
+void draw_worker_code_column(std::int32_t top, std::int16_t view);
+void draw_worker_count();
+void draw_worker_filters();
+
+// One pass of the search bar.
+void handle_worker_search_bar();
+// The "hladaj" icon: the next hit, -1 when there is none, -5 when the icon
+// was not clicked.
+std::int16_t search_next_worker(std::int16_t from);
+// The first list position >= from (up to 499) that matches, or -1.
+std::int16_t find_worker_by_first_name(std::int16_t from);
+std::int16_t find_worker_by_surname(std::int16_t from);
+std::int16_t find_worker_by_number(std::int16_t from);
