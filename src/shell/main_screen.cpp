@@ -1,4 +1,5 @@
 #include "shell/main_screen.h"
+#include "shell/register_dispatch.h"
 
 #include <malloc.h>
 #include <unistd.h>
@@ -6,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "export/dbf_config.h"
 #include "month/closing_state.h"
 #include "platform/clock.h"
 #include "platform/gfx.h"
@@ -16,6 +18,7 @@
 #include "ui/period.h"
 #include "ui/period_bar.h"
 #include "ui/poll.h"
+#include "ui/register_menu.h"
 #include "ui/state.h"
 
 namespace {
@@ -50,60 +53,12 @@ constexpr const char* kClosingDown = "ico\\mesacuzd.ico";
 constexpr const char* kPrintUp = "ico\\tlach.ico";
 constexpr const char* kDbfUp = "ico\\dbfh.ico";
 
-// The register menu and the screens of the main loop are called at the marked
-// places below as they come into the program; until then each action only
-// presses and raises its icon.
+// The screens of the main loop that are not yet part of the program are
+// called at the marked places below; until then their actions only press and
+// raise their icons.
 std::int16_t open_register_menu() {
     reached("menu");
-    // show_register_menu() is called here.
-    return -1;
-}
-
-void open_register_screen(std::int16_t choice) {
-    switch (choice) {
-        case 0:  // "Pracovnici"
-            hint_context = 27;
-            // show_worker_list() is called here.
-            hint_context = 1;
-            break;
-        case 1:  // "sTanice"
-            // show_station_register() is called here.
-            break;
-        case 2:  // "Global"
-            // load_fund_files() and load_holiday_file() of the selected year are called here.
-            hint_context = 44;
-            settings_changed = 0;
-            // edit_global_settings() is called here.
-            data_source = 55;
-            hint_context = 0;
-            break;
-        case 3:  // "Dochazkove kody"
-            hint_context = 77;
-            // edit_attendance_codes() is called here.
-            hint_context = -5;
-            data_source = 55;
-            draw_period_bar();
-            break;
-        case 4:  // "strEdiska"
-            // show_centre_register() is called here.
-            break;
-        case 5:  // "Heslo"
-            password_unlocked = 0;
-            // unlock_with_password() is called here; on 1 password_unlocked
-            // becomes 'U' and set_new_password() runs. Until then the lock
-            // stays shut, as after a failed check:
-            report_error("NEPLATNE HESLO", " ", "  STLACTE LIB. KLAVESU", "main()");
-            password_unlocked = 0;
-            break;
-        case 6:  // "Fond prac.doby"
-            // edit_fund_calendar() is called here.
-            break;
-        case 7:  // "Konfigurace DBF"
-            // edit_dbf_structure() is called here.
-            break;
-        default:
-            break;
-    }
+    return show_register_menu();
 }
 
 void monthly_closing_action() {
@@ -197,6 +152,8 @@ void toggle_memory_display() {
 }  // namespace
 
 void set_main_action_observer(std::function<void(const char*)> observer) { g_action_observer = std::move(observer); }
+
+void note_main_action(const char* action) { reached(action); }
 
 // ---- graphics and text ----
 
@@ -423,7 +380,7 @@ void start_main_screen() {
     draw_period_bar();
 
     month_scope = 0;
-    // read_dbf_cfg() (the program directory's field configuration) is called here.
+    read_dbf_cfg();  // the program directory's field configuration (register mode)
     read_sprac_file();
 }
 

@@ -53,6 +53,9 @@ void draw_individual_settings_toolbar();
 // The screens the main loop opens, by name ("closing", "menu", "browse"),
 // reported as they are reached (tests watch the dispatch with it).
 void set_main_action_observer(std::function<void(const char* action)> observer);
+// Reports an action to the observer (the menu dispatch uses it too: "workers",
+// "stations", "global", "codes", "centres", "password", "fund", "dbf").
+void note_main_action(const char* action);
 
 // The logos and icons of the main screen.
 inline constexpr const char* kLogo1 = "ico\\LOGOf1.ICO";

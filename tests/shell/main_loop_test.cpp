@@ -125,7 +125,7 @@ TEST_F(MainLoopTest, ActionsLeaveTheSharedSwitchesAsTheScreensExpect) {
     EXPECT_EQ(last_key, 0);
     EXPECT_EQ(hint_context, 0);
 
-    start("key e\nwait 100\n");
+    start("key e\nwait 100\nkey esc\nwait 300\n");
     password_unlocked = 'U';
     run();
     EXPECT_EQ(month_scope, 'U');
@@ -142,7 +142,7 @@ TEST_F(MainLoopTest, ActionsLeaveTheSharedSwitchesAsTheScreensExpect) {
 }
 
 TEST_F(MainLoopTest, ActionsRaiseTheirIconsAgainAndClearTheWorkArea) {
-    start("key u\nwait 100\nkey e\nwait 100\nkey z\nwait 100\n");
+    start("key u\nwait 100\nkey e\nwait 100\nkey esc\nwait 300\nkey z\nwait 100\n");
     std::vector<std::uint8_t> before(gfx::frame(), gfx::frame() + gfx::kWidth * 31);
     gfx::set_fill_style(gfx::SOLID_FILL, 4);
     gfx::bar(200, 200, 300, 300);  // something a screen left in the work area

@@ -55,7 +55,12 @@ TEST_F(PeriodProgramTest, WithoutTodaysYearNothingIsSelectedOrWritten) {
     EXPECT_TRUE(shows_text(s.pixels.data(), 53, 70, 97, 82, 60, 70, "----", 0, 15));
     std::vector<std::string> after = listing();
     std::erase_if(after, [](const std::string& n) { return n.find(".test-") != std::string::npos || n.find("s.png") != std::string::npos; });
-    EXPECT_EQ(after, before);
+    // Start-up makes the program directory's DBF field configuration when it
+    // is missing, whatever the period; nothing else is written.
+    std::vector<std::string> expected = before;
+    std::erase(after, "*.*DBF.CFG:4200");
+    std::erase(expected, "*.*DBF.CFG:4200");
+    EXPECT_EQ(after, expected);
 }
 
 TEST_F(PeriodProgramTest, MainLoopPicksYearMonthAndCentre) {

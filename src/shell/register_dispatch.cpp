@@ -1,0 +1,69 @@
+// The register menu's dispatch: the screen of each menu item.
+#include "shell/register_dispatch.h"
+
+#include "registers/centre_screen.h"
+#include "registers/code_screen.h"
+#include "registers/station_screen.h"
+#include "settings/fund.h"
+#include "settings/global_editor.h"
+#include "shell/main_screen.h"
+#include "ui/messages.h"
+#include "ui/password.h"
+#include "ui/period_bar.h"
+#include "ui/state.h"
+
+void open_register_screen(std::int16_t choice) {
+    switch (choice) {
+        case 0:  // "Pracovnici"
+            hint_context = 27;
+            // show_worker_list() is called here.
+            hint_context = 1;
+            break;
+        case 1:  // "sTanice"
+            note_main_action("stations");
+            show_station_register(1);
+            break;
+        case 2:  // "Global"
+            load_fund_files();
+            load_holiday_file();
+            hint_context = 44;
+            settings_changed = 0;
+            note_main_action("global");
+            edit_global_settings();
+            data_source = 55;
+            hint_context = 0;
+            break;
+        case 3:  // "Dochazkove kody"
+            hint_context = 77;
+            note_main_action("codes");
+            edit_attendance_codes();
+            hint_context = -5;
+            data_source = 55;
+            draw_period_bar();
+            break;
+        case 4:  // "strEdiska"
+            note_main_action("centres");
+            show_centre_register(0);
+            break;
+        case 5:  // "Heslo"
+            password_unlocked = 0;
+            note_main_action("password");
+            if (unlock_with_password() == 1) {
+                password_unlocked = 'U';
+                set_new_password();
+            } else {
+                report_error("NEPLATNE HESLO", " ", "  STLACTE LIB. KLAVESU", "main()");
+            }
+            password_unlocked = 0;
+            break;
+        case 6:  // "Fond prac.doby"
+            // edit_fund_calendar() is called here.
+            break;
+        case 7:  // "Konfigurace DBF"
+            // edit_dbf_structure() is called here.
+            break;
+        default:
+            break;
+    }
+}
+
