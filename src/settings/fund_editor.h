@@ -33,5 +33,7 @@ std::int16_t parse_int(const std::string& text);
 // Minutes as the editor shows them, "%3d:%2d" (485 gives "  8: 5").
 std::string fund_time_text(std::int16_t minutes);
 // A typed time: the hours before the first ':' times 60 plus the minutes
-// after it (the sign belongs to the hours only); "8" alone gives 480.
-std::int16_t typed_fund_minutes(const std::string& text);
+// after it (the sign belongs to the hours only); "8" alone gives 480. The
+// result is not cut to 16 bits: the editor keeps the old value for one that
+// does not fit.
+int typed_fund_minutes(const std::string& text);
