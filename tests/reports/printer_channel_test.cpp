@@ -1,0 +1,149 @@
+// print_char: the output column, the job file channel, and the printer with
+// its waiting, the retry question and giving up.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/printer.h"
+#include "reports/output_job.h"
+#include "reports/printer_channel.h"
+#include "ui/widget_test_support.h"
+
+namespace {
+
+using widget_test::WidgetTest;
+
+class PrinterChannel : public WidgetTest {
+protected:
+    void SetUp() override {
+        WidgetTest::SetUp();
+        output_control = output_job{};
+        output_control.fd = -1;
+        output_column = 0;
+    }
+    void TearDown() override {
+        plat::printer_stop_simulation();
+        start_output_job();
+        output_control = output_job{};
+        WidgetTest::TearDown();
+    }
+    // A printer that reports not_ready for the first `offline_polls` status
+    // requests and ready after them.
+    void printer(int offline_polls, int not_ready_status = 0xD0) {
+        plat::printer_simulate({[this, offline_polls, not_ready_status] {
+                                    return polls++ < offline_polls ? not_ready_status : plat::kPrinterReady;
+                                },
+                                [this](char c) { printed += c; }});
+    }
+    int polls = 0;
+    std::string printed;
+};
+
+// The box's area of two frames (the clock in the top panel ticks meanwhile).
+bool same_box_area(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    for (int y = 200; y <= 350; ++y)
+        for (int x = 240; x <= 440; ++x)
+            if (a[y * gfx::kWidth + x] != b[y * gfx::kWidth + x]) return false;
+    return true;
+}
+
+TEST_F(PrinterChannel, ColumnCountsEveryCharacterSinceTheLastLineEnd) {
+    printer(0);
+    struct Step {
+        char c;
+        int column;
+    } steps[] = {{'a', 1}, {'b', 2}, {12, 3}, {13, 0}, {'c', 1}, {10, 0}, {10, 0}};
+    for (const Step& s : steps) {
+        EXPECT_EQ(print_char(s.c), 0);
+        EXPECT_EQ(output_column, s.column) << int(s.c);
+    }
+    EXPECT_EQ(printed, std::string("ab\f\rc\n\n"));
+}
+
+TEST_F(PrinterChannel, FileNameWithoutAnOpenFileFailsWithoutTouchingThePrinter) {
+    printer(0);
+    std::strcpy(output_control.file_name, "x.txt");
+    output_column = 5;
+    EXPECT_EQ(print_char('a'), 1);
+    EXPECT_EQ(output_column, 6);
+    EXPECT_EQ(print_char(13), 1);
+    EXPECT_EQ(output_column, 0);
+    EXPECT_EQ(polls, 0);
+    EXPECT_TRUE(printed.empty());
+}
+
+TEST_F(PrinterChannel, OneWritePerCharacterIntoTheJobFile) {
+    ASSERT_EQ(plat::make_directory("2026"), 0);
+    ASSERT_EQ(plat::make_directory("2026\\12"), 0);
+    year_list[0] = 2026, year_count = 1, selected_year_index = 0;
+    month_list[0] = 12, month_count = 1, selected_month_index = 0;
+    std::strcpy(output_control.file_name, "x.txt");
+    ASSERT_EQ(open_output_job_file(), 1);
+    const int before = plat::fault_write_calls();
+    for (char c : std::string("ab\r\n")) EXPECT_EQ(print_char(c), 0);
+    EXPECT_EQ(plat::fault_write_calls() - before, 4);
+    plat::fault_fail_nth_write(1);
+    EXPECT_EQ(print_char('z'), 1);
+    EXPECT_TRUE(output_job_failed());
+    EXPECT_EQ(close_output_job_file(true), 0);
+    EXPECT_FALSE(plat::file_exists("2026\\12\\x.txt"));
+}
+
+TEST_F(PrinterChannel, AReadyPrinterTakesTheCharacterAtOnce) {
+    printer(0);
+    script("");
+    const auto t0 = plat::clock_ms();
+    EXPECT_EQ(print_char('x'), 0);
+    EXPECT_EQ(printed, "x");
+    EXPECT_EQ(polls, 2);  // the status, and the status after printing
+    EXPECT_EQ(plat::clock_ms(), t0);
+}
+
+TEST_F(PrinterChannel, AcknowledgeBitCountsAsNotReadyAndKonecGivesUp) {
+    printer(1 << 30, 0xD0);
+    script("snap question\nkey 0x256B\nwait 1000");
+    const auto before = widget_test::frame_copy();
+    const auto t0 = plat::clock_ms();
+    EXPECT_EQ(print_char('x'), -1);
+    EXPECT_EQ(polls, 1001);  // the question after 1001 failed polls
+    EXPECT_GE(plat::clock_ms() - t0, 1001 + 200);
+    EXPECT_TRUE(printed.empty());
+    const testing_support::Snapshot s = snapshot("question");
+    EXPECT_EQ(s.at(300, 212), 4);    // the red frame
+    EXPECT_EQ(s.at(300, 225), 9);    // the light blue panel
+    EXPECT_EQ(s.at(262, 338), 7);    // the OPAKUJ button
+    EXPECT_TRUE(same_box_area(widget_test::frame_copy(), before));
+    EXPECT_EQ(last_key, 0);
+}
+
+TEST_F(PrinterChannel, OpakujPollsAgainAndAsksAtOnceWhileStillNotReady) {
+    printer(1002, 0x10);
+    script("key 0x184F\nkey 0x186F\nwait 1000");
+    EXPECT_EQ(print_char('y'), 0);
+    EXPECT_EQ(printed, "y");
+    EXPECT_EQ(polls, 1004);  // 1001 failed, asked; one more failed, asked; ready; status after printing
+}
+
+TEST_F(PrinterChannel, ClickOnTheButtonsAnswersAndRightButtonDoesNot) {
+    printer(1 << 30);
+    script("rclick 300 300\nclick 395 332\nwait 1000");
+    EXPECT_EQ(print_char('x'), -1);
+    EXPECT_EQ(mouse_buttons, 0);
+}
+
+TEST_F(PrinterChannel, WithoutMemoryForTheQuestionThePrinterIsGivenUpAfterAWhile) {
+    printer(1 << 30);
+    script("wait 100000");
+    fail_next_area_allocations(1000);
+    const auto before = widget_test::frame_copy();
+    const auto t0 = plat::clock_ms();
+    EXPECT_EQ(print_char('x'), -1);
+    EXPECT_EQ(output_column, 1);
+    EXPECT_TRUE(same_box_area(widget_test::frame_copy(), before));
+    // 1001 failed polls, then 25 unanswered questions 200 ms apart.
+    EXPECT_EQ(polls, 1025);
+    EXPECT_GE(plat::clock_ms() - t0, 1001 + 25 * 200);
+}
+
+}  // namespace
