@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "export/dbf_config.h"
+#include "month/closing_screen.h"
 #include "month/closing_state.h"
 #include "platform/clock.h"
 #include "platform/gfx.h"
@@ -69,7 +70,7 @@ void monthly_closing_action() {
     frame_outer_outline = 1;
     bottom(kClosingDown, 74, 5, kPressed);
     reached("closing");
-    // enter_monthly_closing() is called here.
+    enter_monthly_closing();
     frame_outer_outline = 1;
     bottom(kClosingUp, 74, 5, kRaised);
     clear_work_area();

@@ -4,6 +4,7 @@
 #include "registers/centre_screen.h"
 #include "registers/code_screen.h"
 #include "registers/station_screen.h"
+#include "registers/worker_list.h"
 #include "settings/fund.h"
 #include "settings/global_editor.h"
 #include "shell/main_screen.h"
@@ -16,7 +17,8 @@ void open_register_screen(std::int16_t choice) {
     switch (choice) {
         case 0:  // "Pracovnici"
             hint_context = 27;
-            // show_worker_list() is called here.
+            note_main_action("workers");
+            show_worker_list(0);
             hint_context = 1;
             break;
         case 1:  // "sTanice"

@@ -1,0 +1,189 @@
+// The register menu as the main loop opens it: each item's screen opens over
+// the cleared work area and returns to the menu, which opens again until it
+// is cancelled; the password item's keypads and its failure box.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/dosfs.h"
+#include "platform/gfx.h"
+#include "platform/input.h"
+#include "shell/main_screen.h"
+#include "support/test_support.h"
+#include "ui/password.h"
+#include "ui/poll.h"
+#include "ui/state.h"
+
+namespace {
+
+using testing_support::ProgramDirTest;
+using testing_support::Snapshot;
+
+struct ScriptEnded : std::runtime_error {
+    ScriptEnded() : std::runtime_error("script ended") {}
+};
+
+std::string click_code(const std::string& digits) {
+    std::string s;
+    for (char c : digits) {
+        const int d = c - '0';
+        s += "click " + std::to_string(60 + 20 * (d % 5)) + " " + std::to_string(d < 5 ? 280 : 300) + "\n";
+    }
+    return s;
+}
+
+// Pixels of the work area that are not its blue: a screen drew there.
+int drawn_in_work_area(const Snapshot& s) {
+    int n = 0;
+    for (int y = 94; y <= 462; ++y)
+        for (int x = 14; x <= 627; ++x) n += s.at(x, y) != 1;
+    return n;
+}
+
+class MenuDispatchTest : public ProgramDirTest {
+protected:
+    void SetUp() override {
+        ProgramDirTest::SetUp();
+        generate();
+        set_main_action_observer([this](const char* a) { actions.push_back(a); });
+    }
+    void TearDown() override {
+        set_main_action_observer(nullptr);
+        plat::stop_backend();
+        plat::set_script_end_handler(nullptr);
+        plat::set_real_clock();
+        hint_shown = 0;
+        for (hint_spot& s : hint_table) s.shown = 0;
+        ProgramDirTest::TearDown();
+    }
+    // Start-up, then the main loop until the script is used up.
+    void run(const std::string& script) {
+        plat::stop_backend();
+        plat::set_virtual_clock(plat::DateTime{2026, 12, 27, 10, 0, 0, 0, 0});
+        plat::set_script_end_handler([] { throw ScriptEnded(); });
+        plat::start_headless(script, dir_.path());
+        data_source = 55;
+        month_scope = 0;
+        last_key = 0;
+        mouse_buttons = 0;
+        init_graphics();
+        start_main_screen();
+        actions.clear();
+        try {
+            while (main_loop_pass() != 0) {
+            }
+            ADD_FAILURE() << "the program ended";
+        } catch (const ScriptEnded&) {
+        }
+    }
+    Snapshot snap(const std::string& name) {
+        Snapshot s;
+        EXPECT_TRUE(testing_support::read_snapshot(path(name + ".png"), s)) << name;
+        return s;
+    }
+    std::vector<std::string> actions;
+};
+
+// Pixels of the menu's box that differ between two snapshots.
+int menu_area_changes(const Snapshot& a, const Snapshot& b) {
+    int n = 0;
+    for (int y = 150; y <= 365; ++y)
+        for (int x = 240; x <= 420; ++x) n += a.at(x, y) != b.at(x, y);
+    return n;
+}
+
+TEST_F(MenuDispatchTest, EachItemOpensItsScreenAndTheMenuComesBack) {
+    struct Case {
+        const char* key;
+        const char* action;  // nullptr: the item has no screen in the program yet
+        bool stays_open;     // the screen waits for the operator to leave it
+    } cases[] = {
+        {"t", "stations", true}, {"E", "centres", true}, {"d", "codes", true}, {"G", "global", true},
+        {"p", "workers", false}, {"f", nullptr, false},  {"K", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const std::string leave_screen = c.stays_open ? "snap screen\nkey esc\nwait 400\n" : "";
+        run(std::string("key e\nwait 300\nsnap menu\nkey ") + c.key + "\nwait 400\n" + leave_screen +
+            "snap again\nkey esc\nwait 300\nsnap closed\n");
+        std::vector<std::string> expected = {"menu"};
+        if (c.action) expected.push_back(c.action);
+        expected.push_back("menu");
+        EXPECT_EQ(actions, expected);
+        EXPECT_EQ(last_menu_choice, -1);
+        EXPECT_EQ(month_scope, 'U');
+        EXPECT_EQ(password_unlocked, 0);
+        EXPECT_EQ(data_source, 55);
+        EXPECT_TRUE(boxes.empty());
+
+        const Snapshot menu = snap("menu"), again = snap("again"), closed = snap("closed");
+        EXPECT_EQ(menu.at(300, 160), 9);   // the menu's title bar
+        EXPECT_EQ(menu.at(267, 191), 15);  // its first check box
+        if (c.stays_open) {
+            const Snapshot screen = snap("screen");
+            EXPECT_GT(drawn_in_work_area(screen), 20000);
+            EXPECT_GT(menu_area_changes(menu, screen), 5000);  // the screen, not the menu
+        }
+        // Shown again over a cleared work area, then closed with the icon raised.
+        EXPECT_EQ(menu_area_changes(menu, again), 0);
+        EXPECT_EQ(again.at(100, 300), 1);
+        EXPECT_EQ(again.at(500, 400), 1);
+        EXPECT_EQ(drawn_in_work_area(closed), 0);
+        plat::stop_backend();
+    }
+}
+
+TEST_F(MenuDispatchTest, CodeScreenOpensOnTheTerminalCodesAndLeavesTheMonthSource) {
+    run("key e\nwait 300\nkey d\nwait 400\nsnap codes\nkey esc\nwait 400\nkey esc\nwait 300\n");
+    const Snapshot s = snap("codes");
+    EXPECT_EQ(s.at(40, 170), 9);    // title band
+    EXPECT_EQ(s.at(55, 300), 0);    // a column line of the list
+    EXPECT_EQ(s.at(320, 300), 0);
+    EXPECT_EQ(data_source, 55);
+    EXPECT_EQ(code_screen_table, 0);
+    EXPECT_EQ(hint_context, 0);
+}
+
+TEST_F(MenuDispatchTest, PasswordItemSetsANewPasswordAfterTheLockOpens) {
+    ASSERT_TRUE(plat::file_exists(kPasswordFile));
+    run("key e\nwait 300\nkey h\nwait 300\nsnap unlock\n" + click_code("746193") + "wait 300\nsnap new\n" +
+        click_code("135790") + "wait 300\nkey esc\nwait 300\n");
+    EXPECT_EQ(actions, (std::vector<std::string>{"menu", "password", "menu"}));
+    EXPECT_EQ(read_stored_password(), 135790.0f);
+    EXPECT_EQ(password_unlocked, 0);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(snap("unlock").at(100, 260), 7);  // the keypad box
+    EXPECT_EQ(snap("new").at(100, 260), 7);
+    EXPECT_EQ(snap("unlock").at(60, 285), 15);  // key 0
+
+    // The new password opens the lock next time, and the old one no longer.
+    run("key e\nwait 300\nkey h\nwait 300\n" + click_code("135790") + "wait 300\n" + click_code("111111") +
+        "wait 300\nkey esc\nwait 300\n");
+    EXPECT_EQ(read_stored_password(), 111111.0f);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(MenuDispatchTest, PasswordItemRefusesAWrongCodeOrATimeOut) {
+    for (const std::string& typing : {click_code("123123"), std::string("wait 11000\n")}) {
+        SCOPED_TRACE(typing);
+        boxes.clear();
+        const auto before = read_stored_password();
+        run("key e\nwait 300\nkey H\nwait 300\n" + typing + "wait 300\nkey esc\nwait 300\n");
+        EXPECT_EQ(actions, (std::vector<std::string>{"menu", "password", "menu"}));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text1, "NEPLATNE HESLO");
+        EXPECT_EQ(boxes[0].text2, " ");
+        EXPECT_EQ(boxes[0].text3, "  STLACTE LIB. KLAVESU");
+        EXPECT_EQ(boxes[0].func, "main()");
+        EXPECT_EQ(boxes[0].icon, "ico\\piesok.ico");
+        EXPECT_EQ(boxes[0].seconds, 0);
+        EXPECT_EQ(read_stored_password(), before);
+        EXPECT_EQ(password_unlocked, 0);
+        plat::stop_backend();
+    }
+}
+
+}  // namespace
