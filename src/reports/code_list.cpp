@@ -40,7 +40,8 @@ void add_block(std::vector<std::uint8_t>& out, const char* title, const code_ent
     for (int i = first; i < first + kTerminalCodes; ++i) {
         const code_entry& c = table[i];
         char number[16];
-        std::snprintf(number, sizeof number, "%4d .  ", c.number);
+        // Number, point and blanks: the eight columns before the name.
+        std::snprintf(number, sizeof number, "%4d . ", c.number);
         std::string line = std::string(number) + ' ';
         line += padded(field_text(c.name), 11);
         line += "  ";
