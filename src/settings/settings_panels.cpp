@@ -102,10 +102,13 @@ void text_at(int x, int y, int colour, int font, int size, const std::string& te
 
 void value_box(const Box& b, int colour, const std::string& text, int text_dx, int text_dy, int text_colour) {
     whole_screen();
-    const std::int16_t inner = frame_inner_outline;
-    frame_inner_outline = 0;
+    // No outlines: they would cover the one-pixel bevel that makes the box
+    // look sunken.
+    const std::int16_t outer = frame_outer_outline, inner = frame_inner_outline;
+    frame_outer_outline = frame_inner_outline = 0;
     draw_frame(static_cast<std::int16_t>(b.x1), static_cast<std::int16_t>(b.y1), static_cast<std::int16_t>(b.x2),
                static_cast<std::int16_t>(b.y2), 1, 15, 8, gfx::SOLID_FILL, static_cast<std::int16_t>(colour), kPressed);
+    frame_outer_outline = outer;
     frame_inner_outline = inner;
     if (text.empty()) return;
     gfx::set_color(text_colour);
