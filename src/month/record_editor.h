@@ -25,12 +25,8 @@ void draw_record_page(std::int16_t top, std::int16_t cur, std::int16_t w);
 // switched off and the whole page drawn.
 void redraw_cursor_rows(std::int16_t top, std::int16_t cur, std::int16_t prev, std::int16_t w);
 
-// Loads worker w's block of the selected month's centre record file into
-// month_records and his code sums into code_sums (the worksheet and the DBF
-// export call it before each worker). 1 when the centre record file could be
-// opened; -1 after the box "edit_sx()", with month_records and code_sums
-// unchanged.
-std::int16_t edit_sx(std::int16_t w);
+// (edit_sx, the loader of a worker's month before printing and export, is
+// declared in reports/print_control.h.)
 
 // ---- row texts (drawn by the page, kept apart so they can be checked) ----
 // The texts of one row of record k as the page draws them; empty texts are
