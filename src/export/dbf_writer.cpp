@@ -304,16 +304,15 @@ std::int16_t write_dbf_record(std::int16_t w) {
     return 1;
 }
 
-void finish_dbf_file() {
+std::int16_t finish_dbf_file() {
     if (output_control.fd < 0) {
         close_output_job_file(false);
-        return;
+        return 0;
     }
-    if (!write_all(std::string(1, '\x1A'))) {
-        fail_job();
-        return;
-    }
-    if (close_output_job_file(true) != 1) report_dbf_file_error();
+    if (!write_all(std::string(1, '\x1A'))) return fail_job();
+    if (close_output_job_file(true) == 1) return 1;
+    report_dbf_file_error();
+    return -1;
 }
 
 void abort_dbf_file() { close_output_job_file(false); }

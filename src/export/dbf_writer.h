@@ -40,8 +40,9 @@ std::int16_t write_dbf_record(std::int16_t worker_index);
 // 1 or -1.
 std::int16_t write_dbf_header();
 // Ends the job: writes 0x1A and gives the file its name. Nothing when no file
-// is open. PRINTDBF261 when the file cannot be completed.
-void finish_dbf_file();
+// is open. PRINTDBF261 when the file cannot be completed. 1 when the file is
+// in place, 0 when no file was open, -1 on failure.
+std::int16_t finish_dbf_file();
 // Ends the job without a file (the temporary is removed).
 void abort_dbf_file();
 

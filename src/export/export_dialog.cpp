@@ -1,0 +1,361 @@
+// The export choice and the DBF export dialog of the monthly closing screen.
+#include "export/export_dialog.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "export/dbf_config.h"
+#include "export/dbf_structure_editor.h"
+#include "export/dbf_writer.h"
+#include "export/vema_centre.h"
+#include "month/sums.h"
+#include "platform/clock.h"
+#include "platform/gfx.h"
+#include "registers/codes.h"
+#include "registers/workers.h"
+#include "reports/output_job.h"
+#include "reports/print_control.h"
+#include "settings/idsety.h"
+#include "settings/settings_record.h"
+#include "shell/main_screen.h"
+#include "ui/clock_panel.h"
+#include "ui/edit_field.h"
+#include "ui/frame.h"
+#include "ui/messages.h"
+#include "ui/period_bar.h"
+#include "ui/poll.h"
+#include "ui/save_area.h"
+#include "ui/screen_save.h"
+#include "ui/state.h"
+
+// The structure editor may not be linked into every build yet: the set-Dbf
+// button then only saves and puts back the screen.
+#pragma weak edit_dbf_structure
+
+namespace {
+
+constexpr std::uint16_t KEY_d = 0x2064, KEY_D = 0x2044;
+constexpr std::uint16_t KEY_v = 0x2F76, KEY_V = 0x2F56;
+constexpr std::uint16_t KEY_n = 0x316E, KEY_N = 0x314E;
+constexpr std::uint16_t KEY_s = 0x1F73, KEY_S = 0x1F53;
+constexpr std::int16_t kAllCentres = 99;
+constexpr int kLastCentre = 32;
+
+bool left_click_in(int x1, int y1, int x2, int y2) {
+    return mouse_buttons == 1 && mouse_x >= x1 && mouse_x <= x2 && mouse_y >= y1 && mouse_y <= y2;
+}
+
+void clear_input_and_wait() {
+    mouse_buttons = 0;
+    last_key = 0;
+    plat::delay_ms(200);
+}
+
+void wait_for_release() {
+    do poll_events();
+    while (mouse_buttons != 0);
+}
+
+void set_file_name(const std::string& name) {
+    std::memset(output_control.file_name, 0, sizeof output_control.file_name);
+    std::strncpy(output_control.file_name, name.c_str(), kJobFileNameLen);
+}
+
+void label(int x, int y, const char* text, std::int16_t font, std::int16_t size) {
+    set_text_style_checked(font, gfx::HORIZ_DIR, size);
+    gfx::set_text_justify(gfx::LEFT_TEXT, gfx::TOP_TEXT);
+    gfx::set_color(0);
+    gfx::out_text_xy(x, y, text);
+}
+
+void button(int x1, int y1, int x2, int y2, std::int16_t style, int lx, int ly, const char* text, std::int16_t font,
+            std::int16_t size) {
+    draw_frame(static_cast<std::int16_t>(x1), static_cast<std::int16_t>(y1), static_cast<std::int16_t>(x2),
+               static_cast<std::int16_t>(y2), 2, 15, 8, gfx::SOLID_FILL, 7, style);
+    label(lx, ly, text, font, size);
+}
+
+void draw_choice() {
+    gfx::set_viewport(0, 0, gfx::kWidth - 1, gfx::kHeight - 1, false);
+    frame_outer_outline = 1;
+    frame_inner_outline = 0;
+    draw_frame(240, 200, 440, 280, 2, 15, 8, gfx::SOLID_FILL, 7, kRaised);
+    gfx::set_fill_style(gfx::SOLID_FILL, 1);
+    gfx::bar(242, 202, 438, 215);
+    set_text_style_checked(gfx::DEFAULT_FONT, gfx::HORIZ_DIR, 1);
+    gfx::set_text_justify(gfx::LEFT_TEXT, gfx::TOP_TEXT);
+    gfx::set_color(14);
+    gfx::out_text_xy(260, 206, "V Y B E R   T Y P U");
+    button(260, 250, 310, 270, kRaised, 280, 254, "DBF", gfx::SMALL_FONT, 4);
+    button(320, 250, 370, 270, kRaised, 330, 254, "VEMA", gfx::SMALL_FONT, 4);
+    button(380, 250, 430, 270, kRaised, 400, 254, "NE", gfx::SMALL_FONT, 4);
+    frame_inner_outline = 0;
+}
+
+void draw_start_button(std::int16_t style) {
+    button(260, 300, 310, 320, style, 268, 307, "START", gfx::DEFAULT_FONT, 1);
+}
+
+void draw_dialog() {
+    gfx::set_viewport(0, 0, gfx::kWidth - 1, gfx::kHeight - 1, false);
+    frame_outer_outline = 1;
+    frame_inner_outline = 0;
+    draw_frame(240, 200, 540, 330, 2, 15, 8, gfx::SOLID_FILL, 7, kRaised);
+    gfx::set_fill_style(gfx::SOLID_FILL, 9);
+    gfx::bar(243, 203, 537, 220);
+    set_text_style_checked(gfx::DEFAULT_FONT, gfx::HORIZ_DIR, 1);
+    gfx::set_text_justify(gfx::LEFT_TEXT, gfx::TOP_TEXT);
+    gfx::set_color(14);
+    gfx::out_text_xy(290, 208, "R I Z E N I   D B F");
+    gfx::set_color(0);
+    gfx::rectangle(250, 230, 355, 290);
+    gfx::rectangle(360, 230, 530, 290);
+    gfx::rectangle(375, 290, 530, 323);
+    button(270, 235, 340, 250, kRaised, 277, 240, "set-Dbf", gfx::DEFAULT_FONT, 1);
+    draw_start_button(kRaised);
+    button(320, 300, 370, 320, kRaised, 340, 307, "NE", gfx::DEFAULT_FONT, 1);
+    label(387, 240, "Akt.stredisko", gfx::SMALL_FONT, 4);
+    label(387, 275, "Vsechny strediska", gfx::SMALL_FONT, 4);
+    label(490, 305, "SOUB.", gfx::SMALL_FONT, 4);
+    frame_inner_outline = 0;
+}
+
+// Loads what the export of the current centre reads beside its records.
+// false when the centre has no workers.
+bool load_centre_for_export() {
+    if (rdprac() <= 0) return false;
+    if (read_idsety_file() == -1) {
+        archmain();
+        read_idsety_file();
+    }
+    if (read_dbf_cfg() == -1) vytv_copy_dbfcfg();
+    if (worker_list_mode != 5 && read_month_sums() == -1) {
+        create_month_sums();
+        read_month_sums();
+    }
+    return true;
+}
+
+// Writes the workers of the tables as loaded; false when a record failed and
+// the export must end.
+bool export_loaded_workers(int& written) {
+    for (std::int16_t j = 0; j < worker_count; ++j) {
+        if (edit_sx(j) != 1) continue;  // its own box; the worker is left out
+        if (write_dbf_record(j) == -1) return false;
+        ++written;
+    }
+    return true;
+}
+
+// Starts the job and writes the records of the scope; the file is left open
+// for its end byte.
+int write_export_records(std::int16_t scope, const std::string& file_name) {
+    begin_dbf_job(file_name);
+    int written = 0;
+    if (scope == kAllCentres) {
+        // Centre by centre up to the last one, until a centre has no workers.
+        for (int c = 1; c <= kLastCentre; ++c) {
+            current_centre = static_cast<std::int16_t>(c);
+            if (!load_centre_for_export() || !export_loaded_workers(written)) break;
+        }
+    } else {
+        export_loaded_workers(written);
+    }
+    return written;
+}
+
+void end_export(std::int16_t remembered) {
+    current_centre = remembered;
+    reload_export_centre_tables();
+}
+
+}  // namespace
+
+std::string dbf_default_file_name(std::int16_t scope) {
+    if (scope == kAllCentres) return "dbfxx.dbf";
+    char name[32];
+    std::snprintf(name, sizeof name, "dbf%-d.dbf", static_cast<int>(current_centre));
+    return std::string(name).substr(0, kJobFileNameLen);
+}
+
+void reload_export_centre_tables() {
+    read_global_file();
+    read_kodydpc_file();
+    read_kodyd_file();
+    copy_code_table();
+    rdprac();
+    if (read_idsety_file() == -1) {
+        archmain();
+        read_idsety_file();
+    }
+    if (worker_list_mode != 5 && read_month_sums() == -1) {
+        create_month_sums();
+        read_month_sums();
+    }
+}
+
+int run_dbf_export(std::int16_t scope, const std::string& file_name) {
+    const std::int16_t remembered = current_centre;
+    int written = write_export_records(scope, file_name);
+    if (finish_dbf_file() != 1) written = 0;
+    end_export(remembered);
+    return written;
+}
+
+void draw_dbf_dialog_fields(std::int16_t, std::int16_t, std::int16_t, std::int16_t) {
+    draw_frame(365, 235, 380, 250, 1, 15, 8, gfx::SOLID_FILL, 15, kPressed);
+    draw_frame(365, 270, 380, 285, 1, 15, 8, gfx::SOLID_FILL, 15, kPressed);
+    draw_frame(380, 298, 485, 318, 1, 15, 8, gfx::SOLID_FILL, 15, kPressed);
+    label(369, 240, output_control.scope == 0 ? "X" : " ", gfx::SMALL_FONT, 4);
+    label(369, 275, output_control.scope != 0 ? "X" : " ", gfx::SMALL_FONT, 4);
+    output_control.file_name[kJobFileNameLen] = 0;
+    label(385, 304, output_control.file_name, gfx::DEFAULT_FONT, 1);
+    frame_inner_outline = 0;
+}
+
+void run_dbf_export_dialog(std::int16_t scope_locked, std::int16_t) {
+    wait_for_release();
+    output_control.pause = 0;
+    output_control.scope = 0;
+    output_control.start_count = 0;
+    SavedArea saved;
+    if (!save_area(240, 200, 540, 350, saved)) {
+        clear_input_and_wait();
+        set_file_name("");
+        return;
+    }
+    hide_mouse();
+    draw_dialog();
+    set_file_name(dbf_default_file_name(0));
+    output_control.start_count = 1;
+    draw_dbf_dialog_fields(240, 200, 540, 350);
+    show_mouse();
+    auto redraw = [] {
+        hide_mouse();
+        draw_dbf_dialog_fields(240, 200, 540, 350);
+        show_mouse();
+    };
+
+    bool start = false;
+    for (;;) {
+        update_clock();
+        poll_events();
+        if (last_key == KEY_d || last_key == KEY_D || left_click_in(270, 235, 340, 250)) {
+            last_key = 0;
+            mouse_buttons = 0;
+            // The editor works on the month's configuration; the whole
+            // screen waits in the save file meanwhile.
+            month_scope = 'U';
+            save_screen(0, 0, 639, 480);
+            if (&edit_dbf_structure != nullptr) edit_dbf_structure();
+            restore_screen();
+            continue;
+        }
+        if (last_key == KEY_s || last_key == KEY_S || left_click_in(260, 300, 310, 320)) {
+            ++output_control.start_count;
+            hide_mouse();
+            draw_start_button(kPressed);
+            show_mouse();
+            std::string name(output_control.file_name);
+            while (!name.empty() && name.back() == ' ') name.pop_back();
+            if (name.empty()) {
+                report_error("NENI ZADANE JMENO SOUBORU", " ", "  STLACTE LIB. KLAVESU", "TLACDBF194");
+                hide_mouse();
+                draw_start_button(kRaised);
+                show_mouse();
+                clear_input_and_wait();
+                continue;
+            }
+            start = true;
+            break;
+        }
+        if (last_key == KEY_n || last_key == KEY_N || mouse_buttons == 2 || left_click_in(320, 300, 370, 320)) {
+            hide_mouse();
+            restore_area(saved);
+            show_mouse();
+            break;
+        }
+        if (!scope_locked && left_click_in(365, 235, 380, 250)) {
+            output_control.scope = 0;
+            set_file_name(dbf_default_file_name(0));
+            redraw();
+        }
+        if (!scope_locked && left_click_in(365, 270, 380, 285)) {
+            output_control.scope = kAllCentres;
+            set_file_name(dbf_default_file_name(kAllCentres));
+            redraw();
+        }
+        if (left_click_in(380, 298, 485, 318)) {
+            hide_mouse();
+            gfx::set_fill_style(gfx::SOLID_FILL, 15);
+            gfx::bar(382, 305, 478, 316);
+            std::string name(output_control.file_name);
+            (void)edit_text_field(385, 304, name, kJobFileNameLen, gfx::DEFAULT_FONT, 1, 0, 15, 'N', 'Z');
+            while (!name.empty() && name.back() == ' ') name.pop_back();
+            if (!name.empty() && name[0] == ' ') name.clear();
+            set_file_name(name);
+            show_mouse();
+            redraw();
+        }
+    }
+
+    if (start) {
+        std::string name(output_control.file_name);
+        while (!name.empty() && name.back() == ' ') name.pop_back();
+        const std::int16_t remembered = current_centre;
+        // The dialog stays on the screen while the workers are written.
+        (void)write_export_records(output_control.scope, name);
+        hide_mouse();
+        restore_area(saved);
+        show_mouse();
+        (void)finish_dbf_file();
+        end_export(remembered);
+    } else {
+        free_area(saved);
+    }
+    clear_input_and_wait();
+    set_file_name("");
+}
+
+void choose_export_type(std::int16_t) {
+    wait_for_release();
+    SavedArea saved;
+    if (!save_area(240, 200, 440, 300, saved)) {
+        clear_input_and_wait();
+        return;
+    }
+    hide_mouse();
+    draw_choice();
+    show_mouse();
+    auto put_back = [&] {
+        hide_mouse();
+        restore_area(saved);
+        show_mouse();
+    };
+    for (;;) {
+        update_clock();
+        poll_events();
+        if (last_key == KEY_d || last_key == KEY_D || left_click_in(260, 250, 310, 270)) {
+            put_back();
+            run_dbf_export_dialog(0, 0);
+            break;
+        }
+        if (last_key == KEY_v || last_key == KEY_V || left_click_in(320, 250, 370, 270)) {
+            put_back();
+            note_text1 = "   Cekejte !";
+            note_text2 = "Vytvarim exportni";
+            note_text3 = "soubor pro VEMA";
+            note_title = "rdprac()";
+            show_notice_box(kHourglassIcon);
+            build_vema_csv();
+            close_notice_box();
+            break;
+        }
+        if (last_key == KEY_n || last_key == KEY_N || mouse_buttons == 2 || left_click_in(380, 250, 430, 270)) {
+            put_back();
+            break;
+        }
+    }
+    reload_export_centre_tables();
+    clear_input_and_wait();
+}
