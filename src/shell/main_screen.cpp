@@ -10,6 +10,7 @@
 #include "export/dbf_config.h"
 #include "month/closing_screen.h"
 #include "month/closing_state.h"
+#include "month/passage_browser.h"
 #include "platform/clock.h"
 #include "platform/gfx.h"
 #include "platform/input.h"
@@ -105,7 +106,7 @@ void browse_action() {
     last_key = 0;
     bottom(kBrowseDown, 47, 5, kPressed);
     reached("browse");
-    // run_browse_screen() is called here.
+    run_browse_screen();
     frame_outer_outline = 1;
     bottom(kBrowseUp, 47, 5, kRaised);
     plat::delay_ms(100);

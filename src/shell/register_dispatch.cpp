@@ -6,6 +6,7 @@
 #include "registers/station_screen.h"
 #include "registers/worker_list.h"
 #include "settings/fund.h"
+#include "settings/fund_editor.h"
 #include "settings/global_editor.h"
 #include "shell/main_screen.h"
 #include "ui/messages.h"
@@ -59,7 +60,8 @@ void open_register_screen(std::int16_t choice) {
             password_unlocked = 0;
             break;
         case 6:  // "Fond prac.doby"
-            // edit_fund_calendar() is called here.
+            note_main_action("fund");
+            edit_fund_calendar();
             break;
         case 7:  // "Konfigurace DBF"
             // edit_dbf_structure() is called here.

@@ -332,6 +332,9 @@ TEST_F(CodePickerTest, ClickedRowIsTheCodeIndex) {
 }
 
 TEST_F(CodePickerTest, ScreenComesBackAndNoMemoryShowsNothing) {
+    read_kodydpc_file();
+    data_source = -1;
+    read_kodyd_file();
     const std::vector<std::uint8_t> before_frame(gfx::frame(), gfx::frame() + gfx::kWidth * gfx::kHeight);
     plat::start_headless("snap open\n" + click(250, 215), dir_.path());
     EXPECT_EQ(pick_attendance_code(0), 0);

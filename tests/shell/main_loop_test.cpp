@@ -118,10 +118,17 @@ TEST_F(MainLoopTest, StopIconAreaIncludesItsEdges) {
 }
 
 TEST_F(MainLoopTest, ActionsLeaveTheSharedSwitchesAsTheScreensExpect) {
-    start("key u\nwait 100\n");
+    // What the closing screen finds when it opens.
+    char scope_at_closing = 0;
+    std::int16_t source_at_closing = 0;
+    set_main_action_observer([&](const char* a) {
+        if (std::string(a) == "closing") scope_at_closing = month_scope, source_at_closing = data_source;
+    });
+    start("key u\nwait 300\nkey esc\nwait 300\n");
     run();
+    EXPECT_EQ(scope_at_closing, 'U');
+    EXPECT_EQ(source_at_closing, 1);
     EXPECT_EQ(month_scope, 'U');
-    EXPECT_EQ(data_source, 1);
     EXPECT_EQ(last_key, 0);
     EXPECT_EQ(hint_context, 0);
 
@@ -134,7 +141,7 @@ TEST_F(MainLoopTest, ActionsLeaveTheSharedSwitchesAsTheScreensExpect) {
     EXPECT_EQ(hint_context, 0);
     EXPECT_EQ(data_source, 55);
 
-    start("key z\nwait 100\n");
+    start("key z\nwait 300\nkey esc\nwait 300\n");
     run();
     EXPECT_EQ(last_key, 0);
     EXPECT_EQ(hint_context, 0);
@@ -142,7 +149,7 @@ TEST_F(MainLoopTest, ActionsLeaveTheSharedSwitchesAsTheScreensExpect) {
 }
 
 TEST_F(MainLoopTest, ActionsRaiseTheirIconsAgainAndClearTheWorkArea) {
-    start("key u\nwait 100\nkey e\nwait 100\nkey esc\nwait 300\nkey z\nwait 100\n");
+    start("key u\nwait 300\nkey esc\nwait 300\nkey e\nwait 100\nkey esc\nwait 300\nkey z\nwait 300\nkey esc\nwait 300\n");
     std::vector<std::uint8_t> before(gfx::frame(), gfx::frame() + gfx::kWidth * 31);
     gfx::set_fill_style(gfx::SOLID_FILL, 4);
     gfx::bar(200, 200, 300, 300);  // something a screen left in the work area

@@ -102,7 +102,7 @@ TEST_F(MenuDispatchTest, EachItemOpensItsScreenAndTheMenuComesBack) {
         bool stays_open;     // the screen waits for the operator to leave it
     } cases[] = {
         {"t", "stations", true}, {"E", "centres", true}, {"d", "codes", true}, {"G", "global", true},
-        {"p", "workers", false}, {"f", nullptr, false},  {"K", nullptr, false},
+        {"p", "workers", false}, {"f", "fund", true},    {"K", nullptr, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
