@@ -187,3 +187,37 @@ TEST_F(MenuDispatchTest, PasswordItemRefusesAWrongCodeOrATimeOut) {
 }
 
 }  // namespace
+
+namespace {
+
+int changes_in(const Snapshot& a, const Snapshot& b, int x1, int y1, int x2, int y2) {
+    int n = 0;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) n += a.at(x, y) != b.at(x, y);
+    return n;
+}
+
+TEST_F(MenuDispatchTest, BrowseAndClosingOpenTheirScreensAndReturnToTheLoop) {
+    // Each screen is left with Esc; the menu key afterwards shows that the
+    // main loop runs again.
+    struct Case {
+        const char* key;
+        const char* action;
+    } cases[] = {{"z", "browse"}, {"Z", "browse"}, {"u", "closing"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        run(std::string("wait 100\nsnap before\nkey ") + c.key +
+            "\nwait 300\nsnap open\nkey esc\nwait 400\nsnap back\nkey e\nwait 300\n");
+        EXPECT_EQ(actions, (std::vector<std::string>{c.action, "menu"}));
+        if (std::string(c.action) == "browse") {
+            const Snapshot before = snap("before"), open = snap("open"), back = snap("back");
+            EXPECT_GT(changes_in(before, open, 250, 63, 550, 90), 100);  // the browser's start button row
+            EXPECT_EQ(open.at(50, 10), back.at(50, 10));
+            // The browse icon is raised again.
+            EXPECT_EQ(changes_in(before, back, 47, 5, 72, 26), 0);
+        }
+        plat::stop_backend();
+    }
+}
+
+}  // namespace
