@@ -4,10 +4,11 @@
 // Only 'A' counts as closed; any other byte reads as open.
 #pragma once
 
+#include "ui/state.h"
+
 #include <cstdint>
 #include <vector>
 
-constexpr int kCentres = 32;
 constexpr int kSpracFileSize = kCentres;
 // 'A' closed, 'N' open, per centre (entry c - 1 for centre c).
 extern char closing_states[kCentres];

@@ -3,6 +3,8 @@
 // the global settings file GLOBAL.DAT.
 #pragma once
 
+#include "ui/state.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,7 +57,6 @@ struct settings_entry {
     bool operator==(const settings_entry&) const = default;
 };
 
-constexpr int kCentres = 32;
 // Entry c - 1 holds centre c; entry 32 is the working copy of the global editor.
 constexpr int kCentreSettingsEntries = 33;
 constexpr int kCentreSettingsWorkCopy = 32;

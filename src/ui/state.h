@@ -41,6 +41,7 @@ extern std::int16_t month_list[12];
 extern std::int16_t month_count;
 extern std::int16_t selected_year_index;   // -1 when none
 extern std::int16_t selected_month_index;  // -1 when none
+constexpr int kCentres = 32;               // centres 1..32
 extern std::int16_t current_centre;        // 1..32
 
 // The selected year and month, 0 when none is selected.
