@@ -542,7 +542,7 @@ record_row_texts record_row_of(std::int16_t k, std::int16_t w) {
         copy_text(t.code, sizeof t.code, code);
         const char star = r.station_flag != 'N' ? '*' : ' ';
         if (evaluated && r.shift != 0)
-            std::snprintf(t.station, sizeof t.station, "%2d%c%1d", r.station + 1, star, r.shift % 10);
+            std::snprintf(t.station, sizeof t.station, "%2d%c%1d", r.station + 1, star, r.shift);
         else
             std::snprintf(t.station, sizeof t.station, "%2d%c", r.station + 1, star);
         if (r.worked == 0) {
