@@ -55,9 +55,7 @@ constexpr const char* kClosingDown = "ico\\mesacuzd.ico";
 constexpr const char* kPrintUp = "ico\\tlach.ico";
 constexpr const char* kDbfUp = "ico\\dbfh.ico";
 
-// The screens of the main loop that are not yet part of the program are
-// called at the marked places below; until then their actions only press and
-// raise their icons.
+// The register menu; its items' screens are opened by open_register_screen.
 std::int16_t open_register_menu() {
     reached("menu");
     return show_register_menu();
