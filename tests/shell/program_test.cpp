@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/codec.h"
+#include "platform/dosfs.h"
 #include "support/test_support.h"
 #include "ui/frame.h"
 
@@ -170,6 +171,39 @@ TEST_F(ProgramTest, FreeMemoryLinesOnAndOff) {
     EXPECT_GT(yellow, 20);
     for (int y = 5; y <= 54; ++y)
         for (int x = 473; x <= 590; ++x) ASSERT_EQ(off.at(x, y), before.at(x, y)) << x << "," << y;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProgramTest, AttendanceCodesEditedThroughTheRegisterMenu) {
+    // Menu, codes, program directory, padlock with the demo's password, the
+    // kind of code 2 changed, leave with yes, menu closed, program ended.
+    std::string keypad = "wait 60\n";
+    for (char c : std::string("746193")) {
+        const int d = c - '0';
+        keypad += "click " + std::to_string(60 + 20 * (d % 5)) + " " + std::to_string(d < 5 ? 280 : 300) + "\n";
+    }
+    keypad += "wait 60\n";
+    std::vector<std::uint8_t> before;
+    ASSERT_TRUE(plat::read_whole_file("KODYDPC.DAT", before));
+    const testing_support::RunResult r = run_headless(
+        dir_.path(), "wait 100\nkey e\nwait 300\nkey d\nwait 400\nsnap codes\nclick 580 76\nwait 300\nclick 512 76\n" +
+                         keypad + "click 245 231\nwait 300\nclick 607 76\nwait 300\nkey a\nwait 400\nkey esc\nwait 300\n"
+                                  "key alt-x\n");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    const Snapshot codes = snap("codes");
+    EXPECT_EQ(codes.at(40, 170), 9);
+    EXPECT_EQ(codes.at(55, 300), 0);
+    std::vector<std::uint8_t> after;
+    ASSERT_TRUE(plat::read_whole_file("KODYDPC.DAT", after));
+    ASSERT_EQ(after.size(), before.size());
+    // Only the kind byte of code 2 (part 1, record 1, offset 0) changed.
+    for (std::size_t i = 0; i < after.size(); ++i)
+        if (i != 8) EXPECT_EQ(after[i], before[i]) << i;
+    const char was = static_cast<char>(before[8]);
+    EXPECT_EQ(static_cast<char>(after[8]), was == 'O' ? 'P' : was == 'P' ? '-' : was == '-' ? 'O' : 'P');
 }
 
 }  // namespace
