@@ -18,6 +18,7 @@
 #include "registers/codes.h"
 #include "registers/station_screen.h"
 #include "registers/stations.h"
+#include "registers/worker_list.h"
 #include "registers/workers.h"
 #include "shell/main_screen.h"
 #include "ui/clock_panel.h"
@@ -29,7 +30,6 @@
 
 browser_filter_state browser_filter;
 std::int32_t browser_total = 0;
-std::int32_t browser_list_top = 0;
 
 namespace {
 
@@ -123,7 +123,7 @@ void draw_browser_screen() {
     for (const Head& h : heads) draw_text_styled(static_cast<std::int16_t>(h.x), 193, 0, 1, gfx::DEFAULT_FONT, h.text);
     show_mouse();
     show_memory_status();
-    browser_list_top = 0;
+    list_top = 0;
     hide_mouse();
     whole_screen();
     filter_boxes();
@@ -139,7 +139,7 @@ bool rebuild_list() {
 }
 
 void redraw_list() {
-    draw_mz_page(browser_list_top, static_cast<std::int16_t>(g_list_handle));
+    draw_mz_page(list_top, static_cast<std::int16_t>(g_list_handle));
     draw_browser_filter();
 }
 
@@ -230,7 +230,7 @@ void draw_mz_counters() {
     whole_screen();
     fill_bar(38, 148, 220, 180, 1);
     small_text(40, 150, 14, fmt("CELKEM: %10ld", static_cast<long>(browser_total)));
-    small_text(40, 165, 14, fmt("DSPL  : %10ld", static_cast<long>(browser_list_top) + 1));
+    small_text(40, 165, 14, fmt("DSPL  : %10ld", static_cast<long>(list_top) + 1));
     show_mouse();
 }
 
@@ -334,8 +334,13 @@ std::int16_t edit_browser_filter(std::int16_t) {
     } else if ((x > 195 && x < 308) || (x > 115 && x < 193)) {
         const bool surname = x > 195;
         mouse_buttons = 0;
-        // The worker search's last hit and typed pattern are blanked here as
-        // well; they belong to the worker list and are cleared when it opens.
+        // The worker search's last hit and its pattern of the same name are
+        // blanked too.
+        search_last_found = -1;
+        if (surname)
+            std::memcpy(surname_pattern, "                ", 17);
+        else
+            std::memcpy(first_name_pattern, "            ", 13);
         const int x1 = surname ? 197 : 117, x2 = surname ? 305 : 191, width = surname ? 16 : 12;
         char* value = surname ? f.surname : f.first_name;
         bar(x1, x2, 15);
@@ -350,6 +355,7 @@ std::int16_t edit_browser_filter(std::int16_t) {
         accepted = on;
     } else if (x > 435 && x < 569) {
         mouse_buttons = 0;
+        search_last_found = -1;
         bar(437, 567, 7);
         code_screen_table = 0;
         const std::int16_t c = pick_attendance_code(0);
@@ -358,6 +364,7 @@ std::int16_t edit_browser_filter(std::int16_t) {
         accepted = f.code_on;
     } else if (x > 573 && x < 601) {
         mouse_buttons = 0;
+        search_last_found = -1;
         bar(573, 601, 7);
         const std::int16_t c = pick_centre();
         if (c >= 0 && c < kCentreCount) {
@@ -366,7 +373,7 @@ std::int16_t edit_browser_filter(std::int16_t) {
         }
         current_centre = f.centre;
         if (rdprac() == -1) {
-            draw_mz_page(browser_list_top, static_cast<std::int16_t>(g_list_handle));
+            draw_mz_page(list_top, static_cast<std::int16_t>(g_list_handle));
             return -1;
         }
     } else {
@@ -374,7 +381,7 @@ std::int16_t edit_browser_filter(std::int16_t) {
     }
     mouse_buttons = 0;
     last_key = 0;
-    if (accepted) browser_list_top = 0;
+    if (accepted) list_top = 0;
     if (!rebuild_list()) return -1;
     redraw_list();
     return 1;
@@ -396,7 +403,7 @@ void browse_mz_records() {
 
     draw_browser_screen();
     draw_mz_counters();
-    draw_mz_page(browser_list_top, static_cast<std::int16_t>(g_list_handle));
+    draw_mz_page(list_top, static_cast<std::int16_t>(g_list_handle));
     draw_browser_filter();
 
     for (;;) {
@@ -406,7 +413,7 @@ void browse_mz_records() {
             mouse_buttons = 0;
             f.station_on = f.ordinal_on = f.code_on = f.day_on = f.surname_on = f.first_name_on = false;
             f.station = f.ordinal_number = f.code = f.day = 0;
-            browser_list_top = 0;
+            list_top = 0;
             if (!rebuild_list()) break;
             redraw_list();
         }
@@ -418,8 +425,8 @@ void browse_mz_records() {
             frame_outer_outline = 0;
             draw_icon("ico\\vlavod.ico", 305, kPressed);
             frame_outer_outline = outline;
-            browser_list_top = 0;
-            draw_mz_page(browser_list_top, static_cast<std::int16_t>(g_list_handle));
+            list_top = 0;
+            draw_mz_page(list_top, static_cast<std::int16_t>(g_list_handle));
             plat::delay_ms(100);
             draw_icon("ico\\vlavoh.ico", 305, kRaised);
         }
@@ -430,29 +437,29 @@ void browse_mz_records() {
             frame_outer_outline = 0;
             draw_icon("ico\\vpravod.ico", 380, kPressed);
             frame_outer_outline = outline;
-            browser_list_top = browser_total - kBrowserRows < 0 ? 0 : browser_total - kBrowserRows;
-            draw_mz_page(browser_list_top, static_cast<std::int16_t>(g_list_handle));
+            list_top = browser_total - kBrowserRows < 0 ? 0 : browser_total - kBrowserRows;
+            draw_mz_page(list_top, static_cast<std::int16_t>(g_list_handle));
             plat::delay_ms(100);
             draw_icon("ico\\vpravoh.ico", 380, kRaised);
         }
         if (last_key == plat::key::kPgDn || left_click_in(355, 379, 66, 87)) {
             last_key = 0;
             mouse_buttons = 0;
-            if (browser_list_top + kBrowserRows < browser_total) {
-                browser_list_top += kBrowserRows;
-                draw_mz_page(browser_list_top, static_cast<std::int16_t>(g_list_handle));
+            if (list_top + kBrowserRows < browser_total) {
+                list_top += kBrowserRows;
+                draw_mz_page(list_top, static_cast<std::int16_t>(g_list_handle));
             }
             press_icon("ico\\vpravo1d.ico", "ico\\vpravo1h.ico", 355, 10);
         }
         if (last_key == plat::key::kPgUp || left_click_in(330, 354, 66, 87)) {
             last_key = 0;
             mouse_buttons = 0;
-            const std::int32_t before = browser_list_top;
-            if (browser_list_top >= kBrowserRows)
-                browser_list_top -= kBrowserRows;
-            else if (browser_list_top > 0)
-                browser_list_top = 0;
-            if (browser_list_top != before) draw_mz_page(browser_list_top, static_cast<std::int16_t>(g_list_handle));
+            const std::int32_t before = list_top;
+            if (list_top >= kBrowserRows)
+                list_top -= kBrowserRows;
+            else if (list_top > 0)
+                list_top = 0;
+            if (list_top != before) draw_mz_page(list_top, static_cast<std::int16_t>(g_list_handle));
             press_icon("ico\\vlavo1d.ico", "ico\\vlavo1h.ico", 330, 10);
         }
         if (edit_browser_filter(static_cast<std::int16_t>(g_list_handle)) == -1) break;

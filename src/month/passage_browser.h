@@ -35,8 +35,8 @@ struct browser_filter_state {
 extern browser_filter_state browser_filter;
 // Records in the list file.
 extern std::int32_t browser_total;
-// Index of the first list record shown.
-extern std::int32_t browser_list_top;
+// The index of the first list record shown is list_top, which the browser
+// shares with the worker list (registers/worker_list.h).
 
 // The browse action of the main icon bar: the start button, then the browser
 // until the operator leaves.

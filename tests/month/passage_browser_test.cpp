@@ -13,6 +13,7 @@
 #include "platform/gfx.h"
 #include "platform/input.h"
 #include "registers/centres.h"
+#include "registers/worker_list.h"
 #include "registers/workers.h"
 #include "support/test_support.h"
 #include "ui/period_fixture.h"
@@ -165,7 +166,7 @@ protected:
         for (int i = 0; i < 100; ++i) month.push_back(P(i % 3, ords[i % 5], i % 4 + 1, i % 28 + 1, 6 + i % 10, i % 60));
         write_month(month);
         reset_filters();
-        browser_list_top = 0;
+        list_top = 0;
     }
     void TearDown() override {
         reset_filters();
@@ -239,7 +240,7 @@ TEST_F(BrowserScreen, PagesOfSixteen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         run(std::string(c.keys) + "snap page\nkey esc\n");
-        EXPECT_EQ(browser_list_top, c.top);
+        EXPECT_EQ(list_top, c.top);
         const Snapshot s = snap("page");
         EXPECT_TRUE(shows_text(s.pixels.data(), 38, 164, 220, 179, 40, 165, counter("DSPL  : ", c.top + 1), 14, 1));
         char first[16];
@@ -252,7 +253,7 @@ TEST_F(BrowserScreen, ShortListStaysOnItsFirstRow) {
     write_month(std::vector<mz_entry>(month.begin(), month.begin() + 15));  // 10 of the centre
     run("key end\nkey pgdn\nsnap s\nkey esc\n");
     EXPECT_EQ(browser_total, 9);
-    EXPECT_EQ(browser_list_top, 0);
+    EXPECT_EQ(list_top, 0);
     EXPECT_TRUE(shows_text(snap("s").pixels.data(), 38, 164, 220, 179, 40, 165, counter("DSPL  : ", 1), 14, 1));
 }
 
@@ -292,6 +293,9 @@ TEST_F(BrowserScreen, FiltersNarrowTheList) {
 }
 
 TEST_F(BrowserScreen, ActiveFiltersShowTheirValues) {
+    // The worker list's search left behind: the name filters blank it.
+    std::memcpy(surname_pattern, "NOVAK           ", 17);
+    search_last_found = 5;
     run("click 90 130\ntext 1\nkey enter\nclick 250 130\ntext NOV\nkey enter\nclick 335 130\ntext 1\nkey enter\n"
         "snap f\nkey esc\n");
     const Snapshot s = snap("f");
@@ -300,6 +304,8 @@ TEST_F(BrowserScreen, ActiveFiltersShowTheirValues) {
     EXPECT_TRUE(shows_text(s.pixels.data(), 312, 123, 357, 140, 320, 126, " 1", 0, 7));
     EXPECT_TRUE(shows_text(s.pixels.data(), 117, 123, 191, 140, 120, 126, "", 0, 7));  // first name off: empty
     EXPECT_EQ(browser_total, 1);
+    EXPECT_STREQ(surname_pattern, "                ");
+    EXPECT_EQ(search_last_found, -1);
 }
 
 TEST_F(BrowserScreen, CentreFilterChangesTheProgramsCentre) {
