@@ -1,6 +1,7 @@
 // The register menu's dispatch: the screen of each menu item.
 #include "shell/register_dispatch.h"
 
+#include "export/dbf_structure_editor.h"
 #include "registers/centre_screen.h"
 #include "registers/code_screen.h"
 #include "registers/station_screen.h"
@@ -64,7 +65,8 @@ void open_register_screen(std::int16_t choice) {
             edit_fund_calendar();
             break;
         case 7:  // "Konfigurace DBF"
-            // edit_dbf_structure() is called here.
+            note_main_action("dbf");
+            edit_dbf_structure();
             break;
         default:
             break;

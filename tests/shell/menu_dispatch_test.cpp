@@ -98,11 +98,11 @@ int menu_area_changes(const Snapshot& a, const Snapshot& b) {
 TEST_F(MenuDispatchTest, EachItemOpensItsScreenAndTheMenuComesBack) {
     struct Case {
         const char* key;
-        const char* action;  // nullptr: the item has no screen in the program yet
+        const char* action;
         bool stays_open;     // the screen waits for the operator to leave it
     } cases[] = {
         {"t", "stations", true}, {"E", "centres", true}, {"d", "codes", true}, {"G", "global", true},
-        {"p", "workers", false}, {"f", "fund", true},    {"K", nullptr, false},
+        {"p", "workers", true}, {"f", "fund", true},    {"K", "dbf", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
