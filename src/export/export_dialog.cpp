@@ -28,10 +28,6 @@
 #include "ui/screen_save.h"
 #include "ui/state.h"
 
-// The structure editor may not be linked into every build yet: the set-Dbf
-// button then only saves and puts back the screen.
-#pragma weak edit_dbf_structure
-
 namespace {
 
 constexpr std::uint16_t KEY_d = 0x2064, KEY_D = 0x2044;
@@ -247,7 +243,7 @@ void run_dbf_export_dialog(std::int16_t scope_locked, std::int16_t) {
             // screen waits in the save file meanwhile.
             month_scope = 'U';
             save_screen(0, 0, 639, 480);
-            if (&edit_dbf_structure != nullptr) edit_dbf_structure();
+            edit_dbf_structure();
             restore_screen();
             continue;
         }
@@ -337,6 +333,10 @@ void choose_export_type(std::int16_t) {
         poll_events();
         if (last_key == KEY_d || last_key == KEY_D || left_click_in(260, 250, 310, 270)) {
             put_back();
+            // The D that chose the export must not reach the dialog, whose
+            // own D opens the structure editor.
+            last_key = 0;
+            mouse_buttons = 0;
             run_dbf_export_dialog(0, 0);
             break;
         }
