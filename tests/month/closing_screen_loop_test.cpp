@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "closing_screen_fixture.h"
+#include "month/passages.h"
 #include "settings/fund.h"
 
 using namespace closing_test;
@@ -173,6 +174,35 @@ TEST_F(ClosingScreenTest, SettingsOnlyUseWorksOnTheProgramDirectory) {
     EXPECT_EQ(got.month_fund, month_fund_of_type(2, 12));
     EXPECT_EQ(data_source, -1);
     EXPECT_EQ(closing_highlight, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ClosingScreenTest, EnterOpensTheRecordEditorOnTheCurrentWorkerAndClosesTheLock) {
+    month_mode_on(2026, 10, 1);
+    // One passage of the second worker of the centre: an arrival on the 1st at 7:00.
+    mz_entry e;
+    e.ordinal_number = static_cast<std::uint16_t>(centre_workers(1)[1].ordinal_number);
+    e.code = 1;
+    e.day = 1;
+    e.month = 10;
+    e.year = mz_year_byte(2026);
+    e.hour = 7;
+    e.station = 1;
+    testing_support::write_bytes(path("2026/10/" + mz_file_path(2026, 10).substr(8)), encode_mz_records({e}));
+    password_unlocked = 'U';
+    EXPECT_TRUE(run("key down\nkey enter\nwait 300\nsnap editor\nkey esc\nwait 400\nsnap back\nkey esc\n"));
+    // The editor ran on the month's centre record file, built from the passages.
+    EXPECT_TRUE(exists("2026\\10\\S01.dat"));
+    EXPECT_TRUE(boxes.empty()) << boxes[0].func;
+    EXPECT_EQ(password_unlocked, 0);
+    const testing_support::Snapshot editor = snap("editor"), back = snap("back");
+    EXPECT_NE(editor.at(320, 200), back.at(320, 200));
+    // Back on the list with the cursor where it was.
+    EXPECT_EQ(back.at(240, 145 + 6), 9);
+    EXPECT_EQ(back.at(240, 132 + 6), 15);
 }
 
 }  // namespace
