@@ -338,3 +338,56 @@ TEST_F(GlobalEditorTest, FieldWalk) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GlobalEditorTest, AnswersThatDropOrKeepTheEdits) {
+    // Start of shift 1 typed as 7:00 (420); the centre's file has 6:00.
+    const std::string edit = kUnlock + "click 235 257\ntext 7\nkey enter\nkey enter\n";
+    const struct {
+        const char* name;
+        std::string input;
+        int work_start;     // the working copy after leaving
+        int centre1_start;  // centre 1 in the file
+        int centre3_start;  // centre 3 in the file
+    } cases[] = {
+        // The write icon's no and Esc drop the edits and clear the mark, so
+        // leaving asks nothing.
+        {"write icon, no", edit + "click 460 76\n" + kNo + "key esc\n", 360, 360, 360},
+        {"write icon, Esc", edit + "click 460 76\n" + kCancel + "key esc\n", 360, 360, 360},
+        // F5 answered no keeps the edits and their mark for the question on leaving.
+        {"F5 no, then saved on leaving", edit + "key f5\ntext 3\nkey enter\n" + kNo + "key esc\n" + kYes, 420, 420,
+         360},
+        {"F5 Esc, then not saved on leaving", edit + "key f5\ntext 3\nkey enter\n" + kCancel + "key esc\n" + kNo, 420,
+         360, 360},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_bytes(path("GLOBAL.DAT"), live_before);
+        settings_changed = 0;
+        ASSERT_TRUE(screen(c.input));
+        EXPECT_EQ(centre_settings[kCentreSettingsWorkCopy].start_fixed1, c.work_start);
+        EXPECT_EQ(global_record(live(), 1).start_fixed1, c.centre1_start);
+        EXPECT_EQ(global_record(live(), 3).start_fixed1, c.centre3_start);
+        EXPECT_EQ(settings_changed, 0);
+        EXPECT_TRUE(boxes.empty());
+    }
+}
+
+TEST_F(GlobalEditorTest, AnotherCentreFromThePeriodBarDropsTheEditsButNotTheirMark) {
+    // Shift 2 of centre 1 typed as 7:00, then centre 3 picked: the screen
+    // shows centre 3, and leaving still asks; yes saves centre 3 as loaded
+    // and copies it into its workers.
+    ASSERT_TRUE(screen(kUnlock + "click 295 217\ntext 7\nkey enter\nkey enter\nkey s\nwait 100\nclick 450 245\n" +
+                       "wait 400\nkey esc\n" + kYes));
+    EXPECT_EQ(current_centre, 3);
+    EXPECT_EQ(centre_settings[kCentreSettingsWorkCopy].shift_len1, 480);
+    EXPECT_EQ(centre_settings[kCentreSettingsWorkCopy].shift_len2, 0);
+    const std::vector<std::uint8_t> file = live();
+    EXPECT_EQ(global_record(file, 1).shift_len2, 0);
+    EXPECT_EQ(global_record(file, 3).shift_len1, 480);
+    EXPECT_EQ(idsety_record(ids(), 4).close_flag, 'N');  // the push reached centre 3's follower
+    EXPECT_EQ(idsety_record(ids(), 1), idsety_record(ids_before, 1));
+}
+
+}  // namespace
