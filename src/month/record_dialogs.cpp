@@ -153,8 +153,15 @@ void edit_worked_excused(std::int16_t top, std::int16_t cursor) {
     sx_entry& r = month_records[cursor];
     const int y = row_y(top, cursor);
     auto value_text = [](std::int16_t v) {
+        // -59..-1 as "-0:MM", so the sign stays visible as in the rows.
+        if (v >= -59 && v <= -1) return record_text::hours_minutes("-0:%2d", -v);
         const int hours = v / 60;
         return record_text::hours_minutes("%2d:%2d", hours, std::abs(v - 60 * hours));
+    };
+    // The field hands back its 5 positions: the shown text cut or padded.
+    auto unchanged = [](const std::string& typed, std::string shown) {
+        shown.resize(5, ' ');
+        return typed == shown;
     };
     hide_mouse();
     fill_box(276, y, 370, y + 13, 9);
@@ -170,25 +177,31 @@ void edit_worked_excused(std::int16_t top, std::int16_t cursor) {
 
     for (;;) {
         // Worked time.
-        std::string text = value_text(r.worked);
+        const std::string worked_shown = value_text(r.worked);
+        std::string text = worked_shown;
         hide_mouse();
         fill_box(276, y + 1, 310, y + 12, 15);
         show_mouse();
         if (time_field(280, y + 1, text) == -1) break;
-        const std::int16_t worked_now = static_cast<std::int16_t>(typed_minutes(text));
+        // A field left as it was shown keeps its value: a negative time shown
+        // as hours and minutes does not read back as the same minutes.
+        const std::int16_t worked_now =
+            unchanged(text, worked_shown) ? r.worked : static_cast<std::int16_t>(typed_minutes(text));
         if (worked_now != r.worked) {
             r.worked = worked_now;
             r.worked_lock = '*';
             records_modified = 'U';
         }
         // Excused time.
-        text = value_text(r.excused);
+        const std::string excused_shown = value_text(r.excused);
+        text = excused_shown;
         hide_mouse();
         fill_box(322, y + 1, 357, y + 12, 15);
         show_mouse();
         const std::int16_t how = time_field(327, y + 1, text);
         if (how == -1) break;
-        const std::int16_t excused_now = static_cast<std::int16_t>(typed_minutes(text));
+        const std::int16_t excused_now =
+            unchanged(text, excused_shown) ? r.excused : static_cast<std::int16_t>(typed_minutes(text));
         if (excused_now != r.excused) {
             r.excused = excused_now;
             r.excused_lock = '*';

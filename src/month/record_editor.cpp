@@ -490,6 +490,20 @@ struct Editor {
     }
 };
 
+// The day, time, code and station texts of row j (the left part).
+void draw_row_left_texts(const record_row_texts& t, int y, bool is_cursor) {
+    const int fg = is_cursor ? 14 : 0;
+    if (t.day[0]) small_text(25, y, fg, t.day);
+    if (t.time[0]) small_text(75, y, fg, t.time);
+    if (t.code[0]) small_text(125, y, fg, t.code);
+    if (t.station[0]) small_text(250, y, fg, t.station);
+}
+
+// Row j of the page. A row's background reaches the first pixel line of the
+// row below, which the next row paints over (the row after the cursor starts
+// a line lower and leaves that line to the cursor). whole false: the left
+// part only, leaving it as the whole page would: the line shared with the row
+// below and that row's texts are put back, the separator line drawn again.
 void draw_row(std::int16_t top, std::int16_t j, std::int16_t cur, std::int16_t w, bool whole) {
     const int k = top + j;
     if (!valid_index(k)) return;
@@ -501,12 +515,19 @@ void draw_row(std::int16_t top, std::int16_t j, std::int16_t cur, std::int16_t w
     fill_box(25, y1, 275, y + 13, is_cursor ? 9 : colour);
     if (whole) fill_box(276, y1, 460, y + 13, colour);
     const record_row_texts t = record_row_of(static_cast<std::int16_t>(k), w);
-    const int fg = is_cursor ? 14 : 0;
-    if (t.day[0]) small_text(25, y, fg, t.day);
-    if (t.time[0]) small_text(75, y, fg, t.time);
-    if (t.code[0]) small_text(125, y, fg, t.code);
-    if (t.station[0]) small_text(250, y, fg, t.station);
-    if (!whole) return;
+    draw_row_left_texts(t, y, is_cursor);
+    if (!whole) {
+        if (t.closes_day) {
+            gfx::set_color(0);
+            gfx::line(25, y + 12, 275, y + 12);
+        }
+        if (j + 1 < kRows && valid_index(k + 1)) {
+            const bool next_is_cursor = k + 1 == cur;
+            if (!is_cursor) fill_box(25, y + 13, 275, y + 13, next_is_cursor ? 9 : day_colour(month_records[k + 1]));
+            draw_row_left_texts(record_row_of(static_cast<std::int16_t>(k + 1), w), y + 13, next_is_cursor);
+        }
+        return;
+    }
     if (t.worked[0]) small_text(274, y, 0, t.worked);
     if (t.excused[0]) small_text(321, y, t.excused_negative ? 4 : 0, t.excused);
     if (t.balance[0]) small_text(369, y, 0, t.balance);
@@ -613,7 +634,9 @@ void redraw_cursor_rows(std::int16_t top, std::int16_t cur, std::int16_t prev, s
         return;
     }
     hide_mouse();
-    for (std::int16_t k : {cur, prev}) {
+    // The old row first: its background reaches the first pixel line of the
+    // row below it, which belongs to the cursor row when the cursor moved down.
+    for (std::int16_t k : {prev, cur}) {
         const int j = k - top;
         if (j >= 0 && j < kRows) draw_row(top, static_cast<std::int16_t>(j), cur, w, false);
     }

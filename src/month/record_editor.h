@@ -35,7 +35,7 @@ struct record_row_texts {
     char day[8] = {};
     char time[12] = {};
     char code[32] = {};
-    char station[8] = {};
+    char station[16] = {};
     char worked[16] = {};
     char excused[16] = {};
     bool excused_negative = false;

@@ -33,7 +33,7 @@ bool write_in_place(int fd, long offset, const std::vector<std::uint8_t>& bytes)
     if (plat::file_write(fd, bytes.data(), n) == n) return true;
     // Undo: the old bytes back, the file no longer than it was.
     if (plat::file_seek(fd, offset, SEEK_SET) == offset && kept > 0) plat::file_write(fd, before.data(), kept);
-    if (old_length < offset + n) plat::file_truncate(fd, std::max(old_length, offset + kept));
+    if (old_length < offset + n) plat::file_truncate(fd, old_length);
     return false;
 }
 

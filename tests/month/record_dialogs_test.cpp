@@ -133,6 +133,38 @@ TEST_F(RecordDialogs, WorkedAndExcusedTyped) {
     }
 }
 
+TEST_F(RecordDialogs, NegativeTimesLeftAsShownKeepTheirValue) {
+    struct Case {
+        std::int16_t worked, excused;
+        const char* keys;
+        std::int16_t worked_after, excused_after;
+        char excused_lock;
+    } cases[] = {
+        // Enter before the colon moves to the minutes, Enter after it accepts.
+        {-30, -30, "key enter\nkey enter\nkey enter\nkey enter", -30, -30, ' '},
+        {480, -90, "key enter\nkey enter\nkey enter\nkey enter", 480, -90, ' '},
+        {0, -630, "key enter\nkey enter\nkey enter\nkey enter", 0, -630, ' '},
+        // A value typed over a negative one is read as typed.
+        {0, -30, "key enter\nkey enter\ntext 0:30\nkey enter", 0, 30, '*'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.excused);
+        for (sx_entry& e : month_records) e = empty_sx_entry();
+        sx_entry& r = rec(0, 3, 1, 4, 7, 58);
+        r.worked = c.worked;
+        r.excused = c.excused;
+        records_modified = 0;
+        input(c.keys);
+        edit_worked_excused(0, 0);
+        EXPECT_EQ(month_records[0].worked, c.worked_after);
+        EXPECT_EQ(month_records[0].excused, c.excused_after);
+        EXPECT_EQ(month_records[0].worked_lock, ' ');
+        EXPECT_EQ(month_records[0].excused_lock, c.excused_lock);
+        EXPECT_EQ(records_modified, c.excused_lock == '*' ? 'U' : 0);
+        plat::stop_backend();
+    }
+}
+
 TEST_F(RecordDialogs, DayBoundaryAndSplitMarkedRecords) {
     rec(0, 3, 1, 4, 6, 0);
     rec(1, 3, 2, 4, 22, 0);

@@ -330,4 +330,29 @@ TEST_F(RecordRows, ColoursOfThePage) {
     EXPECT_EQ(gfx::get_pixel(26, 150), 9);
 }
 
+TEST_F(RecordRows, MovingTheCursorRepaintsItsRowsAsTheWholePage) {
+    rec(0, 1, 4, 7, 0);
+    rec(1, 2, 4, 15, 0);
+    rec(2, 1, 5, 7, 0);
+    // The left part of rows 0..3 (up to the worked column at x 274), with the
+    // separator lines under rows 1 and 2.
+    auto left_part = [] {
+        std::vector<int> px;
+        for (int y = 132; y <= 184; ++y)
+            for (int x = 25; x <= 272; ++x) px.push_back(gfx::get_pixel(x, y));
+        return px;
+    };
+    struct Case {
+        std::int16_t from, to;  // cursor rows before and after Down or Up
+    } cases[] = {{0, 1}, {1, 2}, {2, 1}, {1, 0}};
+    for (const Case& c : cases) {
+        draw_record_page(0, c.to, 0);
+        const std::vector<int> whole = left_part();
+        draw_record_page(0, c.from, 0);
+        redraw_cursor_rows(0, c.to, c.from, 0);
+        EXPECT_EQ(left_part(), whole) << c.from << " -> " << c.to;
+        EXPECT_EQ(gfx::get_pixel(26, 132 + 13 * c.to), 9);
+    }
+}
+
 }  // namespace

@@ -188,6 +188,11 @@ TEST_F(WorkerBlockTest, FailedBlockWriteLeavesThePreviousBlockWhole) {
     plat::fault_fail_nth_write(1);
     save_worker_records(static_cast<std::int16_t>(fd2), 1);
     EXPECT_EQ(testing_support::read_bytes(path("t.dat")), only7);
+    // A slot beyond the end of the file: no gap is left behind either.
+    worker_table[2].ordinal_number = 11;
+    plat::fault_fail_nth_write(1);
+    save_worker_records(static_cast<std::int16_t>(fd2), 2);
+    EXPECT_EQ(testing_support::read_bytes(path("t.dat")), only7);
 }
 
 TEST_F(WorkerBlockTest, NoSlotShowsItsBoxAndWritesNothing) {
