@@ -10,6 +10,7 @@
 #include "export/dbf_config.h"
 #include "export/export_dialog.h"
 #include "month/centre_records.h"
+#include "month/closing_state.h"
 #include "month/closing_screen_logic.h"
 #include "month/passage_carry.h"
 #include "month/record_editor.h"
@@ -33,11 +34,6 @@
 #include "ui/poll.h"
 #include "ui/state.h"
 
-// The closing state of the centres (month/closing_state.h, which cannot be
-// included beside the settings record: both name the number of centres).
-extern char closing_states[32];
-std::int16_t read_sprac_file();
-void write_sprac_file();
 
 namespace {
 
