@@ -42,7 +42,8 @@ TEST_F(EditorTest, OpeningFailuresEndTheEditorBeforeItDraws) {
 }
 
 TEST_F(EditorTest, WithTheLockClosedEditsDoNothing) {
-    EXPECT_NO_THROW(run("key del\nkey a\nkey k\nkey i\nkey ins\nkey z\nkey f9\nkey v\nkey esc\n"));
+    // A second click on the cursor row only selects it again: no dialog opens.
+    EXPECT_NO_THROW(run("key del\nkey a\nkey k\nkey i\nkey ins\nkey z\nkey f9\nkey v\nclick 100 137\nclick 300 137\nkey esc\n"));
     EXPECT_EQ(centre_bytes(), block_before);
     EXPECT_EQ(month_records[0].code, 1);
     EXPECT_EQ(month_records[4].code, 0);
@@ -121,6 +122,31 @@ TEST_F(EditorTest, ClosingTheWorkerSavesHisMonth) {
     worker_settings[0].close_flag = 'N';
     ASSERT_EQ(read_idsety_file(), 1);
     EXPECT_EQ(worker_settings[0].close_flag, 'A');
+}
+
+TEST_F(EditorTest, AClosedWorkerIsReopenedBeforeAnEdit) {
+    struct Case {
+        const char* answer;  // to "CHCETE ZRUSIT UZAVERKU ?"
+        char lock_after, close_flag_after;
+    } cases[] = {{"key n\n", '*', 'A'}, {"key esc\n", '*', 'A'}, {"key a\n", ' ', 'N'}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        create_month_idsety_file();
+        worker_settings[0].close_flag = 'A';
+        write_idsety_file();
+        sx_rec typed = R(3, 1, 4, 7, 58);
+        typed.worked_lock = '*';
+        write_month({typed, R(3, 2, 4, 16, 2)});
+        records_unlocked = 'U';
+        // F9 clears the typed lock only once the worker is open again.
+        EXPECT_NO_THROW(run(std::string("key f9\n") + c.answer + "key esc\n"));
+        EXPECT_EQ(month_records[0].worked_lock, c.lock_after);
+        EXPECT_EQ(worker_settings[0].close_flag, c.close_flag_after);
+        worker_settings[0].close_flag = '?';
+        ASSERT_EQ(read_idsety_file(), 1);
+        EXPECT_EQ(worker_settings[0].close_flag, c.close_flag_after);
+        plat::stop_backend();
+    }
 }
 
 TEST_F(EditorTest, CursorKeysAndRowClicks) {
