@@ -104,15 +104,47 @@ std::array<std::uint8_t, kPasswordFileSize> encode_confgv_file(float password) {
     return out;
 }
 
-float read_stored_password() {
+std::array<std::uint8_t, kLockSettingsFileSize> encode_zamek_file(const lock_settings& settings) {
+    std::vector<std::uint8_t> bytes;
+    codec::Writer w(bytes);
+    w.u32(std::bit_cast<std::uint32_t>(settings.master_code));
+    w.u32(std::bit_cast<std::uint32_t>(settings.default_password));
+    std::array<std::uint8_t, kLockSettingsFileSize> out{};
+    for (int i = 0; i < kLockSettingsFileSize; ++i) out[i] = bytes[i];
+    return out;
+}
+
+bool decode_zamek_file(const std::vector<std::uint8_t>& bytes, lock_settings& out) {
+    if (bytes.size() < static_cast<std::size_t>(kLockSettingsFileSize)) return false;
+    codec::Reader r(bytes);
+    lock_settings s;
+    s.master_code = std::bit_cast<float>(r.u32());
+    s.default_password = std::bit_cast<float>(r.u32());
+    out = s;
+    return true;
+}
+
+std::optional<lock_settings> read_lock_settings() {
+    // Only the whole file counts: a part of it would leave a master code
+    // nobody set.
+    if (!plat::file_exists(kLockSettingsFile)) return std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    lock_settings s;
+    if (!plat::read_whole_file(kLockSettingsFile, bytes) || !decode_zamek_file(bytes, s)) return std::nullopt;
+    return s;
+}
+
+std::optional<float> read_stored_password() {
     // A file that is missing, cannot be read or is cut short stands for no
     // password file at all.
-    if (!plat::file_exists(kPasswordFile)) return static_cast<float>(kDefaultPassword);
     std::vector<std::uint8_t> bytes;
-    if (!plat::read_whole_file(kPasswordFile, bytes) || bytes.size() < kPasswordFileSize)
-        return static_cast<float>(kDefaultPassword);
-    codec::Reader r(bytes);
-    return std::bit_cast<float>(r.u32());
+    if (plat::file_exists(kPasswordFile) && plat::read_whole_file(kPasswordFile, bytes) &&
+        bytes.size() >= static_cast<std::size_t>(kPasswordFileSize)) {
+        codec::Reader r(bytes);
+        return std::bit_cast<float>(r.u32());
+    }
+    if (const auto settings = read_lock_settings()) return settings->default_password;
+    return std::nullopt;
 }
 
 void draw_keypad(std::int16_t x, std::int16_t y) {
@@ -138,14 +170,17 @@ std::int16_t unlock_with_password() {
     if (number < 0) return -1;
 
     const float typed = static_cast<float>(number);
-    if (typed == static_cast<float>(kMasterPassword)) return 1;
-    if (read_stored_password() != typed) {
+    const auto settings = read_lock_settings();
+    if (number != 0 && settings && typed == settings->master_code) return 1;
+    const auto stored = read_stored_password();
+    if (!stored || *stored != typed) {
         password_unlocked = 0;
         mouse_buttons = 0;
         plat::delay_ms(300);
         return -1;
     }
-    // 000000 never opens the lock, even when it is the stored password.
+    // 000000 never opens the lock, even when it is the stored password or
+    // the master code.
     return number == 0 ? -1 : 1;
 }
 

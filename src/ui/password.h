@@ -8,26 +8,35 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 // The password file of the program directory (hidden): the six digits read
 // as a decimal number, stored as a little-endian IEEE 754 single.
 inline constexpr const char* kPasswordFile = "CONFGV.CFG";
 constexpr int kPasswordFileSize = 4;
 
-// The lock's two settings, kept here and nowhere else: the service code that
-// always opens the lock, and the password that stands for the stored one
-// while "CONFGV.CFG" does not exist (or is shorter than its 4 bytes). The
-// demo generator writes the default password into its "CONFGV.CFG". Neither
-// is ever shown or written anywhere else.
-constexpr std::int32_t kMasterPassword = 746193;
-constexpr std::int32_t kDefaultPassword = 746193;
+// The lock's settings file of the program directory (hidden, delivered by
+// the installation like the registers; the program only reads it): the
+// master code that always opens the lock, then the default password that
+// stands for the stored one while "CONFGV.CFG" does not exist (or is shorter
+// than its 4 bytes). Each is a single in the same form as "CONFGV.CFG".
+// Without the whole file there is neither: only a stored password opens the
+// lock then. Neither value is ever shown or logged.
+inline constexpr const char* kLockSettingsFile = "ZAMEK.CFG";
+constexpr int kLockSettingsFileSize = 8;
+
+struct lock_settings {
+    float master_code = 0.0f;
+    float default_password = 0.0f;
+};
 
 // Seconds the keypads stay open.
 constexpr int kUnlockSeconds = 10;
 constexpr int kNewPasswordSeconds = 20;
 
 // 1 when six clicked digits equal the master code or the stored password
-// (never for 000000); -1 otherwise, on the time-out or with no memory for
+// (never for 000000, whatever the files hold); -1 otherwise, on the time-out or with no memory for
 // the keypad. A wrong code sets password_unlocked and mouse_buttons to 0 and
 // waits 300 ms.
 std::int16_t unlock_with_password();
@@ -38,8 +47,17 @@ void set_new_password();
 // The ten digit keys relative to (x, y) (the keypad box's corner).
 void draw_keypad(std::int16_t x, std::int16_t y);
 
-// ---- the file (the lock, the demo generator and the tests) ----
+// ---- the files (the lock, the demo generator and the tests) ----
 std::array<std::uint8_t, kPasswordFileSize> encode_confgv_file(float password);
-// The stored password, or kDefaultPassword when the file is missing, cannot
-// be read or is shorter than 4 bytes.
-float read_stored_password();
+// The stored password; when "CONFGV.CFG" is missing, cannot be read or is
+// shorter than 4 bytes, the default password of "ZAMEK.CFG"; nothing when
+// that is not to be had either.
+std::optional<float> read_stored_password();
+
+std::array<std::uint8_t, kLockSettingsFileSize> encode_zamek_file(const lock_settings& settings);
+// False when bytes are shorter than the 8 of the file (out is left alone);
+// bytes past the 8 do not count.
+bool decode_zamek_file(const std::vector<std::uint8_t>& bytes, lock_settings& out);
+// The lock's settings, or nothing when "ZAMEK.CFG" is missing, cannot be
+// read or is cut short.
+std::optional<lock_settings> read_lock_settings();

@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "demogen/demo_values.h"
 #include "export/dbf_config.h"
 #include "export/dbf_fixture.h"
 #include "export/dbf_structure_editor.h"
@@ -95,7 +96,7 @@ std::string keypad_clicks(std::int32_t code) {
     }
     return s;
 }
-const std::string kUnlock = "key h\nwait 60\n" + keypad_clicks(kMasterPassword) + "wait 60\n";
+const std::string kUnlock = "key h\nwait 60\n" + keypad_clicks(demogen::kDemoMasterCode) + "wait 60\n";
 const std::string kYes = "wait 100\nkey a\n";
 const std::string kNo = "wait 100\nkey n\n";
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "demogen/demo_values.h"
 #include "platform/clock.h"
 #include "platform/dosfs.h"
 #include "platform/gfx.h"
@@ -51,7 +52,7 @@ std::string keypad(const std::string& digits) {
 }
 
 const std::string kProgramSource = click(580, 76) + "wait 300\n";
-const std::string kUnlock = click(512, 76) + "wait 60\n" + keypad("746193") + "wait 60\n";
+const std::string kUnlock = click(512, 76) + "wait 60\n" + keypad(std::to_string(demogen::kDemoMasterCode)) + "wait 60\n";
 const std::string kStop = click(607, 76);
 const std::string kTableSwitch = click(550, 164) + "wait 300\n";
 

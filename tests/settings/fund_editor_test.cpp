@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "demogen/demo_values.h"
 #include "platform/clock.h"
 #include "platform/codec.h"
 #include "platform/dosfs.h"
@@ -45,7 +46,7 @@ std::string keypad_clicks(std::int32_t code) {
 }
 // The keypad first waits until no button is held: a short wait before the
 // digits, and one after them before the next command.
-const std::string kUnlock = "key h\nwait 60\n" + keypad_clicks(kMasterPassword) + "wait 60\n";
+const std::string kUnlock = "key h\nwait 60\n" + keypad_clicks(demogen::kDemoMasterCode) + "wait 60\n";
 
 // Cell centres of the screen.
 std::string click_holiday(int day0, int month0) {

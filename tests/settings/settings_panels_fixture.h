@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "demogen/demo_values.h"
 #include "platform/clock.h"
 #include "platform/dosfs.h"
 #include "platform/gfx.h"
@@ -73,10 +74,11 @@ inline ::testing::AssertionResult shows_text(int x1, int y1, int x2, int y2, int
 // A value box's fill, read beside its text.
 inline int box_fill(int x1, int y1, int y2) { return gfx::get_pixel(x1 + 2, (y1 + y2) / 2); }
 
-// The six digits of the service code on the unlock keypad.
+// The six digits of the demo's master code on the unlock keypad.
 inline std::string keypad_clicks() {
     std::string s;
-    for (int d : {7, 4, 6, 1, 9, 3}) {
+    for (char c : std::to_string(demogen::kDemoMasterCode)) {
+        const int d = c - '0';
         const int x = 60 + 20 * (d % 5), y = d < 5 ? 280 : 300;
         s += "click " + std::to_string(x) + " " + std::to_string(y) + "\n";
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "demogen/demo_values.h"
 #include "platform/clock.h"
 #include "platform/dosfs.h"
 #include "platform/gfx.h"
@@ -149,7 +150,7 @@ TEST_F(MenuDispatchTest, CodeScreenOpensOnTheTerminalCodesAndLeavesTheMonthSourc
 
 TEST_F(MenuDispatchTest, PasswordItemSetsANewPasswordAfterTheLockOpens) {
     ASSERT_TRUE(plat::file_exists(kPasswordFile));
-    run("key e\nwait 300\nkey h\nwait 300\nsnap unlock\n" + click_code("746193") + "wait 300\nsnap new\n" +
+    run("key e\nwait 300\nkey h\nwait 300\nsnap unlock\n" + click_code(std::to_string(demogen::kDemoMasterCode)) + "wait 300\nsnap new\n" +
         click_code("135790") + "wait 300\nkey esc\nwait 300\n");
     EXPECT_EQ(actions, (std::vector<std::string>{"menu", "password", "menu"}));
     EXPECT_EQ(read_stored_password(), 135790.0f);

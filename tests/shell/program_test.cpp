@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "demogen/demo_values.h"
 #include "platform/codec.h"
 #include "platform/dosfs.h"
 #include "support/test_support.h"
@@ -178,10 +179,10 @@ TEST_F(ProgramTest, FreeMemoryLinesOnAndOff) {
 namespace {
 
 TEST_F(ProgramTest, AttendanceCodesEditedThroughTheRegisterMenu) {
-    // Menu, codes, program directory, padlock with the demo's password, the
+    // Menu, codes, program directory, padlock with the demo's master code, the
     // kind of code 2 changed, leave with yes, menu closed, program ended.
     std::string keypad = "wait 60\n";
-    for (char c : std::string("746193")) {
+    for (char c : std::to_string(demogen::kDemoMasterCode)) {
         const int d = c - '0';
         keypad += "click " + std::to_string(60 + 20 * (d % 5)) + " " + std::to_string(d < 5 ? 280 : 300) + "\n";
     }

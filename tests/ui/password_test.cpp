@@ -3,10 +3,13 @@
 // failures.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "demogen/demo_values.h"
 #include "platform/clock.h"
 #include "platform/dosfs.h"
 #include "ui/password.h"
@@ -33,6 +36,29 @@ void write_password_file(float value) {
     ASSERT_EQ(plat::replace_file(kPasswordFile, std::vector<std::uint8_t>(bytes.begin(), bytes.end()), plat::ATTR_HIDDEN), 1);
 }
 
+// The lock settings the program directory holds.
+enum class Lock { demo, none, short_file, other, zero_master };
+constexpr std::int32_t kOtherMaster = 246810, kOtherDefault = 135791;
+const std::string kDemoCode = std::to_string(demogen::kDemoMasterCode);
+
+void write_lock_file(Lock lock) {
+    plat::file_delete(kLockSettingsFile);
+    lock_settings s;
+    switch (lock) {
+        case Lock::none: return;
+        case Lock::demo:
+        case Lock::short_file:
+            s = {static_cast<float>(demogen::kDemoMasterCode), static_cast<float>(demogen::kDemoDefaultPassword)};
+            break;
+        case Lock::other: s = {static_cast<float>(kOtherMaster), static_cast<float>(kOtherDefault)}; break;
+        case Lock::zero_master: s = {0.0f, static_cast<float>(kOtherDefault)}; break;
+    }
+    const auto bytes = encode_zamek_file(s);
+    std::vector<std::uint8_t> v(bytes.begin(), bytes.end());
+    if (lock == Lock::short_file) v.pop_back();  // 7 of the 8 bytes
+    ASSERT_EQ(plat::replace_file(kLockSettingsFile, v, plat::ATTR_HIDDEN), 1);
+}
+
 std::vector<std::uint8_t> file_bytes(const std::string& p) {
     std::vector<std::uint8_t> b;
     plat::read_whole_file(p, b);
@@ -41,6 +67,11 @@ std::vector<std::uint8_t> file_bytes(const std::string& p) {
 
 class PasswordTest : public widget_test::WidgetTest {
 protected:
+    // The installed lock settings of the demo, unless a test says otherwise.
+    void SetUp() override {
+        WidgetTest::SetUp();
+        write_lock_file(Lock::demo);
+    }
     // The keypads first wait until no button is held; the scripts begin with
     // a short wait so that their first click is a digit.
     void script(const std::string& s) { WidgetTest::script("wait 60\n" + s + "wait 60\n"); }
@@ -57,57 +88,123 @@ TEST_F(PasswordTest, FileHoldsTheDigitsAsALittleEndianSingle) {
     EXPECT_EQ(encode_confgv_file(999999.0f), (std::array<std::uint8_t, 4>{0xF0, 0x23, 0x74, 0x49}));
 }
 
+TEST_F(PasswordTest, LockSettingsFileHoldsTwoSingles) {
+    // 746193.0f = 0x49362D10; 246810.0f = 0x48710680; 135791.0f = 0x48049BC0.
+    EXPECT_EQ(encode_zamek_file({746193.0f, 746193.0f}),
+              (std::array<std::uint8_t, 8>{0x10, 0x2D, 0x36, 0x49, 0x10, 0x2D, 0x36, 0x49}));
+    EXPECT_EQ(encode_zamek_file({246810.0f, 135791.0f}),
+              (std::array<std::uint8_t, 8>{0x80, 0x06, 0x71, 0x48, 0xC0, 0x9B, 0x04, 0x48}));
+
+    lock_settings got{1.0f, 2.0f};
+    // Bytes past the 8 do not count.
+    ASSERT_TRUE(decode_zamek_file({0x80, 0x06, 0x71, 0x48, 0xC0, 0x9B, 0x04, 0x48, 0x77}, got));
+    EXPECT_EQ(got.master_code, 246810.0f);
+    EXPECT_EQ(got.default_password, 135791.0f);
+    // Cut short: nothing, and nothing of the part is taken.
+    got = {1.0f, 2.0f};
+    EXPECT_FALSE(decode_zamek_file({0x80, 0x06, 0x71, 0x48, 0xC0, 0x9B, 0x04}, got));
+    EXPECT_FALSE(decode_zamek_file({}, got));
+    EXPECT_EQ(got.master_code, 1.0f);
+    EXPECT_EQ(got.default_password, 2.0f);
+
+    ASSERT_TRUE(read_lock_settings().has_value());
+    EXPECT_EQ(read_lock_settings()->master_code, static_cast<float>(demogen::kDemoMasterCode));
+    for (Lock lock : {Lock::none, Lock::short_file}) {
+        write_lock_file(lock);
+        EXPECT_FALSE(read_lock_settings().has_value());
+    }
+}
+
 TEST_F(PasswordTest, StoredPasswordAndItsStandIns) {
-    EXPECT_EQ(read_stored_password(), static_cast<float>(kDefaultPassword));  // no file
-    write_password_file(42.0f);
-    EXPECT_EQ(read_stored_password(), 42.0f);
+    const std::vector<std::uint8_t> short_file{0x00, 0x20, 0xF1};
+    struct Case {
+        const char* what;
+        Lock lock;
+        int stored;  // -1 no file, -2 a file cut short
+        std::optional<float> expected;
+    } cases[] = {
+        {"stored password", Lock::demo, 42, 42.0f},
+        {"no file: the default password", Lock::demo, -1, static_cast<float>(demogen::kDemoDefaultPassword)},
+        {"cut short: as if there were no file", Lock::demo, -2, static_cast<float>(demogen::kDemoDefaultPassword)},
+        {"another default password", Lock::other, -1, static_cast<float>(kOtherDefault)},
+        {"stored wins over the default", Lock::other, 42, 42.0f},
+        {"no lock settings: nothing", Lock::none, -1, std::nullopt},
+        {"no lock settings, cut short: nothing", Lock::none, -2, std::nullopt},
+        {"short lock settings: nothing", Lock::short_file, -1, std::nullopt},
+        {"no lock settings, stored password", Lock::none, 42, 42.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_lock_file(c.lock);
+        plat::file_delete(kPasswordFile);
+        if (c.stored >= 0) write_password_file(static_cast<float>(c.stored));
+        if (c.stored == -2) testing_support::write_bytes(path("CONFGV.CFG"), short_file);
+        EXPECT_EQ(read_stored_password(), c.expected);
+    }
     // Longer files: the first 4 bytes count.
     testing_support::write_bytes(path("CONFGV.CFG"), {0x00, 0x20, 0xF1, 0x47, 0x55});
     EXPECT_EQ(read_stored_password(), 123456.0f);
-    // Cut short: as if there were no file.
-    testing_support::write_bytes(path("CONFGV.CFG"), {0x00, 0x20, 0xF1});
-    EXPECT_EQ(read_stored_password(), static_cast<float>(kDefaultPassword));
 }
 
 TEST_F(PasswordTest, UnlockOutcomes) {
     struct Case {
         const char* what;
+        Lock lock;
         int stored;  // -1 no file
-        const char* typed;
+        std::string typed;
         int expected;
+        bool closes;  // a wrong code: password_unlocked is cleared
     } cases[] = {
-        {"stored password", 123456, "123456", 1},
-        {"leading zeros read as the number", 4711, "004711", 1},
-        {"wrong code", 123456, "123457", -1},
-        {"master code, other password stored", 123456, "746193", 1},
-        {"master code, no file", -1, "746193", 1},
-        {"zeros never open, even when stored", 0, "000000", -1},
-        {"zeros against another password", 123456, "000000", -1},
-        {"no file: the default password", -1, "746193", 1},
-        {"no file: any other code", -1, "111111", -1},
+        {"stored password", Lock::demo, 123456, "123456", 1, false},
+        {"leading zeros read as the number", Lock::demo, 4711, "004711", 1, false},
+        {"wrong code", Lock::demo, 123456, "123457", -1, true},
+        {"master code, other password stored", Lock::demo, 123456, kDemoCode, 1, false},
+        {"master code, no file", Lock::demo, -1, kDemoCode, 1, false},
+        {"zeros never open, even when stored", Lock::demo, 0, "000000", -1, false},
+        {"zeros against another password", Lock::demo, 123456, "000000", -1, true},
+        {"no file: any other code", Lock::demo, -1, "111111", -1, true},
+
+        {"no lock settings: no master code", Lock::none, 123456, kDemoCode, -1, true},
+        {"no lock settings: the stored password", Lock::none, 123456, "123456", 1, false},
+        {"no lock settings, no file: no default", Lock::none, -1, kDemoCode, -1, true},
+        {"no lock settings, no file: zeros", Lock::none, -1, "000000", -1, true},
+        {"short lock settings: no master code", Lock::short_file, 123456, kDemoCode, -1, true},
+        {"short lock settings, no file: no default", Lock::short_file, -1, kDemoCode, -1, true},
+        {"short lock settings: the stored password", Lock::short_file, 123456, "123456", 1, false},
+
+        {"other master code", Lock::other, 123456, "246810", 1, false},
+        {"other master code, no file", Lock::other, -1, "246810", 1, false},
+        {"other default password", Lock::other, -1, "135791", 1, false},
+        {"the demo's code no longer opens", Lock::other, 123456, kDemoCode, -1, true},
+        {"the demo's code, no file", Lock::other, -1, kDemoCode, -1, true},
+        {"the default does not stand for a stored one", Lock::other, 123456, "135791", -1, true},
+        {"a master code of zeros never opens", Lock::zero_master, 123456, "000000", -1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        write_lock_file(c.lock);
         plat::file_delete(kPasswordFile);
         if (c.stored >= 0) write_password_file(static_cast<float>(c.stored));
         password_unlocked = 'U';
         EXPECT_EQ(unlock(click_code(c.typed)), c.expected);
-        // Only a code that differs from the stored password closes the flag.
-        const bool differs = std::string(c.typed) != "746193" &&
-                             std::stoi(c.typed) != (c.stored >= 0 ? c.stored : kDefaultPassword);
-        EXPECT_EQ(password_unlocked, differs ? 0 : 'U');
+        EXPECT_EQ(password_unlocked, c.closes ? 0 : 'U');
         plat::stop_backend();
     }
+    // Nothing is shown, and the unlock never creates either file.
     EXPECT_TRUE(boxes.empty());
-    // The unlock never creates the file.
-    plat::file_delete(kPasswordFile);
-    unlock(click_code("111111"));
-    EXPECT_FALSE(plat::file_exists(kPasswordFile));
+    for (Lock lock : {Lock::demo, Lock::none}) {
+        write_lock_file(lock);
+        plat::file_delete(kPasswordFile);
+        unlock(click_code("111111"));
+        plat::stop_backend();
+        EXPECT_FALSE(plat::file_exists(kPasswordFile));
+    }
+    EXPECT_FALSE(plat::file_exists(kLockSettingsFile));
 }
 
 TEST_F(PasswordTest, OnlyAWrongCodePausesAndClearsTheButtons) {
     write_password_file(123456.0f);
-    auto time_of = [this](const char* typed, int expected) {
+    auto time_of = [this](const std::string& typed, int expected) {
         script(click_code(typed));
         const std::int64_t t0 = plat::clock_ms();
         EXPECT_EQ(unlock_with_password(), expected) << typed;
@@ -118,7 +215,7 @@ TEST_F(PasswordTest, OnlyAWrongCodePausesAndClearsTheButtons) {
     // The same clicks take the same time; a code that differs from the stored
     // password adds the 300 ms pause, the others return at once.
     const std::int64_t right = time_of("123456", 1);
-    EXPECT_EQ(time_of("746193", 1), right);
+    EXPECT_EQ(time_of(kDemoCode, 1), right);
     EXPECT_EQ(time_of("654321", -1), right + 300);
     write_password_file(0.0f);
     EXPECT_EQ(time_of("000000", -1), right);  // equal to the stored 0: refused without the pause
@@ -200,7 +297,7 @@ TEST_F(PasswordTest, NewPasswordIsWrittenHiddenAndThenOpensTheLock) {
     plat::stop_backend();
     EXPECT_EQ(unlock(click_code("080808")), 1);
     plat::stop_backend();
-    EXPECT_EQ(unlock(click_code("746193")), 1);  // the master code still opens
+    EXPECT_EQ(unlock(click_code(kDemoCode)), 1);  // the master code still opens
     EXPECT_TRUE(boxes.empty());
 }
 
