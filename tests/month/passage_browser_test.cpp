@@ -13,6 +13,7 @@
 #include "platform/gfx.h"
 #include "platform/input.h"
 #include "registers/centres.h"
+#include "registers/codes.h"
 #include "registers/worker_list.h"
 #include "registers/workers.h"
 #include "support/test_support.h"
@@ -360,6 +361,31 @@ TEST_F(BrowserScreen, BrowseActionEndsOnItsIcon) {
         run_browse_screen();
         plat::stop_backend();
         EXPECT_EQ(month_scope, 0);  // the browser itself never opened
+    }
+}
+
+TEST_F(BrowserScreen, RowsShowTheStationNumberAndTheCodesShortName) {
+    const code_entry saved[2] = {code_table[0], code_table[1]};
+    std::strcpy(code_table[0].name, "PRICHOD");
+    std::strcpy(code_table[0].full_name, "PRICHOD DO PRACE");
+    std::strcpy(code_table[1].name, "ODCHOD");
+    std::strcpy(code_table[1].full_name, "ODCHOD Z PRACE");
+    run("snap rows\nkey esc\n");
+    code_table[0] = saved[0];
+    code_table[1] = saved[1];
+    const Snapshot s = snap("rows");
+    struct Row {
+        int y;
+        const char *station, *code, *time;
+    } rows[] = {
+        {210, " 1", " 1-PRICHOD", " 6: 0"},  // station index 0, code 1, 6:00
+        {225, " 2", " 2-ODCHOD", " 7: 1"},   // station index 1, code 2, 7:01
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.code);
+        EXPECT_TRUE(shows_text(s.pixels.data(), 401, r.y, 434, r.y + 12, 409, r.y, r.station, 0, 7));
+        EXPECT_TRUE(shows_text(s.pixels.data(), 436, r.y, 569, r.y + 12, 440, r.y, r.code, 0, 7));
+        EXPECT_TRUE(shows_text(s.pixels.data(), 361, r.y, 399, r.y + 12, 366, r.y, r.time, 0, 7));
     }
 }
 
