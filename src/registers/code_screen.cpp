@@ -9,6 +9,7 @@
 #include "platform/gfx.h"
 #include "registers/codes.h"
 #include "registers/register_view.h"
+#include "registers/worker_list.h"
 #include "reports/code_list.h"
 #include "shell/main_screen.h"
 #include "ui/clock_panel.h"
@@ -303,6 +304,9 @@ void edit_attendance_codes() {
     data_source = 55;
     code_screen_table = 0;
     mouse_buttons = 0;
+    // The list position shared with the worker list and the passage browser
+    // starts again from the top.
+    list_top = 0;
 
     hide_mouse();
     draw_screen();

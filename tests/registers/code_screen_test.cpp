@@ -16,6 +16,7 @@
 #include "platform/input.h"
 #include "registers/code_screen.h"
 #include "registers/codes.h"
+#include "registers/worker_list.h"
 #include "support/test_support.h"
 #include "ui/edit_field.h"
 #include "ui/password.h"
@@ -282,7 +283,9 @@ TEST_F(CodeScreenTest, PrintIconWritesTheCodeListFromTheTable) {
 }
 
 TEST_F(CodeScreenTest, ScreenLayout) {
+    list_top = 48;  // left by the worker list or the passage browser
     EXPECT_FALSE(run("snap s\n"));
+    EXPECT_EQ(list_top, 0);
     const Snapshot s = snap("s");
     EXPECT_EQ(s.at(40, 130), 7);    // panel
     EXPECT_EQ(s.at(40, 170), 9);    // title band
