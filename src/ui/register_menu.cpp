@@ -124,7 +124,8 @@ std::int16_t show_register_menu() {
         }
     }
     // A choice in the same pass as a cancel wins, as the later test.
-    const std::int16_t result = g_chosen_row >= 0 ? kItems[g_chosen_row].result : MENU_CANCELLED;
+    const std::int16_t result =
+        g_chosen_row >= 0 ? static_cast<std::int16_t>(kItems[g_chosen_row].result) : static_cast<std::int16_t>(MENU_CANCELLED);
 
     hide_mouse();
     restore_area(under);
