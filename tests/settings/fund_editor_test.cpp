@@ -15,6 +15,7 @@
 #include "platform/input.h"
 #include "settings/fund.h"
 #include "settings/fund_editor.h"
+#include "support/screen_test_support.h"
 #include "support/test_support.h"
 #include "ui/clock_panel.h"
 #include "ui/password.h"
@@ -27,23 +28,8 @@ using testing_support::Snapshot;
 
 namespace {
 
-struct ScriptEnded : std::runtime_error {
-    ScriptEnded() : std::runtime_error("input script ended") {}
-};
+using testing_support::screen::keypad_clicks;
 
-// The clicks of the unlock keypad for a six-digit code.
-std::string keypad_clicks(std::int32_t code) {
-    std::string digits = std::to_string(code);
-    while (digits.size() < 6) digits.insert(digits.begin(), '0');
-    std::string s;
-    for (char c : digits) {
-        const int d = c - '0';
-        const int x = 60 + 20 * (d % 5);
-        const int y = d < 5 ? 280 : 300;
-        s += "click " + std::to_string(x) + " " + std::to_string(y) + "\n";
-    }
-    return s;
-}
 // The keypad first waits until no button is held: a short wait before the
 // digits, and one after them before the next command.
 const std::string kUnlock = "key h\nwait 60\n" + keypad_clicks(demogen::kDemoMasterCode) + "wait 60\n";
@@ -61,37 +47,20 @@ std::string downs(int n) {
     return s;
 }
 
-class FundEditorTest : public ProgramDirTest {
+class FundEditorTest : public testing_support::screen::ScreenTest {
 protected:
     void SetUp() override {
         ProgramDirTest::SetUp();
         demogen::Options o;
         o.skip = {"workers", "passages", "settings", "codes", "sums"};
         generate(o);
-        ASSERT_EQ(gfx::init_graphics(), 0);
-        plat::set_virtual_clock(plat::DateTime{2026, 12, 27, 10, 0, 0, 0, 0});
-        plat::set_script_end_handler([] { throw ScriptEnded(); });
-        update_clock();
-        gfx::set_viewport(0, 0, 639, 479, true);
-        gfx::set_fill_style(gfx::SOLID_FILL, 1);
-        gfx::bar(0, 0, 639, 479);
-        mouse_x = mouse_y = mouse_buttons = mouse_prev_buttons = 0;
-        last_key = 0;
-        hint_context = 0;
-        frame_outer_outline = frame_inner_outline = 1;
-        memory_display_on = 0;
+        start_screen(1);
         password_unlocked = 0;
         worker_list_mode = 0;
         list_centre = 0;
         current_centre = 1;
         set_default_messages();
-        year_list[0] = 2025;
-        year_list[1] = 2026;
-        year_count = 2;
-        selected_year_index = 1;
-        for (int m = 1; m <= 12; ++m) month_list[m - 1] = static_cast<std::int16_t>(m);
-        month_count = 12;
-        selected_month_index = 11;
+        select_period(2026, 12);
         fpd = testing_support::read_bytes(path("2026/FPD.DAT"));
         fpd5 = testing_support::read_bytes(path("2026/FPD5.DAT"));
         svatky = testing_support::read_bytes(path("2026/SVATKY.DAT"));
@@ -99,25 +68,14 @@ protected:
         ASSERT_EQ(svatky.size(), 372u);
     }
     void TearDown() override {
-        fail_next_area_allocations(0);
-        plat::stop_backend();
-        plat::set_script_end_handler(nullptr);
-        plat::set_real_clock();
-        gfx::close_graphics();
-        year_count = month_count = 0;
-        selected_year_index = selected_month_index = -1;
+        stop_screen();
         password_unlocked = 0;
         ProgramDirTest::TearDown();
     }
     void run(const std::string& text) {
-        plat::start_headless(text, dir_.path());
+        script(text);
         edit_fund_calendar();
         plat::stop_backend();
-    }
-    Snapshot snap(const std::string& name) {
-        Snapshot s;
-        EXPECT_TRUE(testing_support::read_snapshot(path(name + ".png"), s)) << name;
-        return s;
     }
     bool files_unchanged() {
         return testing_support::read_bytes(path("2026/FPD.DAT")) == fpd &&
