@@ -315,7 +315,9 @@ void draw_individual_settings_toolbar() {
     bottom(kStopIcon, 595, 66, kRaised);
 }
 
-void draw_main_screen() {
+// The grey screen in its raised frame, the two logos and the desktop: the
+// ground both the start-up and every redraw of the main screen lay first.
+static void draw_main_ground() {
     whole_screen(true);
     hide_mouse();
     gfx::set_fill_style(gfx::SOLID_FILL, 8);
@@ -327,6 +329,10 @@ void draw_main_screen() {
     draw_logo_file(kLogo1, 490, 13);
     draw_logo_file(kLogo2, 526, 13);
     draw_desktop();
+}
+
+void draw_main_screen() {
+    draw_main_ground();
     draw_date_time_panel();
     gfx::set_color(14);
     draw_main_icon_bar();
@@ -352,18 +358,7 @@ void start_main_screen() {
     set_palette();
     set_default_messages();
 
-    whole_screen(true);
-    hide_mouse();
-    gfx::set_fill_style(gfx::SOLID_FILL, 8);
-    gfx::bar(0, 0, gfx::kWidth - 1, gfx::kHeight - 1);
-    frame_inner_outline = 0;
-    frame_outer_outline = 1;
-    draw_frame(0, 0, 639, 479, 2, 15, 8, gfx::SOLID_FILL, 3, kRaised);
-    show_mouse();
-
-    draw_logo_file(kLogo1, 490, 13);
-    draw_logo_file(kLogo2, 526, 13);
-    draw_desktop();
+    draw_main_ground();
     show_mouse();
     set_mouse_range();
     set_arrow_cursor();
