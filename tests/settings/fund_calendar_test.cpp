@@ -7,6 +7,7 @@
 #include <string>
 
 #include "settings/fund.h"
+#include "settings/fund_fixture.h"
 #include "support/test_support.h"
 #include "ui/state.h"
 
@@ -14,33 +15,10 @@ using testing_support::ProgramDirTest;
 
 namespace {
 
-void select_period(int year, int month) {
-    year_list[0] = static_cast<std::int16_t>(year);
-    year_count = 1;
-    selected_year_index = 0;
-    month_list[0] = static_cast<std::int16_t>(month);
-    month_count = month > 0 ? 1 : 0;
-    selected_month_index = month > 0 ? 0 : -1;
-}
+using fund_fixture::select_nothing;
+using fund_fixture::select_period;
 
-void select_nothing() {
-    year_count = month_count = 0;
-    selected_year_index = selected_month_index = -1;
-}
-
-class CalendarTest : public ProgramDirTest {
-protected:
-    void SetUp() override {
-        ProgramDirTest::SetUp();
-        fund_calendar = fund_calendar_record{};
-        select_nothing();
-    }
-    void TearDown() override {
-        select_nothing();
-        fund_calendar = fund_calendar_record{};
-        ProgramDirTest::TearDown();
-    }
-};
+class CalendarTest : public fund_fixture::FundCalendarTest {};
 
 // 0 Sunday .. 6 Saturday of the real calendar.
 int real_weekday(int y, int m, int d) {

@@ -10,6 +10,7 @@
 
 #include "platform/dosfs.h"
 #include "settings/fund.h"
+#include "settings/fund_fixture.h"
 #include "support/test_support.h"
 #include "ui/state.h"
 
@@ -52,32 +53,11 @@ Bytes hand_svatky() {
     return b;
 }
 
-void select_period(int year, int month) {
-    year_list[0] = static_cast<std::int16_t>(year);
-    year_count = 1;
-    selected_year_index = 0;
-    month_list[0] = static_cast<std::int16_t>(month);
-    month_count = month > 0 ? 1 : 0;
-    selected_month_index = month > 0 ? 0 : -1;
-}
+using fund_fixture::select_nothing;
+using fund_fixture::select_period;
 
-void select_nothing() {
-    year_count = month_count = 0;
-    selected_year_index = selected_month_index = -1;
-}
-
-class FundTest : public ProgramDirTest {
+class FundTest : public fund_fixture::FundCalendarTest {
 protected:
-    void SetUp() override {
-        ProgramDirTest::SetUp();
-        fund_calendar = fund_calendar_record{};
-        select_nothing();
-    }
-    void TearDown() override {
-        select_nothing();
-        fund_calendar = fund_calendar_record{};
-        ProgramDirTest::TearDown();
-    }
     void write_year(int year, const Bytes& fpd, const Bytes& fpd5, const Bytes& svatky) {
         const std::string y = std::to_string(year);
         std::filesystem::create_directories(path(y));
