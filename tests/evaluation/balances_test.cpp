@@ -220,7 +220,7 @@ TEST_F(EvalTest, MonthAcrossAWeekendAndAHoliday) {
     EXPECT_EQ(code_sums[LEAVE - 1], 60);
     EXPECT_EQ(code_sums[15], 2220);
     for (int k = 0; k < kCodeSums; ++k) {
-        if (k != LEAVE - 1 && k != 15) EXPECT_EQ(code_sums[k], 0) << "slot " << k;
+        if (k != LEAVE - 1 && k != 15) { EXPECT_EQ(code_sums[k], 0) << "slot " << k; }
     }
 }
 

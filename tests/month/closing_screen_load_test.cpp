@@ -85,7 +85,7 @@ TEST_F(ClosingScreenTest, EntryConditionsEndTheScreenBeforeItsLoop) {
         EXPECT_EQ(gfx::get_pixel(200, 300), c.cleared ? 1 : 3);
         EXPECT_EQ(closing_highlight, 0);
         // Without the year's funds no month copy is made.
-        if (*c.remove) EXPECT_FALSE(exists("2026\\12\\GLOBAL.DAT"));
+        if (*c.remove) { EXPECT_FALSE(exists("2026\\12\\GLOBAL.DAT")); }
         testing_support::write_bytes(path("2026/FPD.DAT"), kept);
         testing_support::write_bytes(path("2026/SVATKY.DAT"), kept_hol);
         plat::stop_backend();

@@ -372,8 +372,8 @@ TEST_F(PassageCarryFaults, InsertionAtEveryWrite) {
         [&](std::int16_t result, bool failed) {
             const auto now = all_passages();
             EXPECT_TRUE(now == before || now == after);
-            if (result == 1) EXPECT_TRUE(now == after);
-            if (!failed) EXPECT_TRUE(now == after);
+            if (result == 1) { EXPECT_TRUE(now == after); }
+            if (!failed) { EXPECT_TRUE(now == after); }
         });
     EXPECT_GT(runs, 3) << "the append, the sort and the rebuild all write";
 }

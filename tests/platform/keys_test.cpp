@@ -65,7 +65,7 @@ TEST(KeyNames, EveryPrintableCharacterIsTypedWithItsOwnCharacter) {
         ASSERT_NE(code, 0) << c;
         EXPECT_EQ(code & 0xFF, c);
         // Upper and lower case share the key.
-        if (c >= 'a' && c <= 'z') EXPECT_EQ(code >> 8, key_of_char(static_cast<char>(c - 32)) >> 8);
+        if (c >= 'a' && c <= 'z') { EXPECT_EQ(code >> 8, key_of_char(static_cast<char>(c - 32)) >> 8); }
     }
     EXPECT_EQ(key_of_char('\n'), 0);
     EXPECT_EQ(key_of_char('\x7f'), 0);

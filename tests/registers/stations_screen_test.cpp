@@ -40,8 +40,8 @@ std::vector<std::uint8_t> frame_copy() { return std::vector<std::uint8_t>(gfx::f
 
 void set_station(station_entry* t, int s, const char* name, char existence, const char* address = "01") {
     std::memset(t[s].name, 0, sizeof t[s].name);
-    std::strncpy(t[s].name, name, 29);
-    std::strncpy(t[s].address, address, 2);
+    std::memcpy(t[s].name, name, strnlen(name, 29));
+    std::memcpy(t[s].address, address, strnlen(address, 2));
     t[s].existence = existence;
     t[s].flag1 = 'R';
     t[s].flag3 = 'V';

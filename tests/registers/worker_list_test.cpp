@@ -16,8 +16,8 @@ worker_entry worker(int ordinal, const char* first, const char* surname, std::in
     worker_entry w = empty_worker_entry(static_cast<std::int16_t>(ordinal));
     std::memset(w.first_name, 0, sizeof w.first_name);
     std::memset(w.surname, 0, sizeof w.surname);
-    std::strncpy(w.first_name, first, kFirstNameLen - 1);
-    std::strncpy(w.surname, surname, kSurnameLen - 1);
+    std::memcpy(w.first_name, first, strnlen(first, kFirstNameLen - 1));
+    std::memcpy(w.surname, surname, strnlen(surname, kSurnameLen - 1));
     w.personal_number = number;
     w.centre = static_cast<std::uint8_t>(centre);
     w.status = ' ';
@@ -199,7 +199,7 @@ TEST_F(WorkerListTest, RowsInCodeAndMaskView) {
         const int x = 400 + 8 * (j + j / 4);
         const char* mark = j == 0 || j == 15 ? "X" : "-";
         EXPECT_TRUE(shows_text(ms, x, 210, x + 7, 223, x, 210, mark, j == 15 ? 4 : 0, 7));
-        if (j > 0 && j % 4 == 0) EXPECT_TRUE(shows_text(ms, x - 8, 210, x - 1, 223, x - 8, 210, "/", 0, 7));
+        if (j > 0 && j % 4 == 0) { EXPECT_TRUE(shows_text(ms, x - 8, 210, x - 1, 223, x - 8, 210, "/", 0, 7)); }
     }
     // Rows without a worker stay empty.
     EXPECT_TRUE(shows_text(cs, 383, 240, 550, 253, 400, 240, "", 0, 7));

@@ -46,7 +46,7 @@ inline void set_code(int code, char kind, char cls, const char* abbrev) {
     e.kind = kind;
     e.excuse_class = cls;
     e.repeat = '-';
-    std::strncpy(e.abbrev, abbrev, 5);
+    std::memcpy(e.abbrev, abbrev, strnlen(abbrev, 5));  // e was cleared above
 }
 
 // One record of the sheet: day, time, code and the values the evaluation

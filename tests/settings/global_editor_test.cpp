@@ -212,7 +212,7 @@ TEST_F(GlobalEditorTest, ChoosingAFundTypeTakesItsFundForTheMonth) {
         EXPECT_EQ(e.set_kind, 'R');
         const int fund = c.month == 0 ? 0 : month_fund_of_type(c.type, 12);
         EXPECT_EQ(e.month_fund, fund);
-        if (c.month) EXPECT_NE(fund, 0);
+        if (c.month) { EXPECT_NE(fund, 0); }
     }
 }
 
@@ -247,8 +247,9 @@ TEST_F(GlobalEditorTest, ShowsTheCentresValues) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(s.at(c.x1 + 2, (c.y1 + c.y2) / 2), 7);
-        if (*c.text)
+        if (*c.text) {
             EXPECT_TRUE(shows_text(px, c.x1 + 1, c.y1 + 1, c.x2 - 1, c.y2 - 1, c.x1 + 10, c.y1 + 2, c.text, 0, 7));
+        }
     }
     EXPECT_TRUE(shows_text(px, 361, 190, 379, 204, 365, 191, "1", 0, 7));
     // The fund box shows the calendar's fund of the type for December.

@@ -201,8 +201,11 @@ TEST_F(ProgramTest, AttendanceCodesEditedThroughTheRegisterMenu) {
     ASSERT_TRUE(plat::read_whole_file("KODYDPC.DAT", after));
     ASSERT_EQ(after.size(), before.size());
     // Only the kind byte of code 2 (part 1, record 1, offset 0) changed.
-    for (std::size_t i = 0; i < after.size(); ++i)
-        if (i != 8) EXPECT_EQ(after[i], before[i]) << i;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (i != 8) {
+            EXPECT_EQ(after[i], before[i]) << i;
+        }
+    }
     const char was = static_cast<char>(before[8]);
     EXPECT_EQ(static_cast<char>(after[8]), was == 'O' ? 'P' : was == 'P' ? '-' : was == '-' ? 'O' : 'P');
 }

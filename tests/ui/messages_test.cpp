@@ -59,7 +59,7 @@ TEST_F(ErrorBox, WidthFollowsTheLongestLineAndStopsAtTheScreenEdge) {
         EXPECT_EQ(s.at(c.right - 4, 246), 12);  // light red face
         EXPECT_EQ(s.at(149, 200), before[200 * gfx::kWidth + 149]);
         EXPECT_EQ(s.at(170, 251), before[251 * gfx::kWidth + 170]);
-        if (c.right < 639) EXPECT_EQ(s.at(c.right + 1, 200), before[200 * gfx::kWidth + c.right + 1]);
+        if (c.right < 639) { EXPECT_EQ(s.at(c.right + 1, 200), before[200 * gfx::kWidth + c.right + 1]); }
         // Whatever the font makes of the lines, nothing is written past the box.
         for (int y = 150; y <= 250; ++y)
             for (int x = c.right + 1; x < gfx::kWidth; ++x)

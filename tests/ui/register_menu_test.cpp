@@ -40,7 +40,7 @@ TEST_F(RegisterMenuTest, HotKeysAreWholeBiosCodes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(menu(std::string("key ") + c.key + "\n"), c.expected);
-        if (c.expected != MENU_CANCELLED) EXPECT_EQ(last_key, 0);
+        if (c.expected != MENU_CANCELLED) { EXPECT_EQ(last_key, 0); }
     }
 }
 
