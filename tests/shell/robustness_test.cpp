@@ -264,9 +264,17 @@ protected:
 
 TEST_F(MonthFileRoads, DamagedMonthFilesEndWithTheScriptNeverASignal) {
     // The month copies (centre records, sums, worked days, settings, DBF
-    // configuration, VEMA files) are made by a first road through November.
-    const testing_support::RunResult first = run_headless(dir_.path(), month_road(11, true));
+    // configuration, VEMA files) are made by a first road through each
+    // month; the running month's road leaves its copies while the script
+    // ends inside the closing screen.
+    const testing_support::RunResult first = run_headless(dir_.path(), month_road(12, false));
     ASSERT_EQ(first.exit_code, 3) << first.err;
+    // The road reaches every screen: the worksheets, the DBF and the VEMA centre file are there.
+    for (const char* made : {"2026/12/ts1.txt", "2026/12/dbf1.dbf", "2026/12/vema01.csv", "2026/12/suma01.DAT"})
+        ASSERT_TRUE(fs::exists(path(made))) << made;
+    const testing_support::RunResult second = run_headless(dir_.path(), month_road(11, true));
+    ASSERT_EQ(second.exit_code, 3) << second.err;
+    ASSERT_TRUE(fs::exists(path("2026/11/s01.DAT")));
     const std::string nov = path("2026/11"), dec = path("2026/12");
     const Tree nov_tree = month_tree(nov), dec_tree = month_tree(dec);
 
@@ -277,15 +285,17 @@ TEST_F(MonthFileRoads, DamagedMonthFilesEndWithTheScriptNeverASignal) {
     };
     const std::vector<Case> cases = {
         {12, "mz122026.dat", kMzRecordSize},
+        {12, "suma01.DAT", kSumaRecSize},
+        {12, "od01.DAT", kOdRecSize},
+        {12, "IDSETY.DAT", kIdsetyRecSize},
+        {12, "GLOBAL.DAT", kGlobalRecSize},
+        {12, "DBF.CFG", kDbfCfgRecSize},
+        {12, "SPRAC.DAT", 1},
+        {12, "vema/vm011.dat", 16},
+        // Outside the running month the centre record file is the month's own.
         {11, "mz112026.dat", kMzRecordSize},
         {11, "s01.DAT", kSxRecordSize},
         {11, "suma01.DAT", kSumaRecSize},
-        {11, "od01.DAT", kOdRecSize},
-        {11, "IDSETY.DAT", kIdsetyRecSize},
-        {11, "GLOBAL.DAT", kGlobalRecSize},
-        {11, "DBF.CFG", kDbfCfgRecSize},
-        {11, "SPRAC.DAT", 1},
-        {11, "vema/vm011.dat", 16},
     };
     // A bounded choice of the forms: each damage class once.
     const std::vector<std::string> chosen = {"empty", "cut inside the second record", "one byte too long", "all 0xFF",
