@@ -44,9 +44,9 @@ Bytes hand_kodyd(int records = kTerminalCodes) {
     return b;
 }
 
-// An attribute file written by hand. Part 1: terminal code i + 1 gets kind
+// An attribute file written by hand. The attribute records: terminal code i + 1 gets kind
 // 'P' for i = 14, else 'O', repeat 'R' for even i, class 'Z', abbreviation
-// "A<i+1>". Part 2: PC code 25 + i with full name "PC kod <25+i>", name
+// "A<i+1>". The PC code records: PC code 25 + i with full name "PC kod <25+i>", name
 // "PC<25+i>", number 25 + i (code 48 stores 0x7FFF), kind 'P' for code 47,
 // abbreviation "ABCDE" (full width) for code 25.
 Bytes hand_kodydpc() {
