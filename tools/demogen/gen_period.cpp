@@ -60,7 +60,7 @@ DEMO_STEP(28, "period") {
         if (year > options.today_year) continue;
         const int last = year < options.today_year ? 12 : options.today_month;
         for (int m = 1; m <= last; ++m) {
-            char rel[16];
+            char rel[32];
             std::snprintf(rel, sizeof rel, "/%04d/%02d", year, m);
             const std::string md = dir + rel;
             demogen::make_dirs(md);
