@@ -32,12 +32,16 @@ void refresh_view() {
         view.cls[i] = c.excuse_class;
         view.number[i] = c.number;
     }
+    // Past what the walks look at the view reads as code 0; only the places
+    // an earlier, longer block filled need setting back.
+    static int filled_to = kLast;
     const code_entry& none = code_of(0);
-    for (int i = looked_at + 1; i <= kLast; ++i) {
+    for (int i = looked_at + 1; i <= filled_to; ++i) {
         view.kind[i] = none.kind;
         view.cls[i] = none.excuse_class;
         view.number[i] = none.number;
     }
+    filled_to = looked_at;
     std::memset(view.weekend, -1, sizeof view.weekend);
     std::memset(view.holiday, -1, sizeof view.holiday);
 }
