@@ -230,7 +230,9 @@ std::string pick_month(int month) { return "key m\nwait 300\nclick 196 " + std::
 std::string month_road(int month, bool reopen) {
     return "wait 300\n" + pick_month(month) + "key z\nwait 500\nkey pgdn\nwait 100\nkey end\nwait 100\nkey esc\nwait 500\n" +
            "key u\nwait 500\n" + (reopen ? "key z\nwait 200\nkey a\nwait 300\n" : "") + "key enter\nwait 500\n" + kUnlock +
-           "key v\nwait 300\nkey esc\nwait 500\n"
+           "key v\nwait 300\nkey esc\nwait 500\n" +
+           // Outside the running month leaving the editor asks whether to save.
+           (reopen ? "key a\nwait 500\n" : "") +
            "key t\nwait 300\nclick 372 277\nwait 300\nkey s\nwait 1000\n"
            "key d\nwait 300\nkey d\nwait 300\nkey s\nwait 1000\n"
            "key d\nwait 300\nkey v\nwait 1000\n";
@@ -274,7 +276,8 @@ TEST_F(MonthFileRoads, DamagedMonthFilesEndWithTheScriptNeverASignal) {
         ASSERT_TRUE(fs::exists(path(made))) << made;
     const testing_support::RunResult second = run_headless(dir_.path(), month_road(11, true));
     ASSERT_EQ(second.exit_code, 3) << second.err;
-    ASSERT_TRUE(fs::exists(path("2026/11/s01.DAT")));
+    for (const char* made : {"2026/11/s01.DAT", "2026/11/ts1.txt", "2026/11/dbf1.dbf"})
+        ASSERT_TRUE(fs::exists(path(made))) << made;
     const std::string nov = path("2026/11"), dec = path("2026/12");
     const Tree nov_tree = month_tree(nov), dec_tree = month_tree(dec);
 
