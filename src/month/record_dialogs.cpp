@@ -274,15 +274,25 @@ std::int16_t edit_record(std::int16_t top, std::int16_t cursor) {
     return 1;
 }
 
-void draw_code_menu_frame() {
-    draw_frame(472, 95, 625, 460, 2, 15, 8, gfx::SOLID_FILL, 7, kRaised);
-    draw_frame(477, 130, 620, 450, 2, 15, 8, gfx::SOLID_FILL, 15, kPressed);
-    fill_box(476, 98, 622, 114, 14);
-    draw_text_styled(485, 103, 0, 1, gfx::DEFAULT_FONT, "NABIDKA KODU");
+namespace {
+
+// The frame of a menu beside the records: a grey box from x1 to x2, its white
+// list, the yellow title band with the title and the key hint under it.
+void draw_side_menu_frame(int x1, int x2, int bottom, const char* title, const char* keys) {
+    draw_frame(static_cast<std::int16_t>(x1), 95, static_cast<std::int16_t>(x2), static_cast<std::int16_t>(bottom), 2,
+               15, 8, gfx::SOLID_FILL, 7, kRaised);
+    draw_frame(static_cast<std::int16_t>(x1 + 5), 130, static_cast<std::int16_t>(x2 - 5), 450, 2, 15, 8,
+               gfx::SOLID_FILL, 15, kPressed);
+    fill_box(x1 + 4, 98, x2 - 3, 114, 14);
+    draw_text_styled(485, 103, 0, 1, gfx::DEFAULT_FONT, title);
     gfx::set_color(0);
-    gfx::line(474, 115, 622, 115);
-    small_text(485, 116, 0, "PgUp, PgDn, Space");
+    gfx::line(x1 + 2, 115, x2 - 3, 115);
+    small_text(485, 116, 0, keys);
 }
+
+}  // namespace
+
+void draw_code_menu_frame() { draw_side_menu_frame(472, 625, 460, "NABIDKA KODU", "PgUp, PgDn, Space"); }
 
 void draw_code_menu(std::int16_t first, std::int16_t selected) {
     first = first >= 24 ? 24 : 0;
@@ -352,15 +362,7 @@ std::int16_t choose_code(std::int16_t top, std::int16_t cursor) {
     }
 }
 
-void draw_station_menu_frame() {
-    draw_frame(475, 95, 615, 455, 2, 15, 8, gfx::SOLID_FILL, 7, kRaised);
-    draw_frame(480, 130, 610, 450, 2, 15, 8, gfx::SOLID_FILL, 15, kPressed);
-    fill_box(479, 98, 612, 114, 14);
-    draw_text_styled(485, 103, 0, 1, gfx::DEFAULT_FONT, "NABIDKA STANOVIST");
-    gfx::set_color(0);
-    gfx::line(477, 115, 612, 115);
-    small_text(485, 116, 0, "INS");
-}
+void draw_station_menu_frame() { draw_side_menu_frame(475, 615, 455, "NABIDKA STANOVIST", "INS"); }
 
 void draw_station_menu(std::int16_t selected) {
     std::memset(station_table[16].name, 0, sizeof station_table[16].name);
