@@ -11,58 +11,19 @@
 #include "platform/gfx.h"
 #include "platform/input.h"
 #include "shell/main_screen.h"
+#include "main_loop_fixture.h"
 #include "support/test_support.h"
 #include "ui/poll.h"
 #include "ui/state.h"
 
 namespace {
 
-using testing_support::ProgramDirTest;
+using main_loop_test::ScriptEnded;
 
-struct ScriptEnded : std::runtime_error {
-    ScriptEnded() : std::runtime_error("script ended") {}
-};
-
-class MainLoopTest : public ProgramDirTest {
+class MainLoopTest : public main_loop_test::MainLoopFixture {
 protected:
-    void SetUp() override {
-        ProgramDirTest::SetUp();
-        generate();
-        set_main_action_observer([this](const char* a) { actions.push_back(a); });
-    }
-    void TearDown() override {
-        set_main_action_observer(nullptr);
-        plat::stop_backend();
-        plat::set_script_end_handler(nullptr);
-        plat::set_real_clock();
-        hint_shown = 0;
-        for (hint_spot& s : hint_table) s.shown = 0;
-        ProgramDirTest::TearDown();
-    }
-    // Start-up, then main-loop passes until the program ends (true) or the
-    // script is used up (false).
-    void start(const std::string& script) {
-        plat::set_virtual_clock(plat::DateTime{2026, 12, 27, 10, 0, 0, 0, 0});
-        plat::set_script_end_handler([] { throw ScriptEnded(); });
-        plat::start_headless(script);
-        data_source = 55;
-        month_scope = 0;
-        last_key = 0;
-        mouse_buttons = 0;
-        init_graphics();
-        start_main_screen();
-        actions.clear();
-    }
-    bool run() {
-        try {
-            while (main_loop_pass() != 0) {
-            }
-            return true;
-        } catch (const ScriptEnded&) {
-            return false;
-        }
-    }
-    std::vector<std::string> actions;
+    void start(const std::string& script) { start_program(script); }
+    bool run() { return run_main_loop_passes(); }
 };
 
 TEST_F(MainLoopTest, KeysAreWholeBiosCodes) {

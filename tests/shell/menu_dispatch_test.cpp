@@ -13,6 +13,7 @@
 #include "platform/gfx.h"
 #include "platform/input.h"
 #include "shell/main_screen.h"
+#include "main_loop_fixture.h"
 #include "support/test_support.h"
 #include "ui/password.h"
 #include "ui/poll.h"
@@ -20,12 +21,9 @@
 
 namespace {
 
-using testing_support::ProgramDirTest;
 using testing_support::Snapshot;
 
-struct ScriptEnded : std::runtime_error {
-    ScriptEnded() : std::runtime_error("script ended") {}
-};
+using main_loop_test::ScriptEnded;
 
 std::string click_code(const std::string& digits) {
     std::string s;
@@ -44,48 +42,18 @@ int drawn_in_work_area(const Snapshot& s) {
     return n;
 }
 
-class MenuDispatchTest : public ProgramDirTest {
+class MenuDispatchTest : public main_loop_test::MainLoopFixture {
 protected:
-    void SetUp() override {
-        ProgramDirTest::SetUp();
-        generate();
-        set_main_action_observer([this](const char* a) { actions.push_back(a); });
-    }
-    void TearDown() override {
-        set_main_action_observer(nullptr);
-        plat::stop_backend();
-        plat::set_script_end_handler(nullptr);
-        plat::set_real_clock();
-        hint_shown = 0;
-        for (hint_spot& s : hint_table) s.shown = 0;
-        ProgramDirTest::TearDown();
-    }
     // Start-up, then the main loop until the script is used up.
     void run(const std::string& script) {
-        plat::stop_backend();
-        plat::set_virtual_clock(plat::DateTime{2026, 12, 27, 10, 0, 0, 0, 0});
-        plat::set_script_end_handler([] { throw ScriptEnded(); });
-        plat::start_headless(script, dir_.path());
-        data_source = 55;
-        month_scope = 0;
-        last_key = 0;
-        mouse_buttons = 0;
-        init_graphics();
-        start_main_screen();
-        actions.clear();
-        try {
-            while (main_loop_pass() != 0) {
-            }
-            ADD_FAILURE() << "the program ended";
-        } catch (const ScriptEnded&) {
-        }
+        start_program(script, dir_.path());
+        if (run_main_loop_passes()) ADD_FAILURE() << "the program ended";
     }
     Snapshot snap(const std::string& name) {
         Snapshot s;
         EXPECT_TRUE(testing_support::read_snapshot(path(name + ".png"), s)) << name;
         return s;
     }
-    std::vector<std::string> actions;
 };
 
 // Pixels of the menu's box that differ between two snapshots.
