@@ -71,12 +71,15 @@ void compute_month_sums(std::int16_t w) {
         const int k = rec(i + 1).code;
         const std::int16_t excused = rec(i).excused;
         if (k >= 1 && k <= kCodeCount) {
-            if (is_interruption_code(static_cast<std::int16_t>(k - 1)) == 1) {
-                code_sums[k - 1] = w16(code_sums[k - 1] + excused);
+            // The two slots of their own go by the code's number, whatever
+            // its excuse class: code 2 counts days (never minutes) and code
+            // 16's slot holds the worked total.
+            if (k == 2) {
+                code_sums[1] = w16(code_sums[1] + 1);  // days of code 2
             } else if (k == 16) {
                 // slot 15 holds the worked total
-            } else if (k == 2) {
-                code_sums[1] = w16(code_sums[1] + 1);  // days of code 2
+            } else if (is_interruption_code(static_cast<std::int16_t>(k - 1)) == 1) {
+                code_sums[k - 1] = w16(code_sums[k - 1] + excused);
             } else {
                 code_sums[k - 1] = w16(code_sums[k - 1] + abs_value(excused));
             }

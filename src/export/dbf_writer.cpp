@@ -279,6 +279,10 @@ std::int16_t write_dbf_record(std::int16_t w) {
     dbf_fields[kMesic].value = static_cast<std::int16_t>(selected_month());
     dbf_fields[kStr].value = current_centre;
     for (int c = 1; c <= kCodeCount; ++c) set_hours_minutes(dbf_code_hours_field(c), code_sums[c - 1]);
+    // Code 2's slot counts days, not minutes: its first field carries the
+    // number of days whole, its second stays 0 (never days read as minutes).
+    dbf_fields[dbf_code_hours_field(2)].value = code_sums[1];
+    dbf_fields[dbf_code_hours_field(2) + 1].value = 0;
     sum_workday_minutes(w);
     sum_saturday_minutes(w);
     sum_sunday_minutes(w);

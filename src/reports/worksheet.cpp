@@ -388,6 +388,9 @@ std::int16_t print_row_absence_z(std::int16_t w) {
     int sum = 0;
     for (int i = 0; i < kCodeCount; ++i) {
         const code_entry& e = code_table_copy[i];
+        // Entry 1 counts days of code 2, not minutes: it has no place in a
+        // sum of minutes (its days stand in the ABSENCE_Z column).
+        if (i == 1) continue;
         if (e.excuse_class == 'Z' && e.kind == 'O' && e.abbrev[0] != 0) sum += code_sums[i];
     }
     Out out;

@@ -97,11 +97,10 @@ TEST_F(EvalTest, WholeDayAbsenceHasNoBalance) {
     EXPECT_EQ(code_sums[15], 0);
     EXPECT_EQ(worker_sums[W].worked_days, 0);
 
-    // The excused class is asked first: a code 2 of class 'Z' sums its
-    // (here zero) excused minutes instead of a day.
+    // Code 2 counts its day whatever its excuse class.
     code_table_copy[DAY_OFF - 1].excuse_class = 'Z';
     evaluate();
-    EXPECT_EQ(code_sums[1], 0);
+    EXPECT_EQ(code_sums[1], 1);
     EXPECT_EQ(month_records[1].balance, 0);
 }
 

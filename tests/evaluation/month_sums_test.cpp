@@ -80,6 +80,37 @@ INSTANTIATE_TEST_SUITE_P(
         CodeSumCase{"multi_night_arrival_counts", raw_multi, {{3, 22, 0, ARR}, {4, 6, 0, LEAVE}}, {{15, 480}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Codes 2 and 16 have slots of their own whatever excuse class the code table
+// gives them: a week of leave (code 2) is five days in slot 1, never minutes,
+// and a code-16 departure adds only to the worked total. The last leave day
+// closes the month, where a class 'Z' code is credited a whole shift.
+TEST_F(EvalTest, NumberedSlotsGoByTheCodeNotItsClass) {
+    take_raw_times(settings());
+    for (const char cls : {'-', 'Z', 'S'}) {
+        SCOPED_TRACE(std::string("class ") + cls);
+        set_code(DAY_OFF, 'O', cls, 2, "Dovolena");
+        set_code(WORKED16, 'O', cls, 16, "Odpracovano");
+        std::vector<P> week;
+        for (int d = 2; d <= 6; ++d) {  // Monday 2 to Friday 6 March
+            week.push_back({d, 6, 0, ARR});
+            week.push_back({d, 6, 0, DAY_OFF});
+        }
+        lay(week);
+        for (auto& slot : code_sums) slot = 99;
+        evaluate();
+        for (int k = 0; k < kCodeSums; ++k) EXPECT_EQ(code_sums[k], k == 1 ? 5 : 0) << "slot " << k;
+
+        for (auto& r : month_records) r = blank();
+        lay({{3, 6, 0, ARR}, {3, 10, 0, WORKED16}});
+        evaluate();
+        EXPECT_EQ(code_sums[15], 240) << "the worked total alone";
+        for (int k = 0; k < kCodeSums; ++k) {
+            if (k != 15) EXPECT_EQ(code_sums[k], 0) << "slot " << k;
+        }
+        for (auto& r : month_records) r = blank();
+    }
+}
+
 // A whole month of long days: the sums wrap in 16 bits as the sums file
 // stores them, and the check value of the sums line stays consistent.
 TEST_F(EvalTest, MonthNearTheLargestValues) {

@@ -254,8 +254,9 @@ TEST_F(DbfWriter, CodeFieldsAndStoredCorrection) {
     begin_dbf_job("c.dbf");
     ASSERT_EQ(write_dbf_record(0), 1);
     EXPECT_EQ(dbf_fields[51].value, -3);
-    EXPECT_EQ(dbf_fields[dbf_code_hours_field(2)].value, 0);
-    EXPECT_EQ(dbf_fields[dbf_code_hours_field(2) + 1].value, 3);
+    // Code 2 counts days: 3 days stand whole in its first field.
+    EXPECT_EQ(dbf_fields[dbf_code_hours_field(2)].value, 3);
+    EXPECT_EQ(dbf_fields[dbf_code_hours_field(2) + 1].value, 0);
     EXPECT_EQ(dbf_fields[dbf_code_hours_field(3)].value, -1);
     EXPECT_EQ(dbf_fields[dbf_code_hours_field(3) + 1].value, -15);
     EXPECT_EQ(dbf_fields[5].value, 12);

@@ -251,8 +251,8 @@ TEST_F(SheetTest, AbsenceColumnsShowEachCodeWithASumOncePerRow) {
     EXPECT_EQ(l[15].substr(0, 60), "Lekar:    1:30   " + blanks(10) + "Odcho:    0:30   " + blanks(16));
     EXPECT_EQ(l[16].substr(0, 60), blanks(60));
     EXPECT_EQ(l[14].substr(60, 10), "Prac.dny: ");
-    // Absence_Z adds the day count of code 2 like minutes.
-    EXPECT_EQ(l[15].substr(60), "Absence_Z:                          = " + std::string("   1:33"));
+    // Absence_Z sums minutes: the 3 days of code 2 are not added to them.
+    EXPECT_EQ(l[15].substr(60), "Absence_Z:                          = " + std::string("   1:30"));
     // Thirteen rows, then the rule.
     EXPECT_EQ(l[26].substr(60), "Korekce salda    : " + blanks(9));
     EXPECT_EQ(l[27], kDash);
