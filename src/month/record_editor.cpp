@@ -136,11 +136,27 @@ struct Editor {
         draw_compact_settings_values(w);
         show_mouse();
     }
+    // The insertion carry replaces the block by the one rebuilt from the
+    // sorted passage file, where the records may stand at other places: the
+    // cursor goes back to the record it was on, found by what makes it a
+    // passage (day, time, code and station), so that a following Delete
+    // removes that passage and no other.
     void after_insert_carry() {
-        if (carry_record_insertion(sx_fd, w) == 1) {
-            evaluate();
-            redraw();
+        const sx_entry was = month_records[cur];
+        if (carry_record_insertion(sx_fd, w) != 1) return;
+        for (int k = 0; k < kMonthRecords; ++k) {
+            const sx_entry& r = month_records[k];
+            if (r.day == was.day && r.hour == was.hour && r.minute == was.minute && r.code == was.code &&
+                r.station == was.station) {
+                cur = static_cast<std::int16_t>(k);
+                break;
+            }
         }
+        if (cur < top) top = cur;
+        if (cur > top + kRows - 1) top = static_cast<std::int16_t>(std::min<int>(cur - (kRows - 1), kLastTop));
+        prev = cur;
+        evaluate();
+        redraw();
     }
 
     void print() {
@@ -255,6 +271,11 @@ struct Editor {
     void close_worker() {
         icon("ico\\mesacuzd.ico", 566, kPressed);
         if (worker_settings[w].close_flag != 'A' && ask_yes_no("CHCETE VYKONAT UZAVERKU ?") == 1) {
+            // The editor does not evaluate on opening: what is saved here
+            // (and carried into the next month) must be the evaluated month,
+            // not the sums as they stood.
+            evaluate();
+            redraw();
             worker_settings[w].close_flag = 'A';
             save_worker_records(static_cast<std::int16_t>(sx_fd), w);
             save_worker_sums(static_cast<std::int16_t>(sums_fd), w);
