@@ -160,11 +160,15 @@ TEST_F(CentreRecords, BlocksInWorkerListOrder) {
     // evaluated, an ordinal outside 1..2016 belongs to no worker.
     const mz_entry bad_code = P(0, 40, 0, 7, 0, 2, 11, 26), big_code = P(0, 40, 200, 7, 0, 2, 11, 26),
                    bad_ordinal = P(0, 0x8028, 15, 7, 0, 2, 11, 26), zero_ordinal = P(0, 0, 15, 7, 0, 2, 11, 26);
-    write_passages(mz, {a1, b1, not_evaluated, bad_code, a2, stranger, big_code, bad_ordinal, other_month, zero_ordinal});
-    workers({40, 12, 7, 40});
+    // The ends of the number range: 1 and 2016 are workers' numbers, 2017 is not.
+    const mz_entry first_no = P(0, 1, 15, 6, 10, 4, 11, 26), last_no = P(0, 2016, 15, 6, 20, 4, 11, 26),
+                   past_last = P(0, 2017, 15, 6, 30, 4, 11, 26);
+    write_passages(mz, {a1, b1, not_evaluated, bad_code, a2, stranger, big_code, bad_ordinal, other_month, zero_ordinal,
+                        first_no, last_no, past_last});
+    workers({40, 12, 7, 40, 1, 2016, 0, 2017});
     ASSERT_EQ(vytv_copy_sx(), 1);
     auto bytes = file_bytes(sx);
-    ASSERT_EQ(bytes.size(), 4u * kSxBlockSize);
+    ASSERT_EQ(bytes.size(), 8u * kSxBlockSize);
     auto want_a = block({a1, a2, other_month});
     EXPECT_TRUE(std::equal(want_a.begin(), want_a.end(), bytes.begin())) << "worker 40";
     auto want_none = block({});
@@ -173,6 +177,20 @@ TEST_F(CentreRecords, BlocksInWorkerListOrder) {
     EXPECT_TRUE(std::equal(want_b.begin(), want_b.end(), bytes.begin() + 2 * kSxBlockSize)) << "worker 7";
     // A number that stands twice in the list gets the passages twice.
     EXPECT_TRUE(std::equal(want_a.begin(), want_a.end(), bytes.begin() + 3 * kSxBlockSize)) << "second 40";
+    const struct {
+        int slot;
+        std::vector<mz_entry> taken;
+        const char* what;
+    } ends[] = {
+        {4, {first_no}, "worker 1"},
+        {5, {last_no}, "worker 2016"},
+        {6, {}, "number 0 takes no passage"},
+        {7, {}, "number 2017 takes no passage"},
+    };
+    for (const auto& e : ends) {
+        auto want = block(e.taken);
+        EXPECT_TRUE(std::equal(want.begin(), want.end(), bytes.begin() + e.slot * kSxBlockSize)) << e.what;
+    }
     EXPECT_TRUE(plat::file_attributes(sx) & plat::ATTR_HIDDEN);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(names_in("2026\\11"), (std::vector<std::string>{"mz112026.dat", "s03.DAT"}));
