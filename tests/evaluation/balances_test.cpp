@@ -36,6 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{3, 6, 0, ARR}, {3, 7, 0, ARR}, {3, 14, 0, LEAVE}, {4, 6, 0, ARR}, {4, 14, 0, LEAVE}}, " EEEEE"},
         MarkCase{"record_0_departure_sets_the_rhythm", {{2, 6, 0, LEAVE}, {2, 22, 0, ARR}, {3, 6, 0, LEAVE}}, "   E"},
         MarkCase{"earlier_than_the_record_before", {{3, 8, 0, ARR}, {3, 7, 0, LEAVE}}, " T"},
+        MarkCase{"same_minute_is_in_order", {{3, 8, 0, ARR}, {3, 8, 0, LEAVE}}, "  "},
         MarkCase{"sequence_error_wins", {{3, 8, 0, ARR}, {3, 7, 0, ARR}}, " E"},
         MarkCase{"next_day_earlier_is_in_order", {{2, 23, 0, ARR}, {3, 6, 0, LEAVE}}, "  "},
         MarkCase{"unknown_codes_read_as_no_kind", {{3, 6, 0, ARR}, {3, 8, 0, 99}, {3, 14, 0, LEAVE}}, " EE"}),
@@ -71,9 +72,22 @@ TEST_F(EvalTest, ShortDayAndAnExcusedInterruption) {
     EXPECT_EQ(s.worked_days, 1);
     EXPECT_EQ(code_sums[DOCTOR - 1], 30);
     EXPECT_EQ(code_sums[15], 480);
+
+    // Gone home two hours early with an early-leave code ('S'): the two
+    // hours stand as negative excused time on the arrival, and the day's
+    // balance is even, not two (or four) hours short.
+    settings() = three_shift_settings();
+    take_raw_times(settings());
+    lay({{3, 6, 0, ARR}, {3, 12, 0, EARLY}, {4, 6, 0, ARR}, {4, 14, 0, LEAVE}});
+    evaluate();
+    expect_records({{1, hm(6, 0), 360, -120, 0, ' '},
+                    {0, hm(12, 0), 360, 0, 0, ' '},
+                    {1, hm(6, 0), 480, 0, 0, ' '},
+                    {0, hm(14, 0), 480, 0, 0, ' '}});
+    EXPECT_EQ(worker_sums[W].balance, 0);
 }
 
-TEST_F(EvalTest, SundayWorkIsBalanceUnlessWeekendsAreWorkingDays) {
+TEST_F(EvalTest, FreeDaysUnlessWeekendsAreWorkingDays) {
     raw_arrivals(settings());
     lay({{8, 6, 0, ARR}, {8, 10, 0, LEAVE}});  // 8 March is a Sunday
     evaluate();
@@ -86,6 +100,37 @@ TEST_F(EvalTest, SundayWorkIsBalanceUnlessWeekendsAreWorkingDays) {
     evaluate();
     expect_records({{1, hm(6, 0), 240, -240, 0, ' '}, {0, hm(10, 0), 240, 0, 240 - 480, ' '}});
     EXPECT_EQ(worker_sums[W].balance, -240);
+
+    // A holiday (Tuesday 10 March) whose departure is missing demands no
+    // shift, whether weekends are working days or not: the month stays even.
+    struct HolidayCase {
+        const char* what;
+        bool multi;
+        char allow_weekend;
+        std::vector<P> holiday_records;
+        int record;  // the holiday's last record
+    } holiday_cases[] = {
+        {"single shift, two arrivals", false, '-', {{10, 6, 0, ARR}, {10, 11, 0, ARR}}, 3},
+        {"single shift, two arrivals, weekends worked", false, 'A', {{10, 6, 0, ARR}, {10, 11, 0, ARR}}, 3},
+        {"three shifts, a lone arrival", true, '-', {{10, 6, 0, ARR}}, 2},
+        {"three shifts, a lone arrival, weekends worked", true, 'A', {{10, 6, 0, ARR}}, 2},
+    };
+    for (const HolidayCase& c : holiday_cases) {
+        SCOPED_TRACE(c.what);
+        settings() = c.multi ? three_shift_settings() : single_shift_settings();
+        take_raw_times(settings());
+        settings().allow_weekend = c.allow_weekend;
+        holiday(10);
+        std::vector<P> month = {{9, 6, 0, ARR}, {9, 14, 0, LEAVE}};
+        month.insert(month.end(), c.holiday_records.begin(), c.holiday_records.end());
+        month.insert(month.end(), {{11, 6, 0, ARR}, {11, 14, 0, LEAVE}});
+        for (auto& r : month_records) r = blank();
+        lay(month);
+        evaluate();
+        EXPECT_EQ(month_records[c.record].worked, 0);
+        EXPECT_EQ(month_records[c.record].balance, 0);
+        EXPECT_EQ(worker_sums[W].balance, 0);
+    }
 }
 
 TEST_F(EvalTest, WholeDayAbsenceHasNoBalance) {
