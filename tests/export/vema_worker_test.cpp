@@ -155,6 +155,10 @@ TEST_F(VemaWorkerFile, SectionsByteForByte) {
          kEmpty + "123456,010326,020326,50,,,0,,,," + N.substr(1) + "123456,040326,040326,50,,,0,,,," +
              N.substr(1) + "123456,050326,060326,50,,,0,,,," + N.substr(1) + "123456,080326,080326,50,,,0,,,," +
              N.substr(1) + "123456,100326,100326,50,,,0,,,," + N.substr(1)},
+        {"code 11: 59 minutes are less than an hour and open a run, 60 minutes open none",
+         {{1, 11, 59}, {2, 11, 0}, {3, 11, 60}},
+         0,
+         kEmpty + "123456,010326,020326,50,,,0,,,," + N.substr(1)},
         {"balance above zero", {}, 65, kEmpty + "*f50\r\n\r\n123456,0,0326,3,1.05,0.00,,,,,,,1,0.00,," + N.substr(1)},
         {"balance of zero", {}, 0, kEmpty},
         {"balance below zero", {}, -30, kEmpty},
