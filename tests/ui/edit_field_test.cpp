@@ -52,6 +52,8 @@ TEST_F(EditField, TextFieldKeys) {
         {"Del takes the letter under the cursor", "abcd", 4, 1, "key right\nkey del\nkey enter", 1, "acd "},
         {"Del on the last place does nothing", "abcd", 4, 1, "key end\nkey del\nkey enter", 1, "abcd"},
         {"Backspace takes the letter before", "abcd", 4, 1, "key end\nkey backspace\ntext x\nkey enter", 1, "abx "},
+        {"Backspace in the middle takes the letter before the cursor", "abcd", 4, 1,
+         "key home\nkey right\nkey right\nkey backspace\nkey enter", 1, "acd "},
         {"Backspace at the start does nothing", "abcd", 4, 1, "key backspace\nkey enter", 1, "abcd"},
         {"End after the last letter", "ab  ", 4, 1, "key end\ntext x\nkey enter", 1, "abx "},
         {"End on a full field: the last place", "abcd", 4, 1, "key end\ntext x\nkey enter", 1, "abcx"},
