@@ -155,6 +155,7 @@ TEST_F(EditorTest, CursorKeysAndRowClicks) {
     struct Case {
         const char* keys;
         int cursor;
+        std::size_t records = 30;
     } cases[] = {
         {"", 0},
         {"key down\nkey down\n", 2},
@@ -164,6 +165,8 @@ TEST_F(EditorTest, CursorKeysAndRowClicks) {
         {"key pgdn\n", 23},
         {"key pgdn\nkey pgdn\n", 23},
         {"key pgdn\nkey pgup\n", 0},
+        // Exactly one page of records: there is no next page to show.
+        {"key pgdn\n", 0, 23},
         {"key up\n", 0},
         {"click 100 176\n", 3},
         {"click 300 176\n", 3},
@@ -172,8 +175,8 @@ TEST_F(EditorTest, CursorKeysAndRowClicks) {
     };
     records_unlocked = 'U';
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.keys);
-        write_month(recs);
+        SCOPED_TRACE(std::string(c.keys) + ", " + std::to_string(c.records) + " records");
+        write_month(std::vector<sx_rec>(recs.begin(), recs.begin() + static_cast<std::ptrdiff_t>(c.records)));
         // Tab on the cursor record types its worked time: the lock mark shows where the cursor was.
         EXPECT_NO_THROW(run(std::string(c.keys) + "key tab\ntext 1:00\nkey enter\nkey esc\nkey esc\nkey n\n"));
         for (int k = 0; k < 30; ++k) ASSERT_EQ(month_records[k].worked_lock, k == c.cursor ? '*' : ' ') << k;
