@@ -29,6 +29,9 @@ TEST(ClosingSumsTexts, HoursAndMinutesWithTheTensOfMinutesFilled) {
         {480, 0, -60, 540, "  8:00", "  0:00", "  -1:00", "   8:00", true},
         // A negative excused time of less than an hour keeps its sign.
         {480, -45, 0, 525, "  8:00", "- 0:45", "   0:00", "   8:45", true},
+        {480, -59, 0, 539, "  8:00", "- 0:59", "   0:00", "   8:59", true},
+        {480, -60, 0, 540, "  8:00", " -1:00", "   0:00", "   9:00", true},
+        {-59, 0, 0, 59, "- 0:59", "  0:00", "   0:00", "   0:59", true},
         {-90, 0, 0, 90, " -1:30", "  0:00", "   0:00", "   1:30", true},
     };
     for (const auto& c : cases) {
