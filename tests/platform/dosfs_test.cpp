@@ -42,7 +42,14 @@ TEST_F(DosFs, HiddenFilesListedOnlyWhenAsked) {
 }
 
 TEST_F(DosFs, ReplaceKeepsOldFileWhenAWriteFails) {
+    // Without extended attributes no file is ever hidden.
+    file_close(file_create("PROBE.DAT", ATTR_HIDDEN));
+    const bool xattrs = file_attributes("PROBE.DAT") & ATTR_HIDDEN;
+    file_delete("PROBE.DAT");
+    auto hidden = [&](const char* name) { return xattrs && (file_attributes(name) & ATTR_HIDDEN) != 0; };
+
     ASSERT_EQ(replace_file("DATA.DAT", {1, 2, 3, 4}, ATTR_HIDDEN), 1);
+    EXPECT_EQ(hidden("DATA.DAT"), xattrs);
     fault_fail_nth_write(1);
     EXPECT_EQ(replace_file("data.dat", {9, 9, 9, 9, 9, 9}, ATTR_HIDDEN), -1);
     EXPECT_EQ(testing_support::read_bytes(path("DATA.DAT")), (std::vector<std::uint8_t>{1, 2, 3, 4}));
@@ -51,6 +58,16 @@ TEST_F(DosFs, ReplaceKeepsOldFileWhenAWriteFails) {
     fault_fail_renames(true);
     EXPECT_EQ(replace_file("DATA.DAT", {7}, ATTR_NORMAL), -1);
     EXPECT_EQ(testing_support::read_bytes(path("DATA.DAT")).size(), 4u);
+    EXPECT_EQ(hidden("DATA.DAT"), xattrs) << "the failed replace kept the old file as it was";
+    fault_reset();
+
+    // The new file carries the attribute it is written with, whatever the
+    // old one had: the program's own files stay hidden across every rewrite.
+    ASSERT_EQ(replace_file("DATA.DAT", {5}, ATTR_NORMAL), 1);
+    EXPECT_FALSE(hidden("DATA.DAT"));
+    ASSERT_EQ(replace_file("DATA.DAT", {6}, ATTR_HIDDEN), 1);
+    EXPECT_EQ(hidden("DATA.DAT"), xattrs);
+    EXPECT_EQ(testing_support::read_bytes(path("DATA.DAT")), (std::vector<std::uint8_t>{6}));
 }
 
 TEST_F(DosFs, ByteLimitCutsWritesLikeAFullDisk) {
