@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <string>
 
 namespace plat {
 
@@ -25,8 +26,25 @@ struct Faults {
     long bytes_written = 0;
     int write_calls = 0;
     bool fail_renames = false;
-    std::vector<std::string> fail_opens;  // host paths
+    std::vector<std::string> fail_opens;    // host paths
+    std::vector<std::string> fail_creates;  // host paths
 } g_faults;
+
+bool create_refused(const std::string& host) {
+    return std::find(g_faults.fail_creates.begin(), g_faults.fail_creates.end(), host) != g_faults.fail_creates.end();
+}
+
+// Every durable replace writes a temporary of its own: the process number
+// and a running count keep two writes (of this instance or of one that was
+// killed and left its temporary behind) from ever sharing a name. It stays
+// in the target's directory so that the final rename cannot cross devices.
+constexpr char kTempSuffix[] = ".$$$";
+unsigned long g_temp_counter = 0;
+
+std::string next_temporary_name(const std::string& target) {
+    return target + "." + std::to_string(static_cast<long>(::getpid())) + "-" + std::to_string(++g_temp_counter) +
+           kTempSuffix;
+}
 
 std::vector<std::string> split_components(const std::string& path) {
     std::vector<std::string> parts;
@@ -146,6 +164,7 @@ std::string host_path(const std::string& path) {
 
 int file_create(const std::string& path, int attr) {
     std::string host = host_path(path);
+    if (create_refused(host)) return -1;
     int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return -1;
     set_hidden(host, (attr & ATTR_HIDDEN) != 0);
@@ -341,11 +360,21 @@ ReplaceWriter::~ReplaceWriter() { abort(); }
 bool ReplaceWriter::open(const std::string& path, int attr) {
     abort();
     target_ = host_path(path);
-    temp_ = target_ + ".$$$";
     attr_ = attr;
     failed_ = false;
-    handle_ = ::open(temp_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (create_refused(target_)) {
+        failed_ = true;
+        return false;
+    }
+    // O_EXCL: a name still on disk (a process number used again after a
+    // kill) is passed over, never written into.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp_ = next_temporary_name(target_);
+        handle_ = ::open(temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (handle_ >= 0 || errno != EEXIST) break;
+    }
     if (handle_ < 0) {
+        temp_.clear();
         failed_ = true;
         return false;
     }
@@ -405,6 +434,54 @@ int replace_file(const std::string& path, const std::vector<std::uint8_t>& data,
     return w.commit() ? 1 : -1;
 }
 
+bool is_replace_temporary(const std::string& name) {
+    // NAME.PID-N.$$$ with both numbers made of digits only.
+    const std::size_t suffix = sizeof kTempSuffix - 1;
+    if (name.size() <= suffix || name.compare(name.size() - suffix, suffix, kTempSuffix) != 0) return false;
+    const std::string stem = name.substr(0, name.size() - suffix);
+    const std::size_t dot = stem.rfind('.');
+    if (dot == std::string::npos || dot == 0) return false;
+    const std::string numbers = stem.substr(dot + 1);
+    const std::size_t dash = numbers.find('-');
+    if (dash == std::string::npos || dash == 0 || dash + 1 == numbers.size()) return false;
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        if (i != dash && !std::isdigit(static_cast<unsigned char>(numbers[i]))) return false;
+    return true;
+}
+
+namespace {
+
+int remove_temporaries_in(const std::string& dir, int depth) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return 0;
+    std::vector<std::string> subdirs;
+    int removed = 0;
+    while (dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        const std::string full = dir == "." ? name : dir + "/" + name;
+        struct stat st;
+        if (::lstat(full.c_str(), &st) != 0) continue;
+        if (S_ISDIR(st.st_mode)) {
+            if (depth > 0) subdirs.push_back(full);
+        } else if (S_ISREG(st.st_mode) && is_replace_temporary(name) && ::unlink(full.c_str()) == 0) {
+            ++removed;
+        }
+    }
+    ::closedir(d);
+    for (const std::string& sub : subdirs) removed += remove_temporaries_in(sub, depth - 1);
+    return removed;
+}
+
+}  // namespace
+
+int remove_stale_temporaries() {
+    // The program directory, its year directories, their month directories
+    // and the folders of those (the VEMA files): every place a file is
+    // rewritten.
+    return remove_temporaries_in(".", 3);
+}
+
 // ---- fault injection ----
 
 void fault_fail_nth_write(int n) { g_faults.fail_nth = n; }
@@ -414,6 +491,7 @@ void fault_limit_bytes(long limit) {
 }
 void fault_fail_renames(bool on) { g_faults.fail_renames = on; }
 void fault_fail_open(const std::string& path) { g_faults.fail_opens.push_back(host_path(path)); }
+void fault_fail_create(const std::string& path) { g_faults.fail_creates.push_back(host_path(path)); }
 void fault_reset() { g_faults = Faults{}; }
 int fault_write_calls() { return g_faults.write_calls; }
 

@@ -117,6 +117,16 @@ private:
     bool failed_ = false;
 };
 
+// True for the name (no directory) of a temporary of the durable replace:
+// "MZ122026.DAT.4711-3.$$$", the name of the file it replaces, the number of
+// the process that wrote it and its running count.
+bool is_replace_temporary(const std::string& name);
+// Removes the temporaries of the durable replace that a killed instance left
+// in the program directory and the directories below it (year, month, VEMA);
+// returns how many. Only while this instance holds the program directory, so
+// that the temporaries of a running instance are never touched.
+int remove_stale_temporaries();
+
 // ---- fault injection (tests) ----
 // The n-th call of file_write from now (1 = the next one) moves only half of
 // its bytes and reports the short count; later writes work again.
@@ -129,6 +139,9 @@ void fault_fail_renames(bool on);
 // Opening this file (any spelling of its name) fails, as for a file that
 // exists but cannot be opened (sharing or access error).
 void fault_fail_open(const std::string& path);
+// Creating this file, or the temporary that replaces it, fails (any spelling),
+// as for a directory without room or write permission.
+void fault_fail_create(const std::string& path);
 void fault_reset();
 // Number of file_write calls since the last fault_reset.
 int fault_write_calls();

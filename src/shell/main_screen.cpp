@@ -12,6 +12,8 @@
 #include "month/closing_state.h"
 #include "month/passage_browser.h"
 #include "platform/clock.h"
+#include "platform/dosfs.h"
+#include "platform/instance.h"
 #include "platform/gfx.h"
 #include "platform/input.h"
 #include "ui/clock_panel.h"
@@ -403,10 +405,28 @@ int run_main_loop() {
 }
 
 int run_program() {
+    // Before anything is drawn or written: a second instance on the same
+    // program directory would interleave its writes with this one's.
+    switch (plat::lock_program_directory()) {
+        case plat::InstanceLock::held: break;
+        case plat::InstanceLock::busy:
+            std::fprintf(stderr,
+                         "dochazka: another instance is already running in this program directory (%s is locked)\n",
+                         plat::kInstanceLockFile);
+            return 1;
+        case plat::InstanceLock::failed:
+            std::fprintf(stderr, "dochazka: cannot open the lock file %s in the program directory\n",
+                         plat::kInstanceLockFile);
+            return 1;
+    }
+    // No other instance runs here, so every temporary of a durable replace
+    // still on disk was left by one that was killed midway.
+    (void)plat::remove_stale_temporaries();
     if (!plat::start_backend_from_environment()) graphics_failure(-2);
     init_graphics();
     start_main_screen();
     int code = run_main_loop();
     plat::stop_backend();
+    plat::unlock_program_directory();
     return code;
 }

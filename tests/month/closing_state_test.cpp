@@ -161,7 +161,7 @@ TEST_F(ClosingStateTest, AFailedWriteKeepsTheFileAndTakesTheTableBack) {
         {"rename refused", [] { plat::fault_fail_renames(true); }, "CHYBA ZAPISU DO SOUBORU", "MALO MISTA NA DISKU",
          "KODYD446"},
         {"file cannot be made",
-         [] { plat::make_directory("2026\\11\\SPRAC.DAT.$$$"); }, "CHYBA VYTVORENI SOUBORU", "MALO MISTA NA DISKU.",
+         [] { plat::fault_fail_create("2026\\11\\SPRAC.DAT"); }, "CHYBA VYTVORENI SOUBORU", "MALO MISTA NA DISKU.",
          "KODYD433"},
     };
     for (const auto& c : cases) {

@@ -134,3 +134,61 @@ TEST_F(DosFs, OpenFaultHitsEverySpellingOfOneFile) {
     EXPECT_GE(h, 0);
     file_close(h);
 }
+
+TEST_F(DosFs, EveryReplaceWritesATemporaryOfItsOwn) {
+    ASSERT_EQ(replace_file("SPRAC.DAT", {1}, ATTR_NORMAL), 1);
+    // Two writes of one file at once (in one instance, or in one that was
+    // killed and one that runs now) never share a temporary.
+    ReplaceWriter a, b;
+    ASSERT_TRUE(a.open("SPRAC.DAT", ATTR_NORMAL));
+    ASSERT_TRUE(b.open("sprac.dat", ATTR_NORMAL));
+    auto temps = find_files("*.$$$", ATTR_HIDDEN);
+    ASSERT_EQ(temps.size(), 2u);
+    EXPECT_NE(temps[0].name, temps[1].name);
+    for (const DirEntry& e : temps) {
+        EXPECT_TRUE(is_replace_temporary(e.name)) << e.name;
+        EXPECT_EQ(e.name.rfind("SPRAC.DAT.", 0), 0u) << "beside its file, under its name: " << e.name;
+    }
+    ASSERT_TRUE(a.write("AA", 2));
+    ASSERT_TRUE(b.write("B", 1));
+    EXPECT_TRUE(a.commit());
+    EXPECT_EQ(testing_support::read_bytes(path("SPRAC.DAT")), (std::vector<std::uint8_t>{'A', 'A'}));
+    EXPECT_TRUE(b.commit());
+    EXPECT_EQ(testing_support::read_bytes(path("SPRAC.DAT")), (std::vector<std::uint8_t>{'B'}));
+    EXPECT_EQ(find_files("*.*", ATTR_HIDDEN).size(), 1u);
+
+    // A name still on disk is passed over, never written into.
+    ReplaceWriter c;
+    ASSERT_TRUE(c.open("SPRAC.DAT", ATTR_NORMAL));
+    const std::string taken = find_files("*.$$$", ATTR_HIDDEN)[0].name;
+    c.abort();
+    testing_support::write_bytes(path(taken), {'x'});
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(replace_file("SPRAC.DAT", {2}, ATTR_NORMAL), 1);
+    EXPECT_EQ(testing_support::read_bytes(path(taken)), (std::vector<std::uint8_t>{'x'}));
+}
+
+TEST_F(DosFs, TemporaryNamesOfTheReplaceAreToldApart) {
+    const struct {
+        const char* name;
+        bool temporary;
+    } cases[] = {
+        {"MZ122026.DAT.4711-3.$$$", true}, {"GLOBAL.DAT.1-1.$$$", true},   {"vm0312.dat.123456-99.$$$", true},
+        {"a.1-1.$$$", true},               {"GLOBAL.DAT.$$$", false},      {"notes.$$$", false},
+        {"x.12-.$$$", false},              {"x.-3.$$$", false},            {"x.1-2-3.$$$", false},
+        {"x.a-1.$$$", false},              {".1-1.$$$", false},            {"GLOBAL.DAT.1-1.$$", false},
+        {"GLOBAL.DAT.1-1.$$$.txt", false}, {"GLOBAL.DAT", false},          {"1-1.$$$", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(is_replace_temporary(c.name), c.temporary) << c.name;
+}
+
+TEST_F(DosFs, CreateFaultRefusesTheFileAndItsReplace) {
+    ASSERT_EQ(replace_file("GLOBAL.DAT", {1, 2}, ATTR_NORMAL), 1);
+    fault_fail_create("global.dat");
+    EXPECT_EQ(file_create("GLOBAL.DAT", ATTR_NORMAL), -1);
+    EXPECT_EQ(replace_file("Global.Dat", {9}, ATTR_NORMAL), -1);
+    EXPECT_EQ(testing_support::read_bytes(path("GLOBAL.DAT")), (std::vector<std::uint8_t>{1, 2}));
+    const int other = file_create("OTHER.DAT", ATTR_NORMAL);
+    EXPECT_GE(other, 0);
+    file_close(other);
+    EXPECT_EQ(find_files("*.$$$", ATTR_HIDDEN).size(), 0u);
+}

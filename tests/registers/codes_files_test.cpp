@@ -393,9 +393,8 @@ TEST_F(CodesTest, FailedWriteKeepsThePreviousFileAndTheEdits) {
         plat::fault_reset();
         if (c.fault == 1) plat::fault_limit_bytes(1000);
         if (c.fault == 2) plat::fault_fail_renames(true);
-        if (c.fault == 3) std::filesystem::create_directory(path("KODYDPC.DAT.$$$"));
+        if (c.fault == 3) plat::fault_fail_create("KODYDPC.DAT");
         write_kodydpc_file();
-        if (c.fault == 3) std::filesystem::remove(path("KODYDPC.DAT.$$$"));
         plat::fault_reset();
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text1, c.text1);

@@ -312,7 +312,7 @@ TEST_F(SheetTest, AFailedWriteKeepsTheOlderFileAndStopsTheSheet) {
     EXPECT_LE(writes, 502) << "the sheet went on after the failure";
     EXPECT_EQ(close_output_job_file(true), 0);
     EXPECT_EQ(testing_support::read_bytes(path("2026/03/t.txt")), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
-    EXPECT_FALSE(plat::file_exists("2026\\03\\t.txt.$$$"));
+    EXPECT_EQ(plat::find_files("2026\\03\\*.$$$", plat::ATTR_HIDDEN).size(), 0u) << "no temporary left behind";
 }
 
 TEST_F(SheetTest, DurationForm) {

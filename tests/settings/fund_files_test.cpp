@@ -265,15 +265,15 @@ TEST_F(FundTest, FailedWritesKeepThePreviousFilesAndTheCalendar) {
     // Files that cannot be created at all.
     plat::fault_reset();
     boxes.clear();
-    std::filesystem::create_directory(path("2026/FPD.DAT.$$$"));
+    plat::fault_fail_create("2026\\FPD.DAT");
     save_fund_files();
-    std::filesystem::remove(path("2026/FPD.DAT.$$$"));
-    std::filesystem::create_directory(path("2026/FPD5.DAT.$$$"));
+    plat::fault_reset();
+    plat::fault_fail_create("2026\\FPD5.DAT");
     save_fund_files();
-    std::filesystem::remove(path("2026/FPD5.DAT.$$$"));
-    std::filesystem::create_directory(path("2026/SVATKY.DAT.$$$"));
+    plat::fault_reset();
+    plat::fault_fail_create("2026\\SVATKY.DAT");
     save_holiday_file();
-    std::filesystem::remove(path("2026/SVATKY.DAT.$$$"));
+    plat::fault_reset();
     ASSERT_EQ(boxes.size(), 3u);
     expect_box(0, "Chyba vytvoreni souboru", "fondu pracovni doby.", "ASI MALO MISTA NA DISKU", "FPD105");
     expect_box(1, "Chyba vytvoreni souboru", "alter. fondu pracovni doby.", "ASI MALO MISTA NA DISKU", "FPD106");

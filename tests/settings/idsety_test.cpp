@@ -293,10 +293,10 @@ TEST_F(IdsetyFile, CreateMonthFileWritesDefaults) {
     EXPECT_EQ(boxes[0].func, "IDSETY277");
     EXPECT_FALSE(plat::file_exists("2026\\08\\IDSETY.DAT"));
 
-    // The file cannot be made (its temporary's name is taken): the box, and
-    // the settings in memory are the defaults.
+    // The file cannot be made: the box, and the settings in memory are the
+    // defaults.
     select_period(2026, 9);
-    plat::make_directory("2026\\09\\IDSETY.DAT.$$$");
+    plat::fault_fail_create("2026\\09\\IDSETY.DAT");
     boxes.clear();
     fill_settings(distinct_settings());
     create_month_idsety_file();

@@ -243,8 +243,8 @@ TEST_F(GlobalFile, FailedWriteKeepsFileAndTable) {
         {"half write", [] { plat::fault_fail_nth_write(1); }, "GLOBAL173", "CHYBA ZAPISU  SOUBORU"},
         {"disk full", [] { plat::fault_limit_bytes(1000); }, "GLOBAL173", "CHYBA ZAPISU  SOUBORU"},
         {"rename", [] { plat::fault_fail_renames(true); }, "GLOBAL173", "CHYBA ZAPISU  SOUBORU"},
-        // The new file cannot be made at all (its temporary's name is taken).
-        {"cannot create", [] { plat::make_directory("GLOBAL.DAT.$$$"); }, "GLOBAL160", "CHYBA VYTVORENI SOUBORU"},
+        // The new file cannot be made at all.
+        {"cannot create", [] { plat::fault_fail_create("GLOBAL.DAT"); }, "GLOBAL160", "CHYBA VYTVORENI SOUBORU"},
     };
     for (const Fault& f : faults) {
         SCOPED_TRACE(f.name);
@@ -254,7 +254,6 @@ TEST_F(GlobalFile, FailedWriteKeepsFileAndTable) {
         f.arm();
         EXPECT_EQ(write_global_file(), -1);
         plat::fault_reset();
-        std::filesystem::remove(path("GLOBAL.DAT.$$$"));
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].func, f.func);
         EXPECT_EQ(boxes[0].text1, f.text1);

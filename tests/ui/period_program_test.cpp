@@ -56,8 +56,10 @@ TEST_F(PeriodProgramTest, WithoutTodaysYearNothingIsSelectedOrWritten) {
     std::vector<std::string> after = listing();
     std::erase_if(after, [](const std::string& n) { return n.find(".test-") != std::string::npos || n.find("s.png") != std::string::npos; });
     // Start-up makes the program directory's DBF field configuration when it
-    // is missing, whatever the period; nothing else is written.
+    // is missing, whatever the period, and the instance lock file; nothing
+    // else is written.
     std::vector<std::string> expected = before;
+    std::erase(after, "*.*DOCHAZKA.LCK:0");
     std::erase(after, "*.*DBF.CFG:4200");
     std::erase(expected, "*.*DBF.CFG:4200");
     EXPECT_EQ(after, expected);
