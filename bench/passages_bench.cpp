@@ -1,6 +1,15 @@
 // Sorting a full month's passage file and building a large centre's record
 // file from it, each against copying the same bytes with the platform's file
 // calls. The counter "x_copy" is the ratio; the target is at most 3.
+//
+// Opening a worker in the running month (the record file built again, the
+// worker's block loaded): "of_tick" is its share of one 50 ms poll tick, the
+// target below 1.
+//
+// The passage browser's list of a whole month (250k passages, and 1M):
+// "x_floor" is its ratio to reading the passage file and writing the list's
+// bytes in large pieces in the same run, the target at most 20; "ms" is the
+// time of one build, the target for 1M below 100.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -13,7 +22,9 @@
 
 #include "demogen/demogen.h"
 #include "month/centre_records.h"
+#include "month/passage_browser.h"
 #include "month/passages.h"
+#include "month/worker_block.h"
 #include "platform/clock.h"
 #include "platform/dosfs.h"
 #include "registers/codes.h"
@@ -84,7 +95,7 @@ Fixture& fixture() {
 
 // Reading `in` and writing `out_bytes` bytes to a new file with the
 // platform's calls, flushed like every durable write.
-double copy_seconds(const std::string& in, long out_bytes) {
+double copy_seconds(const std::string& in, long out_bytes, bool flush = true) {
     static std::vector<std::uint8_t> buf;
     auto t0 = std::chrono::steady_clock::now();
     int h = plat::file_open(in, plat::OpenMode::read);
@@ -98,7 +109,7 @@ double copy_seconds(const std::string& in, long out_bytes) {
         plat::file_write(o, buf.data() + done, piece);
         done += piece;
     }
-    plat::file_flush(o);
+    if (flush) plat::file_flush(o);
     plat::file_close(o);
     double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     plat::file_delete("copy.tmp");
@@ -146,5 +157,55 @@ void BM_BuildCentreRecords(benchmark::State& state) {
     state.counters["x_copy"] = total / copy;
 }
 BENCHMARK(BM_BuildCentreRecords)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The record file built again from the passage file and the worker's block
+// read into the editor, as every opening of a worker in the running month.
+void BM_OpenWorkerRunningMonth(benchmark::State& state) {
+    Fixture& f = fixture();
+    f.restore();
+    sortuj();
+    const std::string sx = centre_record_path(2026, 12, current_centre);
+    double total = 0;
+    for (auto _ : state) {
+        total += seconds([&] {
+            if (vytv_copy_sx() != 1) state.SkipWithError("build failed");
+            const int h = plat::file_open(sx, plat::OpenMode::read_write);
+            load_worker_records(static_cast<std::int16_t>(h), static_cast<std::int16_t>(kCentreWorkers / 2));
+            plat::file_close(h);
+        });
+    }
+    state.counters["of_tick"] = total / static_cast<double>(state.iterations()) / 0.05;
+}
+BENCHMARK(BM_OpenWorkerRunningMonth)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The browser's list with only the centre filter on: the largest list it
+// builds. range(0) is the number of passages in the month's file.
+void BM_BrowserList(benchmark::State& state) {
+    Fixture& f = fixture();
+    std::vector<std::uint8_t> month;
+    while (static_cast<long>(month.size()) < state.range(0) * kMzRecordSize)
+        month.insert(month.end(), f.unsorted.begin(), f.unsorted.end());
+    month.resize(static_cast<std::size_t>(state.range(0)) * kMzRecordSize);
+    plat::replace_file(mz_file_path(2026, 12), month, plat::ATTR_NORMAL);
+    browser_filter = browser_filter_state{};
+    browser_filter.centre = current_centre;
+    double total = 0, floor = 0;
+    for (auto _ : state) {
+        total += seconds([&] {
+            const int mz = open_mz_file(2026, 12);
+            const int list = build_filtered_list(mz, mz_record_count);
+            if (list < 0) state.SkipWithError("list failed");
+            plat::file_close(list);
+            plat::file_close(mz);
+        });
+        state.PauseTiming();
+        floor += copy_seconds(mz_file_path(2026, 12), plat::file_size(kBrowserListFile), false);
+        state.ResumeTiming();
+    }
+    state.counters["listed"] = static_cast<double>(browser_total);
+    state.counters["ms"] = total / static_cast<double>(state.iterations()) * 1e3;
+    state.counters["x_floor"] = total / floor;
+}
+BENCHMARK(BM_BrowserList)->Arg(250000)->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

@@ -243,7 +243,11 @@ std::int16_t vytv_copy_sx() {
                     (kMonthRecords - written) * kSxRecordSize);
         ok = out.write(block);
     }
-    if (!ok || !out.commit()) {
+    // In the running month the file is only a view of the passage file, made
+    // again whenever a worker is opened: it is not forced to the disk, which
+    // would cost the operator more than the whole build. A file built for a
+    // past month stays and takes the corrections, so it is written durably.
+    if (!ok || !(running ? out.commit_rebuilt() : out.commit())) {
         out.abort();
         close_and_fail("CHYBA VYTVORENI SOUBORU", " STREDISKOVYCH ZAZNAMU.", " MALO MISTA NA DISKU.", "OVLSX97");
         return -1;

@@ -1,6 +1,7 @@
 // The passage browser of the selected month.
 #include "month/passage_browser.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -180,50 +181,102 @@ bool name_starts_with_filter(const char* name, const char* filter, int width) {
     return std::strncmp(name, filter, static_cast<std::size_t>(n)) == 0 && std::strlen(name) >= static_cast<std::size_t>(n);
 }
 
-bool passage_passes_filters(const mz_entry& e) {
+namespace {
+
+// Whether the worker at position p of worker_table passes the name filters.
+bool worker_passes_name_filters(int p) {
     const browser_filter_state& f = browser_filter;
-    if (f.ordinal_on && e.ordinal_number != f.ordinal_number) return false;
-    if (f.station_on && e.station != f.station) return false;
-    const int p = browser_worker_position(e.ordinal_number);
-    if (f.surname_on && (p < 0 || !name_starts_with_filter(worker_table[p].surname, f.surname, 16))) return false;
-    if (f.first_name_on && (p < 0 || !name_starts_with_filter(worker_table[p].first_name, f.first_name, 12)))
-        return false;
-    if (f.code_on && e.code != f.code + 1) return false;
-    if (f.day_on && e.day != f.day) return false;
-    return p >= 0;
+    if (f.surname_on && !name_starts_with_filter(worker_table[p].surname, f.surname, 16)) return false;
+    if (f.first_name_on && !name_starts_with_filter(worker_table[p].first_name, f.first_name, 12)) return false;
+    return true;
 }
 
-std::int16_t build_filtered_passages() {
+// The tests that need no worker, in the order the filters are listed.
+bool passage_passes_own_filters(std::uint16_t ordinal, std::uint8_t station, std::uint8_t code, std::uint8_t day) {
+    const browser_filter_state& f = browser_filter;
+    if (f.ordinal_on && ordinal != f.ordinal_number) return false;
+    if (f.station_on && station != f.station) return false;
+    if (f.code_on && code != f.code + 1) return false;
+    if (f.day_on && day != f.day) return false;
+    return true;
+}
+
+// For each ordinal number a passage can carry, whether a passage of that
+// number belongs to a worker of worker_table (his first position) who passes
+// the name filters. Made once per build of the list: the filters and the
+// worker table stand still while the passage file is read.
+void make_worker_pass_table(std::vector<std::uint8_t>& pass) {
+    pass.assign(65536, 0);
+    std::vector<std::uint8_t> seen(65536, 0);
+    for (int i = 0; i < worker_count && i < kWorkerSlots; ++i) {
+        const int o = worker_table[i].ordinal_number;
+        if (o < 0 || seen[static_cast<std::size_t>(o)]) continue;
+        seen[static_cast<std::size_t>(o)] = 1;
+        pass[static_cast<std::size_t>(o)] = worker_passes_name_filters(i) ? 1 : 0;
+    }
+}
+
+}  // namespace
+
+bool passage_passes_filters(const mz_entry& e) {
+    if (!passage_passes_own_filters(e.ordinal_number, e.station, e.code, e.day)) return false;
+    const int p = browser_worker_position(e.ordinal_number);
+    return p >= 0 && worker_passes_name_filters(p);
+}
+
+std::int16_t build_filtered_list(int mz_handle, std::int32_t record_count) {
     browser_total = 0;
     close_handle(g_list_handle);
     int list = plat::file_create(kBrowserListFile, plat::ATTR_NORMAL);
     if (list < 0) return -1;
-    if (g_mz_handle < 0 || plat::file_seek(g_mz_handle, 0, SEEK_SET) < 0) {
+    if (mz_handle < 0 || plat::file_seek(mz_handle, 0, SEEK_SET) < 0) {
         plat::file_close(list);
         return -1;
     }
-    std::uint8_t raw[kMzRecordSize];
-    for (std::int32_t i = 0; i < mz_record_count; ++i) {
-        if (plat::file_read(g_mz_handle, raw, kMzRecordSize) != kMzRecordSize) {
+    static std::vector<std::uint8_t> worker_pass;
+    make_worker_pass_table(worker_pass);
+    // The passage file is read in large pieces and the kept records of each
+    // piece are written at once; a kept record is the passage's 9 bytes as
+    // they stand in the file.
+    constexpr std::int32_t kPiece = 65536;  // records
+    static std::vector<std::uint8_t> in, out;
+    in.resize(static_cast<std::size_t>(kPiece) * kMzRecordSize);
+    out.resize(in.size());
+    for (std::int32_t done = 0; done < record_count;) {
+        const std::int32_t want = std::min(kPiece, record_count - done);
+        const int bytes = want * kMzRecordSize;
+        const int got = plat::file_read(mz_handle, in.data(), bytes);
+        // A short read still keeps the whole records before it.
+        const std::int32_t whole = got > 0 ? got / kMzRecordSize : 0;
+        std::size_t kept = 0;
+        codec::Reader r(in.data(), static_cast<std::size_t>(whole) * kMzRecordSize);
+        for (std::int32_t k = 0; k < whole; ++k) {
+            mz_entry e;
+            decode_mz_rec(r, e);
+            if (!worker_pass[e.ordinal_number] || !passage_passes_own_filters(e.ordinal_number, e.station, e.code, e.day))
+                continue;
+            std::memcpy(out.data() + kept, in.data() + static_cast<std::size_t>(k) * kMzRecordSize, kMzRecordSize);
+            kept += kMzRecordSize;
+        }
+        if (kept > 0 && plat::file_write(list, out.data(), static_cast<int>(kept)) != static_cast<int>(kept)) {
             plat::file_close(list);
             return -1;
         }
-        codec::Reader r(raw, sizeof raw);
-        mz_entry e;
-        decode_mz_rec(r, e);
-        if (!passage_passes_filters(e)) continue;
-        if (plat::file_write(list, raw, kMzRecordSize) != kMzRecordSize) {
+        browser_total += static_cast<std::int32_t>(kept / kMzRecordSize);
+        if (got != bytes) {
             plat::file_close(list);
             return -1;
         }
-        ++browser_total;
+        done += want;
     }
     plat::file_close(list);
-    if (mz_record_count <= 0) return -1;
+    if (record_count <= 0) return -1;
     list = plat::file_open(kBrowserListFile, plat::OpenMode::read_write);
     if (list < 0) return -1;
     return static_cast<std::int16_t>(list);
 }
+
+std::int16_t build_filtered_passages() { return build_filtered_list(g_mz_handle, mz_record_count); }
 
 void draw_mz_counters() {
     hide_mouse();

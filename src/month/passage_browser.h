@@ -47,6 +47,9 @@ void browse_mz_records();
 // (Re)writes "TMP.TMP" from the open passage file and returns its handle,
 // or -1 (no passage at all, or the list cannot be written or reopened).
 std::int16_t build_filtered_passages();
+// The same from an open passage file of record_count records (the browser
+// passes its own file and mz_record_count).
+std::int16_t build_filtered_list(int mz_handle, std::int32_t record_count);
 // One click on a filter box; 1 to go on, -1 to end the browser.
 std::int16_t edit_browser_filter(std::int16_t handle);
 void draw_browser_filter();

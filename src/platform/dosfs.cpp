@@ -388,12 +388,16 @@ bool ReplaceWriter::write(const void* data, int n) {
     return !failed_;
 }
 
-bool ReplaceWriter::commit() {
+bool ReplaceWriter::commit() { return finish(true); }
+
+bool ReplaceWriter::commit_rebuilt() { return finish(false); }
+
+bool ReplaceWriter::finish(bool to_disk) {
     if (handle_ < 0 || failed_) {
         abort();
         return false;
     }
-    bool ok = ::fsync(handle_) == 0;
+    bool ok = !to_disk || ::fsync(handle_) == 0;
     ok = (::close(handle_) == 0) && ok;
     handle_ = -1;
     if (ok) set_hidden(temp_, (attr_ & ATTR_HIDDEN) != 0);
@@ -405,6 +409,7 @@ bool ReplaceWriter::commit() {
         return false;
     }
     temp_.clear();
+    if (!to_disk) return true;
     // Make the rename itself durable.
     std::string dir = target_.find('/') == std::string::npos ? "." : target_.substr(0, target_.find_last_of('/'));
     if (dir.empty()) dir = "/";

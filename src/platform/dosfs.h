@@ -105,11 +105,18 @@ public:
     }
     // Flushes and renames over the target; false (previous file intact) on failure.
     bool commit();
+    // Renames over the target without forcing the bytes to the disk first:
+    // only for a file that is made anew from another file every time it is
+    // used, so a crash can cost nothing that the next use does not rebuild.
+    // A failure still leaves the previous file intact.
+    bool commit_rebuilt();
     void abort();
     bool failed() const { return failed_; }
     int handle() const { return handle_; }
 
 private:
+    bool finish(bool to_disk);
+
     std::string target_;
     std::string temp_;
     int attr_ = 0;

@@ -362,3 +362,48 @@ TEST_F(CentreRecords, FindsThePassageFileWhateverItsCase) {
 }
 
 }  // namespace
+
+namespace {
+
+std::uint64_t fnv(const std::vector<std::uint8_t>& bytes) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (std::uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
+}  // namespace
+
+// A large running month: the file built anew on every opening is fixed by
+// its checksum, taken on the builder that forced every build to the disk.
+// Built over an older file of the month, or again over itself, it is the
+// same, and nothing is left beside it.
+TEST_F(CentreRecords, ALargeRunningMonthKeepsItsBytes) {
+    std::uint32_t seed = 7;
+    auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+    };
+    std::vector<mz_entry> file;
+    for (int i = 0; i < 60000; ++i)
+        file.push_back(P(next(18), next(15) == 0 ? next(65536) : 1 + next(400), next(60), next(24), next(60),
+                         1 + next(31), next(12) == 0 ? 10 : 11, 26));
+    write_passages(mz, file);
+    worker_count = 0;
+    for (int i = 0; i < 150; ++i) {
+        worker_table[worker_count] = worker_entry{};
+        worker_table[worker_count].ordinal_number = static_cast<std::int16_t>(i % 10 == 9 ? 2 * i - 1 : 2 * i + 1);
+        ++worker_count;
+    }
+    set_today(2026, 11, 20);
+    testing_support::write_bytes(path("2026/11/s03.DAT"), std::vector<std::uint8_t>(kSxBlockSize, 7));
+    for (int build = 0; build < 2; ++build) {
+        SCOPED_TRACE(build);
+        ASSERT_EQ(vytv_copy_sx(), 1);
+        const std::vector<std::uint8_t> bytes = file_bytes(sx);
+        ASSERT_EQ(bytes.size(), 150u * kSxBlockSize);
+        EXPECT_EQ(fnv(bytes), 0x841133c8f13a3f58ull);
+        EXPECT_TRUE(plat::file_attributes(sx) & plat::ATTR_HIDDEN);
+        EXPECT_EQ(names_in("2026\\11"), (std::vector<std::string>{"mz112026.dat", "s03.DAT"}));
+    }
+    EXPECT_TRUE(boxes.empty());
+}

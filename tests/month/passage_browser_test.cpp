@@ -390,3 +390,113 @@ TEST_F(BrowserScreen, RowsShowTheStationNumberAndTheCodesShortName) {
 }
 
 }  // namespace
+
+// ---- the list of a large month ----
+
+// A month far larger than one read of the builder, with workers of the
+// centre, workers of no centre and numbers no worker has; the list file of
+// each filter setting is fixed by its checksum, taken on the list builder
+// that read and wrote one passage at a time.
+class BrowserLargeList : public testing_support::ProgramDirTest {
+protected:
+    void SetUp() override {
+        ProgramDirTest::SetUp();
+        reset_filters();
+        for (worker_entry& w : worker_table) w = empty_worker_entry(0);
+        const char* surnames[] = {"NOVAK", "NOVOTNY", "Novakova", "DVORAK", "NOVAK ML", "SVOBODA"};
+        const char* first[] = {"Jan", "Petr", "Eva", "Jana", "Pavel"};
+        worker_count = 0;
+        for (int i = 0; i < 300; ++i) {
+            // Every fifth worker's number comes twice: the first position counts.
+            const int ordinal = i % 5 == 4 ? 7 * (i - 1) + 1 : 7 * i + 1;
+            worker_table[worker_count++] = W(ordinal, 1, first[i % 5], surnames[i % 6], 1000 + i);
+        }
+        std::uint32_t seed = 2026;
+        auto next = [&seed](int n) {
+            seed = seed * 1103515245u + 12345u;
+            return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+        };
+        for (int i = 0; i < kPassages; ++i) {
+            mz_entry e = P(next(18), next(10) == 0 ? next(65536) : 1 + next(2200), next(50), 1 + next(31), next(24),
+                           next(60));
+            e.month = static_cast<std::uint8_t>(next(20) == 0 ? 11 : 12);
+            month.push_back(e);
+        }
+        testing_support::write_bytes(path("mz.dat"), encode_mz_records(month));
+    }
+    void TearDown() override {
+        reset_filters();
+        worker_count = 0;
+        ProgramDirTest::TearDown();
+    }
+    // Builds the list over the whole month; its handle is closed again.
+    std::int16_t build(std::int32_t count) {
+        const int mz = plat::file_open("mz.dat", plat::OpenMode::read);
+        const std::int16_t list = build_filtered_list(mz, count);
+        if (list >= 0) plat::file_close(list);
+        plat::file_close(mz);
+        return list;
+    }
+    static std::uint64_t fnv(const std::vector<std::uint8_t>& bytes) {
+        std::uint64_t h = 1469598103934665603ull;
+        for (std::uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+        return h;
+    }
+    static constexpr int kPassages = 150000;
+    std::vector<mz_entry> month;
+};
+
+TEST_F(BrowserLargeList, EachFilterGivesTheSameListFile) {
+    struct Case {
+        const char* what;
+        void (*set)(browser_filter_state&);
+        std::int32_t total;
+        std::uint64_t checksum;
+    } cases[] = {
+        {"centre only", [](browser_filter_state&) {}, 14591, 0x2b1e3d2d2876ebd4ull},
+        {"ordinal", [](browser_filter_state& f) { f.ordinal_on = true, f.ordinal_number = 71; }, 53, 0x08185556041ef51aull},
+        {"station", [](browser_filter_state& f) { f.station_on = true, f.station = 3; }, 809, 0xccd68866836209fcull},
+        {"code", [](browser_filter_state& f) { f.code_on = true, f.code = 15; }, 283, 0x9148e8d977598f6aull},
+        {"day", [](browser_filter_state& f) { f.day_on = true, f.day = 31; }, 459, 0x70b00303e6eff088ull},
+        {"surname NOV", [](browser_filter_state& f) { f.surname_on = true, std::memcpy(f.surname, "NOV             ", 16); },
+         7284, 0xf2984ef75f87a4b0ull},
+        {"surname NOVAK ML", [](browser_filter_state& f) {
+             f.surname_on = true, std::memcpy(f.surname, "NOVAK ML        ", 16);
+         },
+         4808, 0x4fffb4596fa8af01ull},
+        {"first name Ja", [](browser_filter_state& f) {
+             f.first_name_on = true, std::memcpy(f.first_name, "Ja          ", 12);
+         },
+         7315, 0xe903070e40ca691aull},
+        {"all at once", [](browser_filter_state& f) {
+             f.station_on = f.code_on = f.surname_on = true;
+             f.station = 2, f.code = 4;
+             std::memcpy(f.surname, "N               ", 16);
+         },
+         15, 0x3ca0eb5d836e633cull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_filters();
+        c.set(browser_filter);
+        ASSERT_GE(build(kPassages), 0);
+        const std::vector<std::uint8_t> list = testing_support::read_bytes(path("TMP.TMP"));
+        EXPECT_EQ(browser_total, c.total);
+        EXPECT_EQ(list.size(), static_cast<std::size_t>(browser_total) * kMzRecordSize);
+        EXPECT_EQ(fnv(list), c.checksum);
+    }
+}
+
+TEST_F(BrowserLargeList, AShortPassageFileKeepsTheRecordsBeforeItsEnd) {
+    ASSERT_GE(build(kPassages), 0);
+    const std::vector<std::uint8_t> whole = testing_support::read_bytes(path("TMP.TMP"));
+    const std::int32_t total = browser_total;
+    // A file that ends before its counted records: the list holds what was
+    // read and the build fails.
+    EXPECT_EQ(build(kPassages + 1), -1);
+    EXPECT_EQ(testing_support::read_bytes(path("TMP.TMP")), whole);
+    EXPECT_EQ(browser_total, total);
+    // No passage at all: an empty list, and the browser does not open.
+    EXPECT_EQ(build(0), -1);
+    EXPECT_TRUE(testing_support::read_bytes(path("TMP.TMP")).empty());
+}

@@ -70,6 +70,41 @@ TEST_F(DosFs, ReplaceKeepsOldFileWhenAWriteFails) {
     EXPECT_EQ(testing_support::read_bytes(path("DATA.DAT")), (std::vector<std::uint8_t>{6}));
 }
 
+// A file rebuilt on every use is not forced to the disk, but still replaces
+// the old one only when it was written whole.
+TEST_F(DosFs, RebuiltFileReplacesOnlyWhenWhole) {
+    ASSERT_EQ(replace_file("S01.DAT", {1, 2, 3, 4}, ATTR_HIDDEN), 1);
+    {
+        ReplaceWriter w;
+        ASSERT_TRUE(w.open("s01.dat", ATTR_HIDDEN));
+        fault_fail_nth_write(1);
+        EXPECT_FALSE(w.write(std::vector<std::uint8_t>{9, 9, 9, 9}));
+        EXPECT_FALSE(w.commit_rebuilt());
+    }
+    fault_reset();
+    EXPECT_EQ(testing_support::read_bytes(path("S01.DAT")), (std::vector<std::uint8_t>{1, 2, 3, 4}));
+    EXPECT_EQ(find_files("*.*", ATTR_HIDDEN).size(), 1u) << "no temporary left behind";
+    {
+        ReplaceWriter w;
+        ASSERT_TRUE(w.open("s01.dat", ATTR_HIDDEN));
+        EXPECT_TRUE(w.write(std::vector<std::uint8_t>{5, 6}));
+        fault_fail_renames(true);
+        EXPECT_FALSE(w.commit_rebuilt());
+        fault_reset();
+    }
+    EXPECT_EQ(testing_support::read_bytes(path("S01.DAT")).size(), 4u);
+    {
+        ReplaceWriter w;
+        ASSERT_TRUE(w.open("s01.dat", ATTR_HIDDEN));
+        EXPECT_TRUE(w.write(std::vector<std::uint8_t>{5, 6}));
+        EXPECT_TRUE(w.commit_rebuilt());
+    }
+    EXPECT_EQ(testing_support::read_bytes(path("S01.DAT")), (std::vector<std::uint8_t>{5, 6}));
+    const auto list = find_files("*.*", ATTR_HIDDEN);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].name, "S01.DAT");
+}
+
 TEST_F(DosFs, ByteLimitCutsWritesLikeAFullDisk) {
     int h = file_create("A.DAT", ATTR_NORMAL);
     fault_limit_bytes(5);
