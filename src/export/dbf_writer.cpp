@@ -1,6 +1,7 @@
 // The DBF export file: header, field descriptors, one record per worker.
 #include "export/dbf_writer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -20,6 +21,7 @@
 namespace {
 
 std::uint32_t g_records = 0;
+std::vector<dbf_overflow> g_overflows;
 
 // Field indexes of the fixed part of the table.
 constexpr int kRok = 0, kMesic = 1, kEvc = 2, kMeno = 3, kPrijmeni = 4, kStr = 5;
@@ -98,10 +100,17 @@ void sum_weekend_day(std::int16_t w, int first_field, DayKind kind) {
 
 // ---- texts ----
 
+bool dbf_number_fits(long value, int length) {
+    return static_cast<int>(std::to_string(value).size()) <= length;
+}
+
 std::string dbf_number_text(long value, int length) {
     if (length <= 0) return "";
+    // Cutting the text would write another number (-40 as "-4", 1092 as
+    // "109"); a field of '*' is what readers take for a number that did not
+    // fit.
+    if (!dbf_number_fits(value, length)) return std::string(static_cast<std::size_t>(length), '*');
     std::string digits = std::to_string(value);
-    if (static_cast<int>(digits.size()) >= length) return digits.substr(0, static_cast<std::size_t>(length));
     return std::string(static_cast<std::size_t>(length) - digits.size(), ' ') + digits;
 }
 
@@ -207,7 +216,9 @@ std::string dbf_header_bytes(std::uint32_t records) {
     w.u32(records);
     w.u16(static_cast<std::uint16_t>(32 * n + 34));
     w.u16(static_cast<std::uint16_t>(record_length));
-    w.zeros(20);
+    w.zeros(17);
+    w.u8(kDbfLanguageDriver);
+    w.zeros(2);
     for (const dbf_field& f : dbf_fields) {
         if (f.flag != 'X') continue;
         char name[11] = {};
@@ -224,22 +235,55 @@ std::string dbf_header_bytes(std::uint32_t records) {
     return std::string(out.begin(), out.end());
 }
 
-std::string dbf_record_bytes(std::int16_t w) {
+std::string dbf_record_bytes(std::int16_t w, std::vector<int>* overflowed) {
     std::string out = " ";
     const worker_entry& worker = worker_table[valid_worker(w) ? w : 0];
+    auto number = [&](int i, long value, int width) {
+        if (overflowed && width > 0 && !dbf_number_fits(value, width)) overflowed->push_back(i);
+        out += dbf_number_text(value, width);
+    };
     for (int i = 0; i < kDbfFieldCount; ++i) {
         const dbf_field& f = dbf_fields[i];
         if (f.flag != 'X') continue;
         const int width = field_width(f);
         switch (i) {
-            case kEvc: out += dbf_number_text(worker.personal_number, width); break;
+            case kEvc: number(i, worker.personal_number, width); break;
             case kMeno: out += dbf_text_field(worker_first_name(worker), width); break;
             case kPrijmeni: out += dbf_text_field(worker_surname(worker), width); break;
             case kDbfKodpField: out += dbf_text_field(dbf_personal_code_text(worker.personal_code), width); break;
-            default: out += dbf_number_text(f.value, width); break;
+            default: number(i, f.value, width); break;
         }
     }
     return out;
+}
+
+std::string dbf_field_descriptor_name(int index) {
+    if (index < 0 || index >= kDbfFieldCount) return "";
+    return std::string(dbf_fields[index].name, strnlen(dbf_fields[index].name, 10));
+}
+
+std::string dbf_overflow_summary(const std::vector<dbf_overflow>& overflows, std::size_t width, std::string& fields,
+                                 std::string& workers) {
+    // Each list takes what fits of its line, keeping room for the count of
+    // the names it has to leave out.
+    auto fill = [width](std::string line, const std::vector<std::string>& items) {
+        for (std::size_t k = 0; k < items.size(); ++k) {
+            const std::size_t rest = items.size() - k - 1;
+            const std::string tail = rest > 0 ? " +" + std::to_string(rest) : "";
+            if (line.size() + 1 + items[k].size() + tail.size() > width) return line + " +" + std::to_string(items.size() - k);
+            line += " " + items[k];
+        }
+        return line;
+    };
+    std::vector<std::string> names, numbers;
+    for (const dbf_overflow& o : overflows) {
+        numbers.push_back(std::to_string(o.personal_number));
+        for (const std::string& f : o.fields)
+            if (std::find(names.begin(), names.end(), f) == names.end()) names.push_back(f);
+    }
+    fields = fill("POLE:", names);
+    workers = fill("EV.C.:", numbers);
+    return "CISLA NEVESLA DO POLI (*): " + std::to_string(overflows.size()) + " PRAC.";
 }
 
 // ---- the job ----
@@ -250,7 +294,10 @@ void begin_dbf_job(const std::string& file_name) {
     std::memset(output_control.file_name, 0, sizeof output_control.file_name);
     std::strncpy(output_control.file_name, file_name.c_str(), kJobFileNameLen);
     g_records = 0;
+    g_overflows.clear();
 }
+
+const std::vector<dbf_overflow>& dbf_job_overflows() { return g_overflows; }
 
 bool dbf_job_open() { return output_control.fd >= 0 && output_job_file_open(); }
 std::uint32_t dbf_job_records() { return g_records; }
@@ -295,7 +342,15 @@ std::int16_t write_dbf_record(std::int16_t w) {
     set_dbf_transfer_from_previous(w);
     set_dbf_transfer_to_next(w);
 
-    if (!write_all(dbf_record_bytes(w))) return fail_job();
+    std::vector<int> overflowed;
+    if (!write_all(dbf_record_bytes(w, &overflowed))) return fail_job();
+    if (!overflowed.empty()) {
+        dbf_overflow o;
+        o.centre = current_centre;
+        o.personal_number = worker_table[w].personal_number;
+        for (int i : overflowed) o.fields.push_back(dbf_field_descriptor_name(i));
+        g_overflows.push_back(std::move(o));
+    }
     // The record count in the header, then on at the end of the file.
     ++g_records;
     std::vector<std::uint8_t> count;

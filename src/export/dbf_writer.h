@@ -5,8 +5,9 @@
 //
 // Header: 0x03; the fixed date bytes 0x62 0x0A 0x1C; the record count (u32);
 // the header length 32 * n + 34 (u16) and the record length 1 + the sum of
-// the field lengths (u16), n being the number of fields flagged 'X'; 20 zero
-// bytes. Descriptor: the name (at most 10 characters, zero-filled to 11), the
+// the field lengths (u16), n being the number of fields flagged 'X'; zero
+// bytes up to 31, except byte 29, the language driver that names the code
+// page of the texts. Descriptor: the name (at most 10 characters, zero-filled to 11), the
 // type, 4 zero bytes, the length and decimals (low bytes), 14 zero bytes.
 //
 // The job's file lives in the selected month directory under the job's bare
@@ -18,6 +19,14 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+// The language driver of the header: code page 437. Names and other texts go
+// into the file as the worker file holds them, and the screens show those
+// bytes through code page 437 (the PC's own character set of the 8 x 8
+// font), so a reader that follows this byte shows the names as the screens
+// do.
+constexpr std::uint8_t kDbfLanguageDriver = 0x01;
 
 // Starts a job: no file is open; the first record creates it under
 // file_name (trailing blanks dropped) in the selected month directory.
@@ -51,11 +60,32 @@ void abort_dbf_file();
 // dbf_fields, with the given record count.
 std::string dbf_header_bytes(std::uint32_t records);
 // The record of the values now in dbf_fields (the blank and every exported
-// field).
-std::string dbf_record_bytes(std::int16_t worker_index);
-// A number right-aligned in length characters, cut to its first length
-// characters when longer.
+// field). The table indexes of the numbers that did not fit their fields are
+// added to overflowed when it is given.
+std::string dbf_record_bytes(std::int16_t worker_index, std::vector<int>* overflowed = nullptr);
+// A number right-aligned in length characters with blanks on the left. A
+// number whose text is longer than the field fills it with '*' (dBASE's mark
+// of a number too wide for its field, which readers show as no value): a
+// cut text would read as another number.
 std::string dbf_number_text(long value, int length);
+bool dbf_number_fits(long value, int length);
+// A field's name as its descriptor holds it (at most 10 characters).
+std::string dbf_field_descriptor_name(int index);
+
+// A worker of the job whose record holds numbers too wide for their fields.
+struct dbf_overflow {
+    std::int16_t centre = 0;
+    std::int32_t personal_number = 0;
+    std::vector<std::string> fields;  // descriptor names, in table order
+};
+// The workers with such numbers among the records written by the job.
+const std::vector<dbf_overflow>& dbf_job_overflows();
+// The three lines that tell the operator about them, each at most width
+// characters: the returned head with the number of workers, the fields
+// ("POLE: pre_dal_h k3m") and the personal numbers ("EV.C.: 110005 120007");
+// a list that does not fit ends with "+n", the number of those left unnamed.
+std::string dbf_overflow_summary(const std::vector<dbf_overflow>& overflows, std::size_t width, std::string& fields,
+                                 std::string& workers);
 // A text left-aligned, cut and blank-filled to length characters.
 std::string dbf_text_field(const std::string& text, int length);
 // " hh-hh-hh-hh-hh-hh-hh-hh" of the 8 bytes of a personal code.

@@ -35,11 +35,19 @@ TEST(DbfTexts, NumbersNamesAndCodes) {
         int length;
         const char* want;
     } nums[] = {
-        {2026, 4, "2026"}, {3, 2, " 3"},     {1234, 3, "123"},     {-1, 4, "  -1"},
-        {-30, 3, "-30"},   {-100, 3, "-10"}, {100000, 7, " 100000"}, {0, 2, " 0"},
+        {2026, 4, "2026"}, {3, 2, " 3"},       {-1, 4, "  -1"},      {-30, 3, "-30"},
+        {100000, 7, " 100000"}, {0, 2, " 0"},  {999, 3, "999"},      {-99, 3, "-99"},
         {5, 0, ""},
+        // Too wide: the whole field is '*', never the first characters
+        // (1234 would read as 123, -100 as -10, -40 minutes as -4).
+        {1234, 3, "***"}, {-100, 3, "***"}, {-40, 2, "**"}, {1092, 3, "***"},
+        {10000000, 7, "*******"}, {-1000, 4, "****"},
     };
-    for (const Num& n : nums) EXPECT_EQ(dbf_number_text(n.value, n.length), n.want) << n.value;
+    for (const Num& n : nums) {
+        EXPECT_EQ(dbf_number_text(n.value, n.length), n.want) << n.value;
+        if (n.length > 0)
+            EXPECT_EQ(dbf_number_fits(n.value, n.length), std::string(n.want).find('*') == std::string::npos) << n.value;
+    }
     EXPECT_EQ(dbf_text_field("JAN", 6), "JAN   ");
     EXPECT_EQ(dbf_text_field("NOVAKOVA", 4), "NOVA");
     EXPECT_EQ(dbf_text_field("", 2), "  ");
@@ -47,6 +55,30 @@ TEST(DbfTexts, NumbersNamesAndCodes) {
     EXPECT_EQ(dbf_personal_code_text(code), " 01-ab-00-ff-10-09-c3-7e");
     const std::uint8_t none[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     EXPECT_EQ(dbf_personal_code_text(none), " ff-ff-ff-ff-ff-ff-ff-ff");
+}
+
+TEST(DbfTexts, OverflowSummaryNamesWhatFitsAndCountsTheRest) {
+    std::vector<dbf_overflow> list = {{1, 110005, {"pre_dal_h", "k3m"}}, {2, 120007, {"k3m", "svat_z_1m"}}};
+    std::string fields, workers;
+    EXPECT_EQ(dbf_overflow_summary(list, 60, fields, workers), "CISLA NEVESLA DO POLI (*): 2 PRAC.");
+    EXPECT_EQ(fields, "POLE: pre_dal_h k3m svat_z_1m");
+    EXPECT_EQ(workers, "EV.C.: 110005 120007");
+    // Narrow lines: as many names as fit with the count of the others.
+    struct Case {
+        std::size_t width;
+        const char* fields;
+        const char* workers;
+    } cases[] = {
+        {20, "POLE: pre_dal_h +2", "EV.C.: 110005 120007"},
+        {19, "POLE: pre_dal_h +2", "EV.C.: 110005 +1"},
+        {10, "POLE: +3", "EV.C.: +2"},
+    };
+    for (const Case& c : cases) {
+        dbf_overflow_summary(list, c.width, fields, workers);
+        EXPECT_EQ(fields, c.fields) << c.width;
+        EXPECT_EQ(workers, c.workers) << c.width;
+        EXPECT_LE(fields.size(), std::max<std::size_t>(c.width, 8));
+    }
 }
 
 class DbfWriter : public DbfDirTest {
@@ -134,8 +166,9 @@ TEST_F(DbfWriter, TwoWorkersByteForByte) {
     EXPECT_EQ(output_control.fd, -1);
 
     const int n = 8, record = 1 + 4 + 7 + 20 + 2 + 4 + 3 + 3 + 24;  // 68
+    // Byte 29: the language driver of code page 437.
     std::string want = std::string("\x03\x62\x0A\x1C", 4) + le32(2) + le16(32 * n + 34) + le16(record) +
-                       std::string(20, '\0');
+                       std::string(17, '\0') + '\x01' + std::string(2, '\0');
     auto descriptor = [](const std::string& name, char type, int length) {
         std::string d = name;
         d.resize(11, '\0');
@@ -146,7 +179,7 @@ TEST_F(DbfWriter, TwoWorkersByteForByte) {
             descriptor("k3h", 'N', 3) + descriptor("kodp", 'C', 24);
     want += std::string("\x0D\x00", 2);
     ASSERT_EQ(want.size(), 32u * n + 34);
-    want += " 2026" + std::string(" 100000") + "JAN" + std::string(17, ' ') + " 3" + "  -1" + "-30" + "-53" +
+    want += " 2026" + std::string(" 100000") + "JAN" + std::string(17, ' ') + " 3" + "  -1" + "-30" + "***" +
             " 01-ab-02-03-04-05-06-07";
     want += " 2026" + std::string("     42") + "EVA" + std::string(17, ' ') + " 3" + "   2" + "  5" + "  8" +
             " ff-ff-ff-ff-ff-ff-ff-ff";
@@ -158,6 +191,11 @@ TEST_F(DbfWriter, TwoWorkersByteForByte) {
     int attr = plat::file_attributes("2026\\03\\dbf3.dbf");
     EXPECT_EQ(attr & plat::ATTR_HIDDEN, 0);
     EXPECT_TRUE(boxes.empty());
+    // The first worker's code field is the job's one overflow.
+    ASSERT_EQ(dbf_job_overflows().size(), 1u);
+    EXPECT_EQ(dbf_job_overflows()[0].personal_number, 100000);
+    EXPECT_EQ(dbf_job_overflows()[0].centre, 3);
+    EXPECT_EQ(dbf_job_overflows()[0].fields, std::vector<std::string>{"k3h"});
 }
 
 TEST_F(DbfWriter, AllFieldsAndNoField) {
@@ -179,7 +217,8 @@ TEST_F(DbfWriter, AllFieldsAndNoField) {
     ASSERT_EQ(write_dbf_record(1), 1);
     finish_dbf_file();
     EXPECT_EQ(file("none.dbf"), std::string("\x03\x62\x0A\x1C", 4) + le32(2) + le16(34) + le16(1) +
-                                    std::string(20, '\0') + std::string("\x0D\x00", 2) + "  \x1A");
+                                    std::string(17, '\0') + '\x01' + std::string(2, '\0') +
+                                    std::string("\x0D\x00", 2) + "  \x1A");
     EXPECT_TRUE(boxes.empty());
 }
 
