@@ -36,6 +36,8 @@ constexpr std::uint16_t KEY_n = 0x316E, KEY_N = 0x314E;
 constexpr std::uint16_t KEY_s = 0x1F73, KEY_S = 0x1F53;
 constexpr std::int16_t kAllCentres = 99;
 constexpr int kLastCentre = 32;
+// Characters of a line of the overflow box: the box stays on the screen.
+constexpr std::size_t kOverflowLineWidth = 60;
 
 bool left_click_in(int x1, int y1, int x2, int y2) {
     return mouse_buttons == 1 && mouse_x >= x1 && mouse_x <= x2 && mouse_y >= y1 && mouse_y <= y2;
@@ -117,9 +119,11 @@ void draw_dialog() {
 }
 
 // Loads what the export of the current centre reads beside its records.
-// false when the centre has no workers.
-bool load_centre_for_export() {
-    if (rdprac() <= 0) return false;
+// The number of the centre's workers, -1 when the worker file cannot be
+// read (the same file serves every centre, so the export ends there).
+int load_centre_for_export() {
+    const int workers = rdprac();
+    if (workers <= 0) return workers;
     if (read_idsety_file() == -1) {
         archmain();
         read_idsety_file();
@@ -129,35 +133,61 @@ bool load_centre_for_export() {
         create_month_sums();
         read_month_sums();
     }
-    return true;
+    return workers;
 }
+
+struct ExportCount {
+    int written = 0;
+    int left_out = 0;  // workers whose records could not be read
+};
 
 // Writes the workers of the tables as loaded; false when a record failed and
 // the export must end.
-bool export_loaded_workers(int& written) {
+bool export_loaded_workers(ExportCount& count) {
+    if (worker_count <= 0) return true;
+    // The centre record file may not be there yet (no worker of the centre
+    // opened since the closing screen was entered).
+    (void)provide_centre_record_file();
     for (std::int16_t j = 0; j < worker_count; ++j) {
-        if (edit_sx(j) != 1) continue;  // its own box; the worker is left out
+        if (edit_sx(j) != 1) {
+            ++count.left_out;
+            continue;
+        }
         if (write_dbf_record(j) == -1) return false;
-        ++written;
+        ++count.written;
     }
     return true;
 }
 
 // Starts the job and writes the records of the scope; the file is left open
 // for its end byte.
-int write_export_records(std::int16_t scope, const std::string& file_name) {
+ExportCount write_export_records(std::int16_t scope, const std::string& file_name) {
     begin_dbf_job(file_name);
-    int written = 0;
+    ExportCount count;
     if (scope == kAllCentres) {
-        // Centre by centre up to the last one, until a centre has no workers.
+        // Every centre that has workers, in centre order: a centre without
+        // workers (one left empty between others too) is passed over.
         for (int c = 1; c <= kLastCentre; ++c) {
             current_centre = static_cast<std::int16_t>(c);
-            if (!load_centre_for_export() || !export_loaded_workers(written)) break;
+            const int workers = load_centre_for_export();
+            if (workers < 0) break;
+            if (workers == 0) continue;
+            if (!export_loaded_workers(count)) break;
         }
     } else {
-        export_loaded_workers(written);
+        export_loaded_workers(count);
     }
-    return written;
+    return count;
+}
+
+// What the operator is told once the file is complete: the workers left out
+// and the numbers that did not fit their fields.
+void report_export_result(const ExportCount& count, bool file_in_place) {
+    report_workers_left_out(count.left_out);
+    if (!file_in_place || dbf_job_overflows().empty()) return;
+    std::string fields, workers;
+    const std::string head = dbf_overflow_summary(dbf_job_overflows(), kOverflowLineWidth, fields, workers);
+    report_error(head, fields, workers, "write_dbf_record()");
 }
 
 void end_export(std::int16_t remembered) {
@@ -192,10 +222,11 @@ void reload_export_centre_tables() {
 
 int run_dbf_export(std::int16_t scope, const std::string& file_name) {
     const std::int16_t remembered = current_centre;
-    int written = write_export_records(scope, file_name);
-    if (finish_dbf_file() != 1) written = 0;
+    const ExportCount count = write_export_records(scope, file_name);
+    const bool in_place = finish_dbf_file() == 1;
+    report_export_result(count, in_place);
     end_export(remembered);
-    return written;
+    return in_place ? count.written : 0;
 }
 
 void draw_dbf_dialog_fields(std::int16_t, std::int16_t, std::int16_t, std::int16_t) {
@@ -300,11 +331,12 @@ void run_dbf_export_dialog(std::int16_t scope_locked, std::int16_t) {
         while (!name.empty() && name.back() == ' ') name.pop_back();
         const std::int16_t remembered = current_centre;
         // The dialog stays on the screen while the workers are written.
-        (void)write_export_records(output_control.scope, name);
+        const ExportCount count = write_export_records(output_control.scope, name);
         hide_mouse();
         restore_area(saved);
         show_mouse();
-        (void)finish_dbf_file();
+        const bool in_place = finish_dbf_file() == 1;
+        report_export_result(count, in_place);
         end_export(remembered);
     } else {
         free_area(saved);

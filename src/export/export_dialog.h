@@ -22,10 +22,10 @@ void draw_dbf_dialog_fields(std::int16_t left, std::int16_t top, std::int16_t ri
 // Default names: "dbf7.dbf", "dbf12.dbf" for the current centre, "dbfxx.dbf"
 // for all centres.
 std::string dbf_default_file_name(std::int16_t scope);
-// Writes the job: scope 0 the workers of the tables as loaded, scope 99 every
-// centre in turn from centre 1 (current_centre changes meanwhile) until a
-// centre without workers. Ends the file, restores current_centre and reloads
-// its tables. Returns the number of records written.
+// Writes the job: scope 0 the workers of the tables as loaded, scope 99 the
+// workers of every centre 1..32 that has any, in centre order
+// (current_centre changes meanwhile). Ends the file, restores current_centre
+// and reloads its tables. Returns the number of records written.
 int run_dbf_export(std::int16_t scope, const std::string& file_name);
 // Reloads the tables of current_centre: global settings, codes and their
 // working copy, workers, individual settings (the month copy made when

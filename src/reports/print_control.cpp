@@ -87,19 +87,28 @@ void wait_for_new_paper() {
     close_notice_box();
 }
 
-void print_run(std::int16_t w, std::int16_t preloaded) {
+// The number of workers whose sheets were left out because their records
+// could not be read.
+int print_run(std::int16_t w, std::int16_t preloaded) {
+    int left_out = 0;
+    // Right after the closing screen is entered no worker has been opened,
+    // so the centre record file may not be there yet.
+    if (preloaded == 0 && worker_count > 0) (void)provide_centre_record_file();
     if (output_control.scope == 0) {
         if (output_control.pause == 1 && output_control.file_name[0] == 0) wait_for_new_paper();
         if (preloaded != 0) (void)print_worksheet(w);
         else if (edit_sx(w) == 1) (void)print_worksheet(w);
+        else ++left_out;
     } else {
         for (std::int16_t j = 0; j < worker_count; ++j) {
             if (output_control.pause == 1 && output_control.file_name[0] == 0) wait_for_new_paper();
             if (edit_sx(j) == 1) (void)print_worksheet(j);
+            else ++left_out;
             if (j != worker_count - 1 && print_char(kFormFeed) != 0) break;
         }
     }
     if (output_control.landscape == 0) (void)print_char(kFormFeed);
+    return left_out;
 }
 
 // A job file that could not be made or written whole is not left behind
@@ -112,6 +121,12 @@ void report_job_file_failure() {
 }
 
 }  // namespace
+
+void report_workers_left_out(int count) {
+    if (count <= 0) return;
+    report_error("NELZE NACIST STREDISKOVE ZAZNAMY", "VYNECHANO PRACOVNIKU: " + std::to_string(count),
+                 "STLACTE LIB. KLAVESU", "edit_sx()");
+}
 
 std::string worker_job_file_name(std::int32_t personal_number) {
     char name[32];
@@ -148,6 +163,15 @@ void draw_print_control_toggles(std::int16_t x, std::int16_t y, std::int16_t, st
     gfx::out_text_xy(x + 145, y + 101, output_control.file_name);
 }
 
+std::int16_t provide_centre_record_file() {
+    const int year = selected_year(), month = selected_month();
+    if (year == 0 || month == 0) return -1;
+    if (plat::file_exists(centre_record_path(year, month, current_centre))) return 1;
+    if (worker_count <= 0) return -1;
+    (void)vytv_copy_sx();  // its own boxes
+    return plat::file_exists(centre_record_path(year, month, current_centre)) ? 1 : -1;
+}
+
 std::int16_t edit_sx(std::int16_t w) {
     const int year = selected_year(), month = selected_month();
     // The file is only read here, so a centre record file that cannot be
@@ -155,8 +179,13 @@ std::int16_t edit_sx(std::int16_t w) {
     const int fd = (year == 0 || month == 0)
                        ? -1
                        : plat::file_open(centre_record_path(year, month, current_centre), plat::OpenMode::read);
-    if (fd < 0) {
-        report_error("CHYBA OTEVRENI SOUBOR", "STREDISKOVYCH ZAZNAMU.", "STLACTE LIB. KLAVESU", "edit_sx()");
+    if (fd < 0) return -1;
+    // A block that the file does not hold whole (a worker added to the list
+    // after the file was built) would read as a month without passages.
+    const std::int16_t slot = worker_slot(w);
+    const long end = plat::file_length(fd);
+    if (slot < 0 || end < (static_cast<long>(slot) + 1) * kSxBlockSize) {
+        plat::file_close(fd);
         return -1;
     }
     load_worker_records(static_cast<std::int16_t>(fd), w);
@@ -250,7 +279,8 @@ void tlactab(std::int16_t locked, std::int16_t w, std::int16_t preloaded) {
     }
 
     start_output_job();
-    if (have_area && start) print_run(w, preloaded);
+    int left_out = 0;
+    if (have_area && start) left_out = print_run(w, preloaded);
 
     if (have_area) {
         while (mouse_show_count > 0) hide_mouse();
@@ -261,7 +291,10 @@ void tlactab(std::int16_t locked, std::int16_t w, std::int16_t preloaded) {
     if (output_control.file_name[0] != 0) close_output_job_file(true);
     output_control.fd = -1;
     set_file_name("");
-    if (have_area && start) report_job_file_failure();
+    if (have_area && start) {
+        report_workers_left_out(left_out);
+        report_job_file_failure();
+    }
     mouse_buttons = 0;
     last_key = 0;
     plat::delay_ms(200);

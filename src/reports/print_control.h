@@ -9,9 +9,19 @@
 // month_records and code_sums already hold his month (printed as they are).
 void tlactab(std::int16_t locked, std::int16_t w, std::int16_t preloaded);
 // Loads worker w's block of the centre record file of the selected month
-// into month_records and his code sums into code_sums; 1, or -1 after the
-// error box when the centre record file cannot be opened.
+// into month_records and his code sums into code_sums; 1, or -1 when the
+// centre record file cannot be opened or does not hold his block whole
+// (month_records and code_sums unchanged). It shows nothing: a run counts the
+// workers left out and tells the operator once (report_workers_left_out).
 std::int16_t edit_sx(std::int16_t w);
+// Before a print or export run reads the centre record file of the selected
+// month and current_centre: a missing file is built from the passage file as
+// opening a worker's records builds it (vytv_copy_sx, with its own boxes); a
+// file that is there is never rebuilt here, as it may hold the operator's
+// corrections. 1 when the file is there, -1 when not.
+std::int16_t provide_centre_record_file();
+// The one box of a run that left out count workers (nothing when 0).
+void report_workers_left_out(int count);
 // Repaints the check boxes and the file name of the dialog whose frame starts
 // at (x, y).
 void draw_print_control_toggles(std::int16_t x, std::int16_t y, std::int16_t x2, std::int16_t y2);

@@ -3,6 +3,8 @@
 // their real loops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -99,18 +101,23 @@ TEST_F(ExportDialog, DefaultNames) {
     }
 }
 
-TEST_F(ExportDialog, AllCentresStopAtTheFirstCentreWithoutWorkers) {
-    EXPECT_EQ(run_dbf_export(99, "dbfxx.dbf"), 25);
+TEST_F(ExportDialog, AllCentresPassOverACentreWithoutWorkers) {
+    // Centre 3 has none; centres 1, 2 and 4 are written in centre order.
+    EXPECT_EQ(run_dbf_export(99, "dbfxx.dbf"), 500);
     std::vector<std::uint8_t> f = month_bytes("dbfxx.dbf");
     ASSERT_GT(f.size(), 4834u);
-    EXPECT_EQ(record_count(f), 25u);
+    EXPECT_EQ(record_count(f), 500u);
     const std::size_t header = f[8] | (f[9] << 8), length = f[10] | (f[11] << 8);
-    EXPECT_EQ(f.size(), header + 25 * length + 1);
+    EXPECT_EQ(f.size(), header + 500 * length + 1);
     // The arrival codes' fields are not exported.
     EXPECT_LT(header, 4834u);
     std::vector<int> want(13, 1);
     want.insert(want.end(), 12, 2);
+    want.insert(want.end(), 475, 4);
     EXPECT_EQ(record_centres(f), want);
+    // Centre 4's record file was made for the export; no file for centre 3.
+    EXPECT_TRUE(plat::file_exists(centre_record_path(2026, 11, 4)));
+    EXPECT_FALSE(plat::file_exists(centre_record_path(2026, 11, 3)));
     // The centre and its tables are back as before.
     EXPECT_EQ(current_centre, 2);
     EXPECT_EQ(worker_count, 12);
@@ -131,14 +138,97 @@ TEST_F(ExportDialog, CurrentCentreAndCentreWithoutWorkers) {
     EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(ExportDialog, WorkerWithoutRecordFileIsLeftOut) {
-    // Centre 1's record file vanishes: every worker shows the load error and
-    // is skipped; centre 2 is still written.
+TEST_F(ExportDialog, AMissingRecordFileIsBuiltAndAnExistingOneKept) {
+    // Centre 1's file is missing (no worker opened yet); centre 2's holds a
+    // correction: the first worker's first record typed to 77 worked minutes.
     ASSERT_EQ(plat::file_delete(centre_record_path(2026, 11, 1)), 0);
-    EXPECT_EQ(run_dbf_export(99, "dbfxx.dbf"), 12);
-    EXPECT_EQ(boxes.size(), 13u);
-    EXPECT_EQ(boxes[0].func, "edit_sx()");
-    EXPECT_EQ(record_centres(month_bytes("dbfxx.dbf")), std::vector<int>(12, 2));
+    const std::string c2 = plat::host_path(centre_record_path(2026, 11, 2));
+    std::vector<std::uint8_t> corrected = testing_support::read_bytes(c2);
+    ASSERT_GE(corrected.size(), 25u);
+    corrected[15] = 77;
+    corrected[16] = 0;
+    testing_support::write_bytes(c2, corrected);
+    EXPECT_EQ(run_dbf_export(0, "dbf2.dbf"), 12);
+    EXPECT_EQ(testing_support::read_bytes(c2), corrected);
+    EXPECT_EQ(run_dbf_export(99, "dbfxx.dbf"), 500);
+    EXPECT_EQ(testing_support::read_bytes(c2), corrected);
+    EXPECT_TRUE(plat::file_exists(centre_record_path(2026, 11, 1)));
+    std::vector<int> centres = record_centres(month_bytes("dbfxx.dbf"));
+    EXPECT_EQ(std::count(centres.begin(), centres.end(), 1), 13);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ExportDialog, WorkersThatCannotBeReadGiveOneBoxForTheRun) {
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+        std::vector<std::string> funcs;  // the boxes, in order
+        int written;
+        const char* left_out;
+    } cases[] = {
+        // Centre 1's file holds the blocks of its first 5 workers only.
+        {"short file",
+         [] {
+             const std::string p = plat::host_path(centre_record_path(2026, 11, 1));
+             std::vector<std::uint8_t> b = testing_support::read_bytes(p);
+             b.resize(5 * kSxBlockSize);
+             testing_support::write_bytes(p, b);
+         },
+         {"edit_sx()"},
+         5 + 12 + 475, "VYNECHANO PRACOVNIKU: 8"},
+        // No file for centre 1 and no passage file to build it from.
+        {"no passage file",
+         [] {
+             for (int centre : {1, 2, 4}) plat::file_delete(centre_record_path(2026, 11, centre));
+             ASSERT_EQ(plat::file_delete("2026\\11\\mz112026.dat"), 0);
+         },
+         {"OVLSX71", "OVLSX71", "OVLSX71", "edit_sx()"},
+         0, "VYNECHANO PRACOVNIKU: 500"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.damage();
+        boxes.clear();
+        EXPECT_EQ(run_dbf_export(99, "dbfxx.dbf"), c.written);
+        std::vector<std::string> funcs;
+        for (const ErrorBoxShown& b : boxes) funcs.push_back(b.func);
+        EXPECT_EQ(funcs, c.funcs);
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.back().text1, "NELZE NACIST STREDISKOVE ZAZNAMY");
+        EXPECT_EQ(boxes.back().text2, c.left_out);
+        EXPECT_EQ(boxes.back().text3, "STLACTE LIB. KLAVESU");
+    }
+}
+
+TEST_F(ExportDialog, NumbersTooWideAreStarredAndReported) {
+    // Two workers of centre 2: 1092 hours credited (3 characters hold 999 at
+    // most) and 100 minutes short of the carried balance (-1 and -40 fit
+    // their 4 and 3 characters).
+    worker_sums[3].worked = 32767;
+    worker_sums[3].excused = 32767;
+    worker_sums[5].carried_balance = -100;
+    EXPECT_EQ(run_dbf_export(0, "dbf2.dbf"), 12);
+    const std::vector<std::uint8_t> f = month_bytes("dbf2.dbf");
+    const std::size_t header = f[8] | (f[9] << 8), length = f[10] | (f[11] << 8);
+    // The offset of a field in the record, from the descriptors.
+    auto field = [&](int record, const std::string& name) {
+        std::size_t at = header + static_cast<std::size_t>(record) * length + 1;
+        for (std::size_t d = 32; d + 32 <= header; d += 32) {
+            const std::string n(reinterpret_cast<const char*>(&f[d]));
+            if (n == name) return std::string(f.begin() + static_cast<long>(at), f.begin() + static_cast<long>(at + f[d + 16]));
+            at += f[d + 16];
+        }
+        return std::string("?");
+    };
+    EXPECT_EQ(field(3, "zapocte_h"), "***");
+    EXPECT_EQ(field(3, "zapocte_m"), "14");
+    EXPECT_EQ(field(5, "pre_min_h"), "  -1");
+    EXPECT_EQ(field(5, "pre_min_m"), "-40");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].func, "write_dbf_record()");
+    EXPECT_EQ(boxes[0].text1, "CISLA NEVESLA DO POLI (*): 1 PRAC.");
+    EXPECT_EQ(boxes[0].text2, "POLE: zapocte_h");
+    EXPECT_EQ(boxes[0].text3, "EV.C.: " + std::to_string(worker_table[3].personal_number));
 }
 
 TEST_F(ExportDialog, ChoiceNeRestoresTheScreen) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "month/centre_records.h"
+#include "month/passages.h"
 #include "month/sums.h"
 #include "platform/printer.h"
 #include "registers/centres.h"
@@ -235,14 +236,54 @@ TEST_F(PrintControl, WithoutMemoryNothingIsShownOrPrinted) {
         for (int x = 240; x <= 540; ++x) ASSERT_EQ(gfx::get_pixel(x, y), before[y * gfx::kWidth + x]);
 }
 
-TEST_F(PrintControl, WorkersWhoseRecordsCannotBeLoadedAreLeftOutOnThePrinter) {
+TEST_F(PrintControl, WorkersWhoseRecordsCannotBeReadGiveOneBoxForTheRun) {
+    // No centre record file and no passage file to build it from: the
+    // builder's box, then one box for both workers left out.
     run(std::string("click 370 277\n") + kEmptyName + kStart);
     tlactab(0, 0, 0);
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].text1, "CHYBA OTEVRENI SOUBOR");
-    EXPECT_EQ(boxes[0].text2, "STREDISKOVYCH ZAZNAMU.");
-    EXPECT_EQ(boxes[0].func, "edit_sx()");
+    EXPECT_EQ(boxes[0].func, "OVLSX71");
+    EXPECT_EQ(boxes[1].text1, "NELZE NACIST STREDISKOVE ZAZNAMY");
+    EXPECT_EQ(boxes[1].text2, "VYNECHANO PRACOVNIKU: 2");
+    EXPECT_EQ(boxes[1].func, "edit_sx()");
     EXPECT_EQ(printed, "\f\f");
+
+    // A file that holds the first worker's block only: the second is left out.
+    write_month_files();
+    std::vector<std::uint8_t> b = testing_support::read_bytes(path("2026/03/s03.DAT"));
+    b.resize(static_cast<std::size_t>(kSxBlockSize));
+    testing_support::write_bytes(path("2026/03/s03.DAT"), b);
+    boxes.clear();
+    run(std::string("click 370 277\n") + kStart);
+    tlactab(0, 0, 0);
+    EXPECT_EQ(count(file("ts3.txt"), "Pracovni list zamestnance"), 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text2, "VYNECHANO PRACOVNIKU: 1");
+}
+
+TEST_F(PrintControl, AMissingCentreFileIsBuiltFromThePassagesBeforePrinting) {
+    // Nobody's records opened yet: only the passage file is there.
+    std::vector<mz_entry> passages;
+    for (int i = 0; i < 2; ++i) {
+        passages.push_back({0, static_cast<std::uint16_t>(7 + i), 1, 0, 6, static_cast<std::uint8_t>(4 + i), 3, 26});
+        passages.push_back({0, static_cast<std::uint16_t>(7 + i), 5, 30, 14, static_cast<std::uint8_t>(4 + i), 3, 26});
+    }
+    testing_support::write_bytes(path("2026/03/mz032026.dat"), encode_mz_records(passages));
+    run(std::string("click 370 277\n") + kStart);
+    tlactab(0, 0, 0);
+    const std::string text = file("ts3.txt");
+    EXPECT_EQ(count(text, "Pracovni list zamestnance"), 2);
+    EXPECT_NE(text.find(" 5 Ct    6:00 Prich    14:30 Odcho"), std::string::npos) << text;
+    EXPECT_TRUE(plat::file_exists(centre_record_path(2026, 3, 3)));
+    EXPECT_TRUE(boxes.empty());
+
+    // An existing file is read as it stands, never rebuilt: the passages
+    // gone, the sheets still come from it.
+    ASSERT_EQ(plat::file_delete("2026\\03\\mz032026.dat"), 0);
+    run(std::string("click 370 277\n") + kStart);
+    tlactab(0, 0, 0);
+    EXPECT_EQ(count(file("ts3.txt"), "Pracovni list zamestnance"), 2);
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(PrintControl, NoWorkersOnlyTheLastFormFeed) {
