@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/dosfs.h"
+#include "platform/journal.h"
 #include "ui/messages.h"
 #include "ui/state.h"
 
@@ -375,26 +376,35 @@ void delrec() {
 
 namespace {
 
-// Moves records to the end of another month's passage file: 1 moved (and
-// flushed), 0 the file cannot be opened, -1 a write failed (the file is as it
-// was).
-int move_records_to(const std::string& path, const std::vector<std::uint8_t>& records, int& handle_out,
-                    AppendUndo& undo) {
-    handle_out = plat::file_open(path, plat::OpenMode::read_write);
-    if (handle_out < 0) return 0;
-    // On the disk before anything relies on it: the sort replaces the month's
-    // own file, without these passages, right after.
-    bool ok = append_records(handle_out, records, undo);
-    if (ok && plat::file_flush(handle_out) != 0) {
-        undo_append(handle_out, undo);
-        ok = false;
-    }
-    if (!ok) {
-        plat::file_close(handle_out);
-        handle_out = -1;
-        return -1;
-    }
-    return 1;
+// The place behind the last whole record of another month's passage file
+// where moved records go, as a journal entry: the records, then a stray
+// partial record that stood at the end of a damaged file, and the way back
+// (the stray bytes and the old length). false when the file cannot be read.
+bool append_entry(const std::string& path, const std::vector<std::uint8_t>& records, plat::JournalEntry& e) {
+    std::vector<std::uint8_t> bytes;
+    if (!plat::read_whole_file(path, bytes)) return false;
+    const long old_length = static_cast<long>(bytes.size());
+    const long boundary = old_length - old_length % kMzRecordSize;
+    e = plat::JournalEntry{};
+    e.path = path;
+    e.offset = static_cast<std::int32_t>(boundary);
+    e.undo_data.assign(bytes.begin() + boundary, bytes.end());
+    e.undo_length = static_cast<std::int32_t>(old_length);
+    e.data = records;
+    e.data.insert(e.data.end(), e.undo_data.begin(), e.undo_data.end());
+    e.new_length = static_cast<std::int32_t>(boundary + static_cast<long>(e.data.size()));
+    return true;
+}
+
+// The month's own file rewritten whole (through the durable replace).
+plat::JournalEntry own_file_entry(const std::string& path, const std::vector<std::uint8_t>& content) {
+    plat::JournalEntry e;
+    e.path = path;
+    e.whole = true;
+    e.attr = plat::ATTR_NORMAL;
+    e.data = content;
+    e.new_length = static_cast<std::int32_t>(content.size());
+    return e;
 }
 
 }  // namespace
@@ -426,28 +436,38 @@ void sortuj() {
         return;
     }
 
-    // The other months' passages reach the previous month's file before this
-    // month's file is replaced; when that file cannot be opened they stay at
-    // the end of this month's file.
+    // The other months' passages move to the end of the previous month's
+    // file and this month's file is rewritten without them. The two changes
+    // go through the journal, so a sort stopped at any instant leaves every
+    // passage in exactly one of the files once the program has started
+    // again. When the previous month's file cannot be opened the passages
+    // stay at the end of this month's file, which is then the only change.
     std::vector<std::uint8_t>& content = sorted.own;
     int py = 0, pm = 0;
     previous_month(year, month, py, pm);
-    int prev_handle = -1;
-    AppendUndo prev_undo;
+    const std::string own_path = mz_file_path(year, month, true);
+    std::vector<plat::JournalEntry> entries;
+    bool ok = false;
     if (!remainder.empty()) {
-        int moved = move_records_to(mz_file_path(py, pm, true), remainder, prev_handle, prev_undo);
-        if (moved < 0) {
-            close_notice_box();
-            return;
+        const std::string prev_path = mz_file_path(py, pm, true);
+        plat::JournalEntry prev;
+        int probe = plat::file_open(prev_path, plat::OpenMode::read_write);
+        if (probe >= 0) {
+            plat::file_close(probe);
+            if (!append_entry(prev_path, remainder, prev)) {
+                close_notice_box();
+                return;
+            }
+            entries.push_back(std::move(prev));
+            entries.push_back(own_file_entry(own_path, content));
+            ok = plat::apply_journaled(entries);
+        } else {
+            content.insert(content.end(), remainder.begin(), remainder.end());
         }
-        if (moved == 0) content.insert(content.end(), remainder.begin(), remainder.end());
     }
-    plat::ReplaceWriter w;
-    bool ok = w.open(mz_file_path(year, month, true), plat::ATTR_NORMAL) && write_all(w, content) && w.commit();
-    if (prev_handle >= 0) {
-        // Without the new month file the moved passages would stand twice.
-        if (!ok) undo_append(prev_handle, prev_undo);
-        plat::file_close(prev_handle);
+    if (entries.empty()) {
+        plat::ReplaceWriter w;
+        ok = w.open(own_path, plat::ATTR_NORMAL) && write_all(w, content) && w.commit();
     }
     if (!ok) {
         close_notice_box();
@@ -466,15 +486,17 @@ void append_remainder_to_previous_month(std::int16_t year, std::int16_t month, s
     std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(count), bytes.size() / kMzRecordSize);
     if (n == 0) return;
     bytes.resize(n * kMzRecordSize);
-    int h = -1;
-    AppendUndo undo;
-    if (move_records_to(mz_file_path(year, month, true), bytes, h, undo) != 0) {
-        if (h >= 0) plat::file_close(h);
-        return;
-    }
     // The records are never dropped: without the previous month's file they
     // stay at the end of the selected month's file.
-    if (month_directory().empty()) return;
-    if (move_records_to(mz_file_path(selected_year(), selected_month(), true), bytes, h, undo) > 0)
-        plat::file_close(h);
+    std::string target = mz_file_path(year, month, true);
+    int probe = plat::file_open(target, plat::OpenMode::read_write);
+    if (probe < 0) {
+        if (month_directory().empty()) return;
+        target = mz_file_path(selected_year(), selected_month(), true);
+        probe = plat::file_open(target, plat::OpenMode::read_write);
+        if (probe < 0) return;
+    }
+    plat::file_close(probe);
+    plat::JournalEntry e;
+    if (append_entry(target, bytes, e)) plat::apply_journaled({e});
 }

@@ -28,6 +28,9 @@ struct Faults {
     bool fail_renames = false;
     std::vector<std::string> fail_opens;    // host paths
     std::vector<std::string> fail_creates;  // host paths
+    int exit_nth = 0;  // countdown to the change that ends the process, 0 = off
+    int exit_code = 0;
+    int change_calls = 0;
 } g_faults;
 
 bool create_refused(const std::string& host) {
@@ -44,6 +47,41 @@ unsigned long g_temp_counter = 0;
 std::string next_temporary_name(const std::string& target) {
     return target + "." + std::to_string(static_cast<long>(::getpid())) + "-" + std::to_string(++g_temp_counter) +
            kTempSuffix;
+}
+
+FileError g_last_error = FileError::none;
+
+FileError error_of_errno(int e) {
+    switch (e) {
+        case 0: return FileError::none;
+        case ENOENT:
+        case ENOTDIR: return FileError::missing;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return FileError::no_space;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EBUSY:
+        case ETXTBSY: return FileError::denied;
+        default: return FileError::other;
+    }
+}
+
+void set_error_from_errno() { g_last_error = error_of_errno(errno); }
+
+// Every change of the disk (create, write, cut, rename, delete) passes here.
+// When the test has asked for the process to end at this change, it ends at
+// once, as a kill would; a write then goes half out first, as one torn by the
+// kill.
+void change_point(int handle = -1, const void* buf = nullptr, int n = 0) {
+    ++g_faults.change_calls;
+    if (g_faults.exit_nth <= 0 || --g_faults.exit_nth != 0) return;
+    if (handle >= 0 && n > 1) {
+        ssize_t w = ::write(handle, buf, static_cast<size_t>(n / 2));
+        (void)w;
+    }
+    ::_exit(g_faults.exit_code);
 }
 
 std::vector<std::string> split_components(const std::string& path) {
@@ -164,17 +202,27 @@ std::string host_path(const std::string& path) {
 
 int file_create(const std::string& path, int attr) {
     std::string host = host_path(path);
-    if (create_refused(host)) return -1;
+    if (create_refused(host)) {
+        g_last_error = FileError::denied;
+        return -1;
+    }
+    change_point();
     int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return -1;
+    if (fd < 0) {
+        set_error_from_errno();
+        return -1;
+    }
+    g_last_error = FileError::none;
     set_hidden(host, (attr & ATTR_HIDDEN) != 0);
     return fd;
 }
 
 int file_open(const std::string& path, OpenMode mode) {
     std::string host = host_path(path);
-    if (std::find(g_faults.fail_opens.begin(), g_faults.fail_opens.end(), host) != g_faults.fail_opens.end())
+    if (std::find(g_faults.fail_opens.begin(), g_faults.fail_opens.end(), host) != g_faults.fail_opens.end()) {
+        g_last_error = FileError::denied;
         return -1;
+    }
     int flags = O_CLOEXEC;
     switch (mode) {
         case OpenMode::read: flags |= O_RDONLY; break;
@@ -182,8 +230,20 @@ int file_open(const std::string& path, OpenMode mode) {
         case OpenMode::read_write: flags |= O_RDWR; break;
     }
     struct stat st;
-    if (::stat(host.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return -1;
-    return ::open(host.c_str(), flags);
+    if (::stat(host.c_str(), &st) != 0) {
+        set_error_from_errno();
+        return -1;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        g_last_error = FileError::denied;
+        return -1;
+    }
+    int fd = ::open(host.c_str(), flags);
+    if (fd < 0)
+        set_error_from_errno();
+    else
+        g_last_error = FileError::none;
+    return fd;
 }
 
 int file_read(int handle, void* buf, int n) {
@@ -204,6 +264,7 @@ int file_read(int handle, void* buf, int n) {
 
 int file_write(int handle, const void* buf, int n) {
     if (handle < 0 || n < 0) return -1;
+    change_point(handle, buf, n);
     ++g_faults.write_calls;
     int allowed = n;
     if (g_faults.fail_nth > 0 && --g_faults.fail_nth == 0) allowed = n / 2;
@@ -214,14 +275,22 @@ int file_write(int handle, const void* buf, int n) {
     }
     int total = 0;
     auto* p = static_cast<const char*>(buf);
+    g_last_error = FileError::none;
     while (total < allowed) {
         ssize_t w = ::write(handle, p + total, static_cast<size_t>(allowed - total));
         if (w < 0) {
             if (errno == EINTR) continue;
+            set_error_from_errno();
+            break;
+        }
+        if (w == 0) {
+            g_last_error = FileError::no_space;
             break;
         }
         total += static_cast<int>(w);
     }
+    // A write the injected fault cut short stands for a full disk.
+    if (total < n && g_last_error == FileError::none) g_last_error = FileError::no_space;
     g_faults.bytes_written += total;
     if (total == 0 && n > 0) return allowed < n ? 0 : -1;
     return total;
@@ -243,12 +312,17 @@ long file_length(int handle) {
 
 int file_truncate(int handle, long length) {
     if (handle < 0 || length < 0) return -1;
-    return ::ftruncate(handle, length) == 0 ? 0 : -1;
+    change_point();
+    if (::ftruncate(handle, length) == 0) return 0;
+    set_error_from_errno();
+    return -1;
 }
 
 int file_flush(int handle) {
     if (handle < 0) return -1;
-    return ::fsync(handle) == 0 ? 0 : -1;
+    if (::fsync(handle) == 0) return 0;
+    set_error_from_errno();
+    return -1;
 }
 
 int file_close(int handle) {
@@ -258,14 +332,23 @@ int file_close(int handle) {
 
 int file_delete(const std::string& path) {
     std::string host = host_path(path);
-    return ::unlink(host.c_str()) == 0 ? 0 : -1;
+    change_point();
+    if (::unlink(host.c_str()) == 0) return 0;
+    set_error_from_errno();
+    return -1;
 }
 
 int file_rename(const std::string& from, const std::string& to) {
-    if (g_faults.fail_renames) return -1;
+    if (g_faults.fail_renames) {
+        g_last_error = FileError::denied;
+        return -1;
+    }
     std::string a = host_path(from);
     std::string b = host_path(to);
-    return ::rename(a.c_str(), b.c_str()) == 0 ? 0 : -1;
+    change_point();
+    if (::rename(a.c_str(), b.c_str()) == 0) return 0;
+    set_error_from_errno();
+    return -1;
 }
 
 int make_directory(const std::string& path) {
@@ -363,17 +446,20 @@ bool ReplaceWriter::open(const std::string& path, int attr) {
     attr_ = attr;
     failed_ = false;
     if (create_refused(target_)) {
+        g_last_error = FileError::denied;
         failed_ = true;
         return false;
     }
     // O_EXCL: a name still on disk (a process number used again after a
     // kill) is passed over, never written into.
+    change_point();
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp_ = next_temporary_name(target_);
         handle_ = ::open(temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (handle_ >= 0 || errno != EEXIST) break;
     }
     if (handle_ < 0) {
+        set_error_from_errno();
         temp_.clear();
         failed_ = true;
         return false;
@@ -400,9 +486,16 @@ bool ReplaceWriter::finish(bool to_disk) {
     bool ok = !to_disk || ::fsync(handle_) == 0;
     ok = (::close(handle_) == 0) && ok;
     handle_ = -1;
+    if (!ok) set_error_from_errno();
     if (ok) set_hidden(temp_, (attr_ & ATTR_HIDDEN) != 0);
-    if (ok && !g_faults.fail_renames) ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
-    else ok = false;
+    if (ok && !g_faults.fail_renames) {
+        change_point();
+        ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
+        if (!ok) set_error_from_errno();
+    } else if (ok) {
+        g_last_error = FileError::denied;
+        ok = false;
+    }
     if (!ok) {
         ::unlink(temp_.c_str());
         temp_.clear();
@@ -497,7 +590,15 @@ void fault_limit_bytes(long limit) {
 void fault_fail_renames(bool on) { g_faults.fail_renames = on; }
 void fault_fail_open(const std::string& path) { g_faults.fail_opens.push_back(host_path(path)); }
 void fault_fail_create(const std::string& path) { g_faults.fail_creates.push_back(host_path(path)); }
+void fault_exit_at_nth_change(int n, int code) {
+    g_faults.exit_nth = n;
+    g_faults.exit_code = code;
+}
 void fault_reset() { g_faults = Faults{}; }
 int fault_write_calls() { return g_faults.write_calls; }
+int fault_change_calls() { return g_faults.change_calls; }
+
+FileError last_file_error() { return g_last_error; }
+void note_file_error(FileError e) { g_last_error = e; }
 
 }  // namespace plat

@@ -76,6 +76,16 @@ struct DirEntry {
 // the host file system. "." and ".." are never listed.
 std::vector<DirEntry> find_files(const std::string& pattern, int attr_mask);
 
+// What the last failed create, open, write, cut, flush, delete or rename of
+// this layer ran into, so that a message can say what failed: the file is
+// missing, the disk is full (a write that moved fewer bytes than asked counts
+// so), access is refused, or another fault.
+enum class FileError { none, missing, no_space, denied, other };
+FileError last_file_error();
+// Sets what last_file_error reports (a caller that went on after the failure
+// keeps its reason).
+void note_file_error(FileError e);
+
 // Reads a whole file; false when it cannot be opened or read.
 bool read_whole_file(const std::string& path, std::vector<std::uint8_t>& out);
 
@@ -149,8 +159,15 @@ void fault_fail_open(const std::string& path);
 // Creating this file, or the temporary that replaces it, fails (any spelling),
 // as for a directory without room or write permission.
 void fault_fail_create(const std::string& path);
+// The n-th change of the disk from now (1 = the next one: a create, write,
+// cut, rename or delete, the durable replace's own steps included) ends the
+// process at once with _exit(code), as a kill at that instant would; a write
+// goes half out first.
+void fault_exit_at_nth_change(int n, int code);
 void fault_reset();
 // Number of file_write calls since the last fault_reset.
 int fault_write_calls();
+// Number of changes of the disk since the last fault_reset.
+int fault_change_calls();
 
 }  // namespace plat

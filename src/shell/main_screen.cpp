@@ -15,6 +15,7 @@
 #include "platform/dosfs.h"
 #include "platform/instance.h"
 #include "platform/gfx.h"
+#include "platform/journal.h"
 #include "platform/input.h"
 #include "ui/clock_panel.h"
 #include "ui/frame.h"
@@ -423,6 +424,11 @@ int run_program() {
     // still on disk was left by one that was killed midway.
     (void)plat::remove_stale_temporaries();
     if (!plat::start_backend_from_environment()) graphics_failure(-2);
+    // A change that a kill or power cut interrupted is completed before
+    // anything reads the files it touched.
+    if (plat::recover_journal() < 0)
+        std::fprintf(stderr, "dochazka: the unfinished change in %s could not be completed; it is tried again at the next start\n",
+                     plat::kJournalFile);
     init_graphics();
     start_main_screen();
     int code = run_main_loop();

@@ -3,10 +3,14 @@
 // exactly one of the month files, either as before or as after.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <set>
 
 #include "month/passages.h"
 #include "month/passages_fixture.h"
+#include "platform/journal.h"
 
 using namespace passages_test;
 using testing_support::ProgramDirTest;
@@ -94,6 +98,78 @@ TEST_F(PassageFaults, SortAtEveryWrite) {
         EXPECT_EQ(names_in("2026\\12"), std::vector<std::string>{"mz122026.dat"});
     });
     EXPECT_GT(runs, 4) << "the traces, the move and the new file are all written";
+}
+
+// Runs op in a child process that is stopped at its n-th change of the disk
+// (a write torn in half, or before a create, cut, rename or delete), as a kill
+// at that instant would stop the program. true when the child was stopped,
+// false when op ran to its end first.
+template <class Op>
+bool killed_at_change(int n, Op op) {
+    constexpr int kKilled = 77;
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        plat::fault_reset();
+        plat::fault_exit_at_nth_change(n, kKilled);
+        op();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    return WIFEXITED(status) && WEXITSTATUS(status) == kKilled;
+}
+
+TEST_F(PassageFaults, SortKilledAtEveryChangeAndTheStartAfterIt) {
+    fill();
+    const auto expect_all = all_passages();
+    sortuj();
+    const auto dec_after = file_bytes(kDec), nov_after = file_bytes(kNov);
+    ASSERT_NE(nov_after, nov_before);
+    // After the restart the pair is either as before or as after, never one
+    // of each: every passage in exactly one file, exactly once.
+    auto expect_whole = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const auto all = all_passages();
+        EXPECT_TRUE(all == expect_all) << all.size() << " passages in the two files, " << expect_all.size()
+                                       << " in the fixture";
+        const auto dec = file_bytes(kDec), nov = file_bytes(kNov);
+        const bool before = dec == dec_before && nov == nov_before;
+        const bool after = dec == dec_after && nov == nov_after;
+        EXPECT_TRUE(before || after);
+        EXPECT_FALSE(plat::file_exists(plat::kJournalFile));
+    };
+    // The files as a sort stopped at change n leaves them.
+    auto sort_killed_at = [&](int n) {
+        plat::file_delete(plat::kJournalFile);
+        fill();
+        return killed_at_change(n, [] { sortuj(); });
+    };
+    int sort_kills = 0, pending = 0, recovery_kills = 0;
+    for (int n = 1; sort_killed_at(n); ++n) {
+        SCOPED_TRACE("sort stopped at change " + std::to_string(n));
+        ASSERT_LT(n, 500);
+        ++sort_kills;
+        if (plat::file_exists(plat::kJournalFile)) {
+            ++pending;
+            // The start after a kill may itself be killed; the next start
+            // finishes what the one before left.
+            for (int m = 1; killed_at_change(m, [] { plat::recover_journal(); }); ++m) {
+                SCOPED_TRACE("start stopped at change " + std::to_string(m));
+                ++recovery_kills;
+                EXPECT_EQ(plat::recover_journal(), 2);
+                expect_whole("after a second start");
+                ASSERT_TRUE(sort_killed_at(n));
+            }
+        }
+        EXPECT_NE(plat::recover_journal(), -1);
+        expect_whole("after the start");
+    }
+    std::printf("sort stopped at %d changes, %d of them with the journal on the disk; the start after it at %d\n",
+                sort_kills, pending, recovery_kills);
+    EXPECT_GT(sort_kills, 10) << "the traces, the journal, the move, the new file and the clean-up";
+    EXPECT_GT(pending, 3);
+    EXPECT_GT(recovery_kills, 3);
 }
 
 TEST_F(PassageFaults, SortOnAFullDiskOrWhenTheFileCannotBeReplaced) {
