@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/dosfs.h"
+#include "ui/messages.h"
 #include "ui/state.h"
 
 namespace {
@@ -19,6 +20,28 @@ void append_section(std::string& out, const char* head, const std::string& lines
     out += lines;
 }
 
+// The section a head names, when the bytes at i are one: "*" and the three
+// letters of a section at the start of a line, alone on it. The index behind
+// the head and the empty line after it goes into next.
+std::string* head_at(const std::vector<std::uint8_t>& source, std::size_t i, VemaSections& sections, std::size_t& next) {
+    const std::size_t n = source.size();
+    if (n - i < 4 || source[i] != '*') return nullptr;
+    const std::string marker(reinterpret_cast<const char*>(&source[i + 1]), 3);
+    std::string* section = nullptr;
+    if (marker == "f60") section = &sections.f60;
+    else if (marker == "f64") section = &sections.f64;
+    else if (marker == "f50") section = &sections.f50;
+    else if (marker == "f13") section = &sections.f13;
+    if (!section) return nullptr;
+    auto line_break_at = [&](std::size_t j) { return n - j >= 2 && source[j] == '\r' && source[j + 1] == '\n'; };
+    std::size_t j = i + 4;
+    if (j != n && !line_break_at(j)) return nullptr;  // more text on the line: not a head
+    if (j != n) j += 2;
+    if (line_break_at(j)) j += 2;
+    next = j;
+    return section;
+}
+
 }  // namespace
 
 std::string vema_centre_file_path_of(int year, int month, int centre) {
@@ -30,29 +53,24 @@ std::string vema_worker_pattern_of(int year, int month, int centre) {
 }
 
 void split_vema_sections(const std::vector<std::uint8_t>& source, VemaSections& sections) {
+    // Only a line that is a section head changes the section; every other
+    // byte belongs to the lines (a "*" in a name among them).
     std::string* current = nullptr;
     const std::size_t n = source.size();
     std::size_t i = 0;
+    bool line_start = true;
     while (i < n) {
-        const char b = static_cast<char>(source[i++]);
-        if (b != '*') {
-            if (current) current->push_back(b);
-            continue;
+        std::size_t next = 0;
+        if (line_start) {
+            if (std::string* section = head_at(source, i, sections, next)) {
+                current = section;
+                i = next;
+                continue;
+            }
         }
-        // A marker: the 3 bytes behind the star; a file that ends inside it ends the split.
-        if (n - i < 3) return;
-        const std::string marker(reinterpret_cast<const char*>(&source[i]), 3);
-        i += 3;
-        std::string* section = nullptr;
-        if (marker == "f60") section = &sections.f60;
-        else if (marker == "f64") section = &sections.f64;
-        else if (marker == "f50") section = &sections.f50;
-        else if (marker == "f13") section = &sections.f13;
-        if (!section) continue;  // an unknown marker is dropped, the section stays
-        current = section;
-        // The CR LF CR LF behind the head.
-        if (n - i < 4) return;
-        i += 4;
+        const char b = static_cast<char>(source[i++]);
+        if (current) current->push_back(b);
+        line_start = b == '\n';
     }
 }
 
@@ -75,8 +93,12 @@ void build_vema_csv() {
         if (e.attr & plat::ATTR_DIRECTORY) continue;
         any = true;
         std::vector<std::uint8_t> bytes;
-        // A file that cannot be read ends the search; what was gathered is written.
-        if (!plat::read_whole_file(dir + e.name, bytes)) break;
+        // A worker's file that cannot be read is named to the operator; the
+        // other workers' lines still reach the centre file.
+        if (!plat::read_whole_file(dir + e.name, bytes)) {
+            report_error("CHYBA OTEVRENI SOUBORU", "   vema\\" + e.name, "STLACTE LIB. KLAVESU", "VEMACSV77");
+            continue;
+        }
         split_vema_sections(bytes, sections);
     }
     std::string out;

@@ -26,13 +26,15 @@ std::string vema_worker_pattern_of(int year, int month, int centre);
 
 // Writes the centre file of the selected month and current_centre. The file
 // is replaced whole (normal attribute), so a failure leaves the previous file
-// as it was. Shows nothing; does nothing while no month is selected.
+// as it was. A per-worker file that cannot be read is named in an error box
+// and left out; the others are joined. Does nothing while no month is
+// selected.
 void build_vema_csv();
 
-// Distributes the bytes of one per-worker file into the sections: a "*"
-// starts a marker of 3 bytes; "f60", "f64", "f50" and "f13" make their
-// section current and drop the 4 bytes behind the head, any other marker is
-// dropped; other bytes go to the current section (dropped while none is).
+// Distributes the bytes of one per-worker file into the sections: a line
+// that is "*f60", "*f64", "*f50" or "*f13" alone makes its section current
+// and is dropped with the empty line behind it; every other byte (a "*" in a
+// name too) goes to the current section (dropped while none is).
 void split_vema_sections(const std::vector<std::uint8_t>& source, VemaSections& sections);
 
 // Each appends its head, CR LF CR LF and the gathered section to out.

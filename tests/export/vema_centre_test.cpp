@@ -9,6 +9,7 @@
 #include "export/vema_centre.h"
 #include "platform/dosfs.h"
 #include "support/test_support.h"
+#include "ui/messages.h"
 #include "ui/state.h"
 
 using testing_support::ProgramDirTest;
@@ -77,13 +78,19 @@ TEST(VemaCentreSplit, MarkersAndStrayBytes) {
         std::string in;
         VemaSections want;
     } cases[] = {
-        {"bytes before the first head are dropped", "junk*f60" + B + "a\r\n", {"a\r\n", "", "", ""}},
+        {"lines before the first head are dropped", "junk*f60\r\n*f60" + B + "a\r\n", {"a\r\n", "", "", ""}},
         {"sections in any order", "*f13" + B + "c\r\n*f64" + B + "b\r\n*f50" + B + "d\r\n*f60" + B + "a\r\n",
          {"a\r\n", "b\r\n", "c\r\n", "d\r\n"}},
-        {"an unknown marker is dropped with its 3 bytes, the section stays",
-         "*f60" + B + "1,\"NO*VAK JAN\",3\r\n", {"1,\"NO JAN\",3\r\n", "", "", ""}},
-        {"a head cut short ends the split", "*f64" + B + "x\r\n*f6", {"", "x\r\n", "", ""}},
-        {"a section head without its line breaks", "*f60\r\n", {"", "", "", ""}},
+        {"a star inside a name is copied", "*f60" + B + "1,\"KONEC\xCD\xDD*A STANISLAV\",3\r\n",
+         {"1,\"KONEC\xCD\xDD*A STANISLAV\",3\r\n", "", "", ""}},
+        {"a head's letters inside a line are no head", "*f60" + B + "1,\"X*f64\",3\r\n",
+         {"1,\"X*f64\",3\r\n", "", "", ""}},
+        {"a line that only starts like a head is copied", "*f60" + B + "*f64x\r\n*f13 \r\n",
+         {"*f64x\r\n*f13 \r\n", "", "", ""}},
+        {"another star line is copied, the section stays", "*f60" + B + "*xyz\r\n", {"*xyz\r\n", "", "", ""}},
+        {"a cut-off head at the end is copied", "*f64" + B + "x\r\n*f6", {"", "x\r\n*f6", "", ""}},
+        {"a section head with one line break", "*f60\r\nb\r\n", {"b\r\n", "", "", ""}},
+        {"a section head at the end of the file", "*f13" + B + "c\r\n*f60", {"", "", "c\r\n", ""}},
     };
     for (const Case& c : cases) {
         VemaSections got;
@@ -149,13 +156,26 @@ TEST_F(VemaCentre, ExistingFileReplacedAndKeptWhenTheWriteFails) {
     EXPECT_EQ(plat::find_files("2026\\03\\vema03.csv", plat::ATTR_HIDDEN).size(), 1u);
 }
 
-TEST_F(VemaCentre, FileThatCannotBeOpenedEndsTheSearch) {
+// A worker's file that cannot be opened is named in a box; the search goes
+// on and the other workers' lines are joined.
+TEST_F(VemaCentre, FileThatCannotBeOpenedIsReported) {
+    std::vector<ErrorBoxShown> boxes;
+    set_error_box_observer([&](const ErrorBoxShown& b) { boxes.push_back(b); });
     worker_file("vm031.dat", "*f64" + B + "*f60" + B + "first\r\n*f13" + B);
     worker_file("vm032.dat", "*f64" + B + "*f60" + B + "second\r\n*f13" + B);
     worker_file("vm033.dat", "*f64" + B + "*f60" + B + "third\r\n*f13" + B);
     plat::fault_fail_open("2026\\03\\vema\\vm032.dat");
     build_vema_csv();
-    EXPECT_EQ(centre_file(), "*f60" + B + "first\r\n*f64" + B + "*f50" + B + "*f13" + B);
+    set_error_box_observer(nullptr);
+    const std::string got = centre_file();
+    EXPECT_NE(got.find("first\r\n"), std::string::npos);
+    EXPECT_NE(got.find("third\r\n"), std::string::npos);
+    EXPECT_EQ(got.find("second"), std::string::npos);
+    EXPECT_EQ(got.size(), kHeads.size() + 14);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text1, "CHYBA OTEVRENI SOUBORU");
+    EXPECT_NE(boxes[0].text2.find("vm032.dat"), std::string::npos) << boxes[0].text2;
+    EXPECT_EQ(boxes[0].text3, "STLACTE LIB. KLAVESU");
 }
 
 TEST_F(VemaCentre, NoMonthWritesNothing) {
