@@ -534,7 +534,10 @@ std::string day_label(int day, bool& weekend) {
 
 std::string cell(const sx_entry& r) {
     char time[16];
-    std::snprintf(time, sizeof time, "%2d:%02d", r.hour % 100, r.minute % 100);
+    // The stored hour and minute whole, as typed (the record editor takes
+    // them without a range test): the sheet shows what the record holds, and
+    // a wider value widens its cell as the format gives it.
+    std::snprintf(time, sizeof time, "%2d:%02d", r.hour, r.minute);
     std::string text = time;
     text += r.time_flag != 'N' ? '*' : ' ';
     const std::string abbrev = text_of(code_of(r.code).abbrev).substr(0, 5);

@@ -129,6 +129,26 @@ INSTANTIATE_TEST_SUITE_P(
                      values("  8:00  ", "   :    ", "   :    ", ' '),
                  " 4 St   " "14:00 Prich    " "22:00 Odcho    " + blanks(62) +
                      values("  8:00  ", "   :    ", "   :    ", ' ')}},
+        // The record editor stores typed times without a range test: the
+        // sheet prints them whole, a wider time widening its cell.
+        DayCase{"stored_hours_and_minutes_print_whole",
+                false,
+                {{3, 123, 4, ARR}, {3, 7, 100, LEAVE, 480}},
+                {},
+                {" 3 Ut   " "123:04 Prich    " " 7:100 Odcho    " + blanks(60) +
+                 values("  8:00  ", "   :    ", "   :    ", ' ')}},
+        DayCase{"wide_cells_past_column_100_push_the_values_on",
+                false,
+                {{3, 123, 4, ARR},
+                 {3, 123, 4, LEAVE},
+                 {3, 123, 4, ARR},
+                 {3, 123, 4, LEAVE},
+                 {3, 123, 4, ARR},
+                 {3, 123, 4, LEAVE, 480}},
+                {},
+                {" 3 Ut   " "123:04 Prich    " "123:04 Odcho    " "123:04 Prich    " "123:04 Odcho    "
+                 "123:04 Prich    " "123:04 Odcho    " ">>" +
+                 values("  8:00  ", "   :    ", "   :    ", ' ')}},
         DayCase{"single_shift_night_ends_each_day_at_its_last_record",
                 false,
                 {{3, 22, 0, ARR, 120}, {4, 6, 0, LEAVE, 360}},
