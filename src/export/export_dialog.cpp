@@ -13,6 +13,7 @@
 #include "platform/gfx.h"
 #include "registers/codes.h"
 #include "registers/workers.h"
+#include "reports/job_file_names.h"
 #include "reports/output_job.h"
 #include "reports/print_control.h"
 #include "settings/idsety.h"
@@ -287,6 +288,18 @@ void run_dbf_export_dialog(std::int16_t scope_locked, std::int16_t) {
             while (!name.empty() && name.back() == ' ') name.pop_back();
             if (name.empty()) {
                 report_error("NENI ZADANE JMENO SOUBORU", " ", "  STLACTE LIB. KLAVESU", "TLACDBF194");
+                hide_mouse();
+                draw_start_button(kRaised);
+                show_mouse();
+                clear_input_and_wait();
+                continue;
+            }
+            // Never over one of the program's own files, never outside
+            // the month directory: the dialog stays open for another name.
+            const job_name_verdict verdict = check_job_file_name(name, job_kind::dbf);
+            if (verdict != job_name_verdict::allowed) {
+                report_error("NEPOVOLENE JMENO SOUBORU", refused_job_name_reason(verdict), "  STLACTE LIB. KLAVESU",
+                             "tlacdbf()");
                 hide_mouse();
                 draw_start_button(kRaised);
                 show_mouse();

@@ -13,6 +13,7 @@
 #include "platform/gfx.h"
 #include "platform/input.h"
 #include "registers/workers.h"
+#include "reports/job_file_names.h"
 #include "reports/output_job.h"
 #include "reports/printer_channel.h"
 #include "reports/worksheet.h"
@@ -73,6 +74,24 @@ void draw_dialog() {
     gfx::out_text_xy(385, 253, "Na sirku do soub.");
     gfx::out_text_xy(385, 271, "Vsechno");
     gfx::out_text_xy(490, 302, "SOUB.");
+}
+
+void draw_start_button_raised() {
+    draw_frame(260, 300, 310, 320, 2, 15, 8, gfx::SOLID_FILL, 7, kRaised);
+    set_text_style_checked(gfx::DEFAULT_FONT, gfx::HORIZ_DIR, 1);
+    gfx::set_text_justify(gfx::LEFT_TEXT, gfx::TOP_TEXT);
+    gfx::set_color(0);
+    gfx::out_text_xy(266, 307, "START");
+}
+
+// A typed name that would write over one of the program's own files, or
+// outside the month directory, is refused before anything is printed; the
+// dialog stays open for another name.
+bool refuse_typed_name() {
+    const job_name_verdict verdict = check_job_file_name(output_control.file_name, job_kind::worksheet);
+    if (verdict == job_name_verdict::allowed) return false;
+    report_error("NEPOVOLENE JMENO SOUBORU", refused_job_name_reason(verdict), "  STLACTE LIB. KLAVESU", "tlactab()");
+    return true;
 }
 
 // The paper-change pause before a sheet that goes to the printer: any key,
@@ -224,8 +243,17 @@ void tlactab(std::int16_t locked, std::int16_t w, std::int16_t preloaded) {
                 gfx::set_color(0);
                 gfx::out_text_xy(266, 307, "START");
                 show_mouse();
-                start = true;
-                done = true;
+                if (refuse_typed_name()) {
+                    hide_mouse();
+                    draw_start_button_raised();
+                    show_mouse();
+                    mouse_buttons = 0;
+                    last_key = 0;
+                    plat::delay_ms(200);
+                } else {
+                    start = true;
+                    done = true;
+                }
             }
             if (last_key == KEY_n || last_key == KEY_N || mouse_buttons == 2 || left_click_in(320, 300, 370, 320)) {
                 start = false;

@@ -308,13 +308,19 @@ TEST_F(PrintControl, AJobFileThatCannotBeWrittenWholeIsNotLeftAndIsReported) {
     expect_left_clean();
 }
 
-TEST_F(PrintControl, ANameThatIsAPathIsNeverWrittenOutsideTheMonth) {
+TEST_F(PrintControl, ANameThatIsAPathIsRefusedAndTheDialogStaysOpen) {
     edit_keep_text = 0;
-    run(std::string("click 400 305\ntext ..\\x.txt\nkey enter\n") + kStart);
+    // The box at START; the operator then types a name of the month.
+    run(std::string("click 400 305\ntext ..\\x.txt\nkey enter\n") + kStart + "wait 300\n" +
+        "click 400 305\ntext y.txt\nkey enter\n" + kStart);
     tlactab(0, 0, 55);
     EXPECT_FALSE(plat::file_exists("2026\\x.txt"));
+    EXPECT_TRUE(plat::file_exists("2026\\03\\y.txt"));
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text1, "Chyba vytvoreni souboru.");
+    EXPECT_EQ(boxes[0].text1, "NEPOVOLENE JMENO SOUBORU");
+    EXPECT_EQ(boxes[0].text2, " JMENO NESMI MIT CESTU.");
+    EXPECT_EQ(boxes[0].func, "tlactab()");
+    expect_left_clean();
 }
 
 }  // namespace
