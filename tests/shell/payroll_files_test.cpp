@@ -12,6 +12,10 @@
 #include "demogen/demo_values.h"
 #include "demogen/gen_workers.h"
 #include "month/centre_records.h"
+#include "month/passages.h"
+#include "month/sums.h"
+#include "platform/gfx.h"
+#include "support/screen_test_support.h"
 #include "platform/codec.h"
 #include "registers/workers.h"
 #include "support/test_support.h"
@@ -101,6 +105,87 @@ TEST_F(PayrollFiles, StarInASurnameReachesTheVemaCentreFile) {
     }
     EXPECT_GT(lines, 0u);
     EXPECT_NE(centre.find(name), std::string::npos);
+}
+
+// Running month, the first office worker: his code-2 passages replaced by a
+// week of leave (7 to 11 December, a one-minute pair a day ending in code 2,
+// "DOV", class 'Z' as the terminals deliver it). The code-sums window, the
+// sums file, the worksheet and the DBF export all count five days.
+TEST_F(PayrollFiles, LeaveWeekCountsDaysEverywhere) {
+    const int record = first_office_record();
+    ASSERT_GE(record, 0);
+    const int ordinal = record + 1;
+    const std::vector<std::uint8_t> before = read_bytes(path("2026/12/mz122026.dat"));
+    std::vector<mz_entry> passages = decode_mz_records(before);
+    ASSERT_FALSE(passages.empty());
+    std::vector<mz_entry> kept;
+    for (const mz_entry& e : passages) {
+        const bool his = e.ordinal_number == ordinal && e.month == 12;
+        if (his && (e.code == 2 || (e.day >= 7 && e.day <= 11))) continue;
+        kept.push_back(e);
+    }
+    for (int d = 7; d <= 11; ++d) {
+        for (int code : {15, 2}) {
+            mz_entry e;
+            e.station = 1;
+            e.ordinal_number = static_cast<std::uint16_t>(ordinal);
+            e.code = static_cast<std::uint8_t>(code);
+            e.hour = 6;
+            e.minute = static_cast<std::uint8_t>(code == 15 ? 0 : 1);
+            e.day = static_cast<std::uint8_t>(d);
+            e.month = 12;
+            e.year = 26;
+            kept.push_back(e);
+        }
+    }
+    write_bytes(path("2026/12/mz122026.dat"), encode_mz_records(kept));
+
+    const std::string script = "wait 300\nkey u\nwait 500\nkey enter\nwait 500\n" + kUnlock +
+                               "key v\nwait 300\nkey s\nsnap codesums\nkey esc\nwait 300\nkey esc\nwait 500\n"
+                               // print control: all workers (ts1.txt), START
+                               "key t\nwait 300\nclick 372 277\nwait 300\nkey s\nwait 1000\n"
+                               // export choice: DBF, START
+                               "key d\nwait 300\nkey d\nwait 300\nkey s\nwait 1000\n";
+    const testing_support::RunResult r = run_headless(dir_.path(), script);
+    EXPECT_EQ(r.exit_code, 3) << r.err;
+
+    // The window: code 2 is the second row of the first column.
+    testing_support::Snapshot snap;
+    ASSERT_TRUE(testing_support::read_snapshot(path("codesums.png"), snap));
+    ASSERT_EQ(gfx::init_graphics(), 0);
+    EXPECT_TRUE(testing_support::screen::shows_text(snap.pixels.data(), 112, 148, 158, 160, 115, 148, "   5dni", 0, 11));
+    gfx::close_graphics();
+
+    // The sums file of list position 0.
+    const std::vector<std::uint8_t> sums = read_bytes(path("2026/12/suma01.DAT"));
+    ASSERT_EQ(sums.size(), static_cast<std::size_t>(kSumsFileSize));
+    suma_rec rec;
+    codec::Reader in(sums.data() + sums_record_offset(0), kSumaRecSize);
+    decode_suma_rec(in, rec);
+    EXPECT_EQ(rec.code_sums[1], 5);
+
+    // The worksheet: the first sheet's ABSENCE_Z column.
+    const std::string sheets = text("2026/12/ts1.txt");
+    const std::size_t first_end = sheets.find('\f');
+    ASSERT_NE(first_end, std::string::npos);
+    EXPECT_NE(sheets.substr(0, first_end).find("\r\nDOV:    5 dnu   "), std::string::npos) << sheets.substr(0, first_end);
+
+    // The DBF file: field DOV_h of the first record holds 5, DOV_m 0.
+    const std::vector<std::uint8_t> dbf = read_bytes(path("2026/12/dbf1.dbf"));
+    ASSERT_GE(dbf.size(), 33u);
+    const int header_len = dbf[8] | dbf[9] << 8;
+    std::size_t offset = static_cast<std::size_t>(header_len) + 1;  // past the first record's deletion flag
+    std::string dov_h, dov_m;
+    for (std::size_t d = 32; d + 32 <= static_cast<std::size_t>(header_len) && dbf[d] != 0x0D; d += 32) {
+        const std::string name(reinterpret_cast<const char*>(&dbf[d]), strnlen(reinterpret_cast<const char*>(&dbf[d]), 11));
+        const int len = dbf[d + 16];
+        const std::string value(reinterpret_cast<const char*>(&dbf[offset]), static_cast<std::size_t>(len));
+        if (name == "DOV_h" || name == "DOV_H") dov_h = value;
+        if (name == "DOV_m" || name == "DOV_M") dov_m = value;
+        offset += static_cast<std::size_t>(len);
+    }
+    EXPECT_EQ(dov_h, "  5");
+    EXPECT_EQ(dov_m, " 0");
 }
 
 // A record of November (closed, so its centre record file is never rebuilt)
