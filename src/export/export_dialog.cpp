@@ -121,12 +121,16 @@ void draw_dialog() {
 
 // Loads what the export of the current centre reads beside its records.
 // The number of the centre's workers, -1 when the worker file cannot be
-// read (the same file serves every centre, so the export ends there).
+// read (the same file serves every centre, so the export ends there), -2
+// when the month's settings copy could not be written (the export is
+// dropped: its numbers would rest on default settings).
 int load_centre_for_export() {
     const int workers = rdprac();
     if (workers <= 0) return workers;
     if (read_idsety_file() == -1) {
-        archmain();
+        // No export on default settings standing in for a month copy that
+        // could not be written.
+        if (archmain() == -1) return -2;
         read_idsety_file();
     }
     if (read_dbf_cfg() == -1) vytv_copy_dbfcfg();
@@ -171,6 +175,11 @@ ExportCount write_export_records(std::int16_t scope, const std::string& file_nam
         for (int c = 1; c <= kLastCentre; ++c) {
             current_centre = static_cast<std::int16_t>(c);
             const int workers = load_centre_for_export();
+            if (workers == -2) {
+                // A file of only the centres before this one would look whole.
+                abort_dbf_file();
+                break;
+            }
             if (workers < 0) break;
             if (workers == 0) continue;
             if (!export_loaded_workers(count)) break;

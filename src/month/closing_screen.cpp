@@ -120,14 +120,16 @@ void show_worker(const Cursor& c) {
 }
 
 // The reload after a period change or a switch of the settings source.
-void reload_tables(Cursor& c, bool centre_changed) {
+// false when the new month's settings copy could not be written (its box
+// shown): the screen then ends rather than work on default settings.
+bool reload_tables(Cursor& c, bool centre_changed) {
     read_global_file();
     read_kodydpc_file();
     read_kodyd_file();
     copy_code_table();
     rdprac();
     if (read_idsety_file() == -1) {
-        archmain();
+        if (archmain() == -1) return false;
         read_idsety_file();
     }
     if (worker_list_mode != 5 && read_month_sums() == -1) {
@@ -143,6 +145,7 @@ void reload_tables(Cursor& c, bool centre_changed) {
     draw_worker_list_page(c.top, c.current);
     show_worker(c);
     draw_centre_field();
+    return true;
 }
 
 void redraw_after_settings(const Cursor& c) {
@@ -391,7 +394,9 @@ std::int16_t enter_monthly_closing() {
     copy_code_table();
     if (rdprac() <= 0) return 0;
     if (read_idsety_file() == -1) {
-        archmain();
+        // Without its settings copy the month is not evaluated or closed
+        // on default settings (a fund of 0).
+        if (archmain() == -1) return 0;
         read_idsety_file();
     }
     if (read_dbf_cfg() == -1) vytv_copy_dbfcfg();
@@ -456,7 +461,10 @@ void run_closing_loop() {
         {
             const std::int16_t r =
                 data_source > 0 ? handle_period_selectors(1, 1, 1) : handle_period_selectors(0, 0, 1);
-            if (r >= 1) reload_tables(c, r == 7);
+            if (r >= 1 && !reload_tables(c, r == 7)) {
+                leave_screen(c);
+                return;
+            }
         }
 
         if (left_click(568, 592, 67, 86)) {
@@ -468,7 +476,10 @@ void run_closing_loop() {
                 data_source = -1;
                 icon("ico\\seth.ico", 566, kRaised);
             }
-            reload_tables(c, false);
+            if (!reload_tables(c, false)) {
+                leave_screen(c);
+                return;
+            }
         }
 
         poll_events();

@@ -148,18 +148,20 @@ void write_idsety_file() {
     }
 }
 
-void create_month_idsety_file() {
+// The month copy of default records; false when it could not be written
+// (its box shown).
+static bool make_default_month_copy() {
     show_memory_status();
     const std::string dir = month_directory();
     if (dir.empty() || !plat::directory_exists(dir)) {
         report_error("V DANEM ROKU A MESICI", " NEJSOU ZADNA DATA", "", "IDSETY277");
-        return;
+        return true;  // nothing to write into
     }
     plat::ReplaceWriter out;
     if (!out.open(month_idsety_path(), plat::ATTR_HIDDEN)) {
         report_error("CHYBA VYTVORENI SOUBORU", "   IDSETY.DAT.", "ASI MALO MISTA NA DISKU.", "IDSETY278");
         reset_idsety_table();
-        return;
+        return false;
     }
     reset_idsety_table();
     std::vector<std::uint8_t> bytes;
@@ -168,8 +170,12 @@ void create_month_idsety_file() {
     if (!out.write(bytes) || !out.commit()) {
         out.abort();
         report_error("CHYBA ZAPISU  SOUBORU", "INDIVIDUAL. NASTAVENI.", "ASI MALO MISTA NA DISKU.", "IDSETY292");
+        return false;
     }
+    return true;
 }
+
+void create_month_idsety_file() { make_default_month_copy(); }
 
 void copy_global_to_worker(int position) {
     if (position < 0 || position >= 499 || current_centre < 1 || current_centre > kCentres) return;
@@ -184,11 +190,11 @@ void copy_global_to_worker(int position) {
 
 // The month copy of the live file: whole records, every worker reopened and
 // the month's fund set from the fund calendar by each record's fund type.
-// false when the live file cannot be read whole or the copy not written.
-static bool copy_live_into_month(const std::string& month_path) {
+enum class CopyResult { copied, unreadable, unwritten };
+static CopyResult copy_live_into_month(const std::string& month_path) {
     std::vector<std::uint8_t> live;
-    if (!plat::read_whole_file(live_idsety_path(), live)) return false;
-    if (static_cast<long>(live.size()) < kIdsetyFileSize) return false;
+    if (!plat::read_whole_file(live_idsety_path(), live)) return CopyResult::unreadable;
+    if (static_cast<long>(live.size()) < kIdsetyFileSize) return CopyResult::unreadable;
     live.resize(static_cast<std::size_t>(kIdsetyFileSize));
     const int month = selected_month();
     for (int i = 0; i < kIdsetyRecords; ++i) {
@@ -201,25 +207,40 @@ static bool copy_live_into_month(const std::string& month_path) {
             rec[3] = static_cast<std::uint8_t>(fund >> 8);
         }
     }
-    return plat::replace_file(month_path, live, plat::ATTR_HIDDEN) == 1;
+    return plat::replace_file(month_path, live, plat::ATTR_HIDDEN) == 1 ? CopyResult::copied : CopyResult::unwritten;
 }
 
-void archmain() {
+std::int16_t archmain() {
     note_title = "archmain()";
     note_text1 = "      C E K E J T E  ";
     note_text2 = "   aktualizuji soubor";
     note_text3 = "individualnich nastaveni";
     show_notice_box(kFileIcon);
 
+    bool written = true;
     const std::string month_path = month_idsety_path();
     if (month_path.empty()) {
         create_month_idsety_file();  // reports that the month has no data
     } else if (!plat::file_exists(live_idsety_path())) {
-        if (!plat::file_exists(month_path)) create_month_idsety_file();
+        if (!plat::file_exists(month_path)) written = make_default_month_copy();
     } else if (!plat::file_exists(month_path)) {
         // A live file that cannot be copied whole (unreadable or short)
         // leaves the month with default settings rather than a partial copy.
-        if (!copy_live_into_month(month_path)) create_month_idsety_file();
+        // A copy that the disk does not take is no reason for defaults: the
+        // month would be evaluated and closed with a fund of 0 in place of
+        // the workers' own settings.
+        switch (copy_live_into_month(month_path)) {
+            case CopyResult::copied: break;
+            case CopyResult::unreadable: written = make_default_month_copy(); break;
+            case CopyResult::unwritten:
+                report_error("CHYBA ZAPISU  SOUBORU", "INDIVIDUAL. NASTAVENI.",
+                             plat::last_file_error() == plat::FileError::denied ? "ZAPIS DO SOUBORU ODMITNUT."
+                                                                                : "ASI MALO MISTA NA DISKU.",
+                             "IDSETY292");
+                written = false;
+                break;
+        }
     }
     close_notice_box();
+    return written ? 1 : -1;
 }

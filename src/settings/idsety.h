@@ -54,4 +54,8 @@ void create_month_idsety_file();
 void copy_global_to_worker(int position);
 // Gives the selected month its copy of the live file when it has none: every
 // worker reopened, and month_fund set from the fund calendar by fund_type.
-void archmain();
+// -1 when the copy (or the month file of defaults that stands for a live file
+// that cannot be read) could not be written, after its box: the month then has
+// no settings of its own, and its callers neither evaluate, close nor export
+// it on the defaults in memory. 1 otherwise.
+std::int16_t archmain();

@@ -406,19 +406,28 @@ TEST_F(Archmain, LongerLiveFileGivesIts2016Records) {
 
 TEST_F(Archmain, FailedCopyLeavesNoPartialFile) {
     write_live(2016, [](int) { return 1; });
-    plat::fault_limit_bytes(50000);  // neither the copy nor the defaults fit
-    archmain();
-    plat::fault_reset();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].func, "IDSETY292");
-    EXPECT_FALSE(plat::file_exists("2026\\05\\IDSETY.DAT"));
+    // A full disk, and a single write that fails (after which default
+    // records would fit): never default records in place of the copy, which
+    // would evaluate and close the month with a fund of 0.
+    for (int fault = 0; fault < 2; ++fault) {
+        SCOPED_TRACE(fault);
+        boxes.clear();
+        if (fault == 0) plat::fault_limit_bytes(50000);
+        else plat::fault_fail_nth_write(1);
+        EXPECT_EQ(archmain(), -1);
+        plat::fault_reset();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].func, "IDSETY292");
+        EXPECT_EQ(boxes[0].text3, "ASI MALO MISTA NA DISKU.");
+        EXPECT_FALSE(plat::file_exists("2026\\05\\IDSETY.DAT"));
+    }
 
     // Then reading the month finds no copy: defaults, and the next entry
     // tries the copy again.
     data_source = 55;
     load_workers({1});
     EXPECT_EQ(read_idsety_file(), -1);
-    archmain();
+    EXPECT_EQ(archmain(), 1);
     EXPECT_EQ(record_of(read_bytes(path("2026/05/IDSETY.DAT")), 1).month_fund, 10080);
 }
 
