@@ -7,6 +7,7 @@ PACKAGES=(
   hershey-fonts-data console-setup-linux
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool
+  gdal-bin shapelib dbview python3-dbfread
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
