@@ -143,6 +143,8 @@ void present() {
     if (g_backend) g_backend->present();
 }
 
+long window_frames_shown() { return g_backend ? g_backend->frames_shown() : 0; }
+
 void mouse_read(int& x, int& y, int& buttons) {
     if (g_backend) g_backend->before_read(ScriptRunner::Read::Mouse);
     x = pointer_x();

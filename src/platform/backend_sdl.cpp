@@ -14,6 +14,7 @@
 #include "platform/gfx.h"
 #include "platform/keys.h"
 #include "platform/pointer.h"
+#include "platform/present_gate.h"
 
 namespace plat {
 
@@ -214,34 +215,44 @@ public:
         }
     }
 
+    // Sleeps until the window has something to say; the pointer still moves
+    // and an exposed window is drawn again while the box waits.
     bool wait_for_key() override {
+        present();
         while (keys_buffered() == 0) {
-            pump();
-            present_if_due();
-            if (keys_buffered() == 0) SDL_Delay(5);
+            if (pump()) present_if_due();
+            if (keys_buffered() == 0) SDL_WaitEventTimeout(nullptr, 100);
         }
         return true;
     }
 
+    // Shows the screen when it differs from the picture in the window (or
+    // the window lost it); otherwise only the comparison is paid.
     void present() override {
+        last_present_ = SDL_GetTicks();
         compose_pointer(gfx::frame(), composed_.data());
         std::uint32_t palette[16];
         for (int i = 0; i < 16; ++i) palette[i] = 0xFF000000u | gfx::palette_rgb(i);
+        if (!gate_.take(composed_.data(), composed_.size(), palette)) return;
         void* pixels = nullptr;
         int pitch = 0;
-        if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-            for (int y = 0; y < gfx::kHeight; ++y) {
-                auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
-                const std::uint8_t* src = composed_.data() + static_cast<size_t>(y) * gfx::kWidth;
-                for (int x = 0; x < gfx::kWidth; ++x) row[x] = palette[src[x] & 15];
-            }
-            SDL_UnlockTexture(texture_);
+        if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) {
+            gate_.invalidate();  // try again at the next present
+            return;
         }
+        for (int y = 0; y < gfx::kHeight; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
+            const std::uint8_t* src = composed_.data() + static_cast<size_t>(y) * gfx::kWidth;
+            for (int x = 0; x < gfx::kWidth; ++x) row[x] = palette[src[x] & 15];
+        }
+        SDL_UnlockTexture(texture_);
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
         SDL_RenderPresent(renderer_);
-        last_present_ = SDL_GetTicks();
+        ++frames_shown_;
     }
+
+    long frames_shown() const override { return frames_shown_; }
 
     void tone(int hz) override {
         if (!audio_ || hz <= 0) return;
@@ -272,9 +283,12 @@ private:
         if (audio_) SDL_PauseAudioDevice(audio_, 0);
     }
 
-    void pump() {
+    // Takes in every waiting event; true when there was one.
+    bool pump() {
         SDL_Event e;
+        bool any = false;
         while (SDL_PollEvent(&e)) {
+            any = true;
             switch (e.type) {
                 case SDL_QUIT: push_key(key::kAltX); break;
                 case SDL_KEYDOWN: {
@@ -300,14 +314,32 @@ private:
                     break;
                 }
                 case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_EXPOSED) present();
-                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) buttons_ = 0;
+                    switch (e.window.event) {
+                        case SDL_WINDOWEVENT_EXPOSED:
+                        case SDL_WINDOWEVENT_SHOWN:
+                        case SDL_WINDOWEVENT_RESTORED:
+                        case SDL_WINDOWEVENT_MAXIMIZED:
+                        case SDL_WINDOWEVENT_RESIZED:
+                        case SDL_WINDOWEVENT_SIZE_CHANGED:
+                            // The window's picture is gone or stretched: draw it whole.
+                            gate_.invalidate();
+                            present();
+                            break;
+                        case SDL_WINDOWEVENT_FOCUS_LOST: buttons_ = 0; break;
+                        default: break;
+                    }
+                    break;
+                case SDL_RENDER_TARGETS_RESET:
+                case SDL_RENDER_DEVICE_RESET:
+                    gate_.invalidate();
+                    present();
                     break;
                 default: break;
             }
         }
         // The window manager's Shift and lock keys seen without key events.
         set_shift_state(shift_bits_of(SDL_GetModState()));
+        return any;
     }
 
     void present_if_due() {
@@ -323,15 +355,24 @@ private:
         const Uint64 wait = static_cast<Uint64>(ms);
         Uint64 deadline = self && self->deadline_ != 0 && self->deadline_ + wait >= now ? self->deadline_ + wait
                                                                                          : now + wait;
-        if (self) self->deadline_ = deadline;
+        if (self) {
+            self->deadline_ = deadline;
+            // Nothing is drawn while the program waits: what it drew before
+            // the wait is shown now, and again only when an event (a pointer
+            // move, an expose) changed the picture.
+            self->pump();
+            self->present();
+        }
         for (;;) {
-            if (self) {
-                self->pump();
-                self->present_if_due();
-            }
             Uint64 t = SDL_GetTicks64();
             if (t >= deadline) break;
-            SDL_Delay(static_cast<Uint32>(std::min<Uint64>(deadline - t, 5)));
+            if (!self) {
+                SDL_Delay(static_cast<Uint32>(std::min<Uint64>(deadline - t, 5)));
+                continue;
+            }
+            // Asleep until an event arrives or the wait is over.
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(deadline - t));
+            if (self->pump()) self->present_if_due();
         }
     }
 
@@ -344,6 +385,8 @@ private:
     int pressed_since_read_ = 0;  // buttons pressed since the last mouse_read
     Uint32 last_present_ = 0;
     Uint64 deadline_ = 0;
+    PresentGate gate_;
+    long frames_shown_ = 0;
     std::vector<std::uint8_t> composed_ = std::vector<std::uint8_t>(static_cast<size_t>(gfx::kWidth) * gfx::kHeight);
 };
 
