@@ -93,6 +93,14 @@ long read_six_digits(int limit_seconds) {
     return number;
 }
 
+// A program directory without the lock's settings (one the install step has
+// not been run on) has no master code: the operator is told so, and what
+// writes them, rather than seeing every code refused.
+void explain_missing_lock_settings() {
+    report_error("ZAMEK NEMA NASTAVENI (SOUBOR ZAMEK.CFG).", "ZAPISE HO: bash scripts/install-dir.sh ADRESAR",
+                 "STLACTE LIB. KLAVESU", "unlock_with_password()");
+}
+
 }  // namespace
 
 std::array<std::uint8_t, kPasswordFileSize> encode_confgv_file(float password) {
@@ -163,6 +171,18 @@ void draw_keypad(std::int16_t x, std::int16_t y) {
 }
 
 std::int16_t unlock_with_password() {
+    const auto settings = read_lock_settings();
+    if (!settings) {
+        // Without the settings only a stored password opens the lock; with
+        // none (or 000000) no code would, so the keypad is not offered.
+        const auto stored = read_stored_password();
+        if (!stored || *stored == 0.0f) {
+            explain_missing_lock_settings();
+            password_unlocked = 0;
+            mouse_buttons = 0;
+            return -1;
+        }
+    }
     SavedArea under;
     if (!open_keypad("ODEMKNUTI", under)) return -1;
     const long number = read_six_digits(kUnlockSeconds);
@@ -170,13 +190,14 @@ std::int16_t unlock_with_password() {
     if (number < 0) return -1;
 
     const float typed = static_cast<float>(number);
-    const auto settings = read_lock_settings();
     if (number != 0 && settings && typed == settings->master_code) return 1;
     const auto stored = read_stored_password();
     if (!stored || *stored != typed) {
         password_unlocked = 0;
         mouse_buttons = 0;
         plat::delay_ms(300);
+        // The operator may be trying the master code, which is not there.
+        if (!settings) explain_missing_lock_settings();
         return -1;
     }
     // 000000 never opens the lock, even when it is the stored password or

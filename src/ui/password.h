@@ -16,8 +16,8 @@
 inline constexpr const char* kPasswordFile = "CONFGV.CFG";
 constexpr int kPasswordFileSize = 4;
 
-// The lock's settings file of the program directory (hidden, delivered by
-// the installation like the registers; the program only reads it): the
+// The lock's settings file of the program directory (hidden, written by the
+// install step, scripts/install-dir.sh; the program only reads it): the
 // master code that always opens the lock, then the default password that
 // stands for the stored one while "CONFGV.CFG" does not exist (or is shorter
 // than its 4 bytes). Each is a single in the same form as "CONFGV.CFG".
@@ -38,7 +38,9 @@ constexpr int kNewPasswordSeconds = 20;
 // 1 when six clicked digits equal the master code or the stored password
 // (never for 000000, whatever the files hold); -1 otherwise, on the time-out or with no memory for
 // the keypad. A wrong code sets password_unlocked and mouse_buttons to 0 and
-// waits 300 ms.
+// waits 300 ms. Without the lock settings the error box says so and names the
+// install step: instead of the keypad when no stored password could open the
+// lock either, else after a wrong code.
 std::int16_t unlock_with_password();
 // Six clicked digits within 20 seconds become the new password in
 // "CONFGV.CFG" (written durably; the old password stays when it cannot be

@@ -153,7 +153,8 @@ TEST_F(PasswordTest, UnlockOutcomes) {
         int stored;  // -1 no file
         std::string typed;
         int expected;
-        bool closes;  // a wrong code: password_unlocked is cleared
+        bool closes;        // a wrong code: password_unlocked is cleared
+        bool told = false;  // the box says the lock has no settings
     } cases[] = {
         {"stored password", Lock::demo, 123456, "123456", 1, false},
         {"leading zeros read as the number", Lock::demo, 4711, "004711", 1, false},
@@ -164,12 +165,13 @@ TEST_F(PasswordTest, UnlockOutcomes) {
         {"zeros against another password", Lock::demo, 123456, "000000", -1, true},
         {"no file: any other code", Lock::demo, -1, "111111", -1, true},
 
-        {"no lock settings: no master code", Lock::none, 123456, kDemoCode, -1, true},
+        {"no lock settings: no master code", Lock::none, 123456, kDemoCode, -1, true, true},
         {"no lock settings: the stored password", Lock::none, 123456, "123456", 1, false},
-        {"no lock settings, no file: no default", Lock::none, -1, kDemoCode, -1, true},
-        {"no lock settings, no file: zeros", Lock::none, -1, "000000", -1, true},
-        {"short lock settings: no master code", Lock::short_file, 123456, kDemoCode, -1, true},
-        {"short lock settings, no file: no default", Lock::short_file, -1, kDemoCode, -1, true},
+        {"no lock settings, no file: no default", Lock::none, -1, kDemoCode, -1, true, true},
+        {"no lock settings, no file: zeros", Lock::none, -1, "000000", -1, true, true},
+        {"no lock settings, zeros stored: nothing opens", Lock::none, 0, "000000", -1, true, true},
+        {"short lock settings: no master code", Lock::short_file, 123456, kDemoCode, -1, true, true},
+        {"short lock settings, no file: no default", Lock::short_file, -1, kDemoCode, -1, true, true},
         {"short lock settings: the stored password", Lock::short_file, 123456, "123456", 1, false},
 
         {"other master code", Lock::other, 123456, "246810", 1, false},
@@ -186,12 +188,21 @@ TEST_F(PasswordTest, UnlockOutcomes) {
         plat::file_delete(kPasswordFile);
         if (c.stored >= 0) write_password_file(static_cast<float>(c.stored));
         password_unlocked = 'U';
+        boxes.clear();
         EXPECT_EQ(unlock(click_code(c.typed)), c.expected);
         EXPECT_EQ(password_unlocked, c.closes ? 0 : 'U');
+        ASSERT_EQ(boxes.size(), c.told ? 1u : 0u);
+        if (c.told) {
+            EXPECT_EQ(boxes[0].text1, "ZAMEK NEMA NASTAVENI (SOUBOR ZAMEK.CFG).");
+            EXPECT_EQ(boxes[0].text2, "ZAPISE HO: bash scripts/install-dir.sh ADRESAR");
+            EXPECT_EQ(boxes[0].text3, "STLACTE LIB. KLAVESU");
+            EXPECT_EQ(boxes[0].func, "unlock_with_password()");
+            EXPECT_EQ(boxes[0].icon, "ico\\piesok.ico");
+            EXPECT_EQ(boxes[0].seconds, 0) << "it waits for a key";
+        }
         plat::stop_backend();
     }
-    // Nothing is shown, and the unlock never creates either file.
-    EXPECT_TRUE(boxes.empty());
+    // The unlock never creates either file.
     for (Lock lock : {Lock::demo, Lock::none}) {
         write_lock_file(lock);
         plat::file_delete(kPasswordFile);
@@ -200,6 +211,28 @@ TEST_F(PasswordTest, UnlockOutcomes) {
         EXPECT_FALSE(plat::file_exists(kPasswordFile));
     }
     EXPECT_FALSE(plat::file_exists(kLockSettingsFile));
+}
+
+TEST_F(PasswordTest, WithoutLockSettingsOrPasswordNoKeypadIsOffered) {
+    // No code could open the lock: the operator is told at once instead of
+    // clicking six digits to no end.
+    write_lock_file(Lock::none);
+    plat::file_delete(kPasswordFile);
+    script(click_code("111111"));
+    const std::int64_t t0 = plat::clock_ms();
+    mouse_buttons = 1;
+    EXPECT_EQ(unlock_with_password(), -1);
+    EXPECT_LT(plat::clock_ms() - t0, 60) << "no keypad took the clicks, no pause";
+    EXPECT_EQ(mouse_buttons, 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text1, "ZAMEK NEMA NASTAVENI (SOUBOR ZAMEK.CFG).");
+    plat::stop_backend();
+
+    // With a stored password the keypad is there and that password opens.
+    write_password_file(123456.0f);
+    boxes.clear();
+    EXPECT_EQ(unlock(click_code("123456")), 1);
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(PasswordTest, OnlyAWrongCodePausesAndClearsTheButtons) {

@@ -8,7 +8,11 @@
 
 namespace demogen {
 
-constexpr std::int32_t kDemoMasterCode = 746193;
+// The lock's default master code: the one an installed program directory
+// gets when the operator names none.
+constexpr std::int32_t kDefaultMasterCode = 746193;
+
+constexpr std::int32_t kDemoMasterCode = kDefaultMasterCode;
 constexpr std::int32_t kDemoDefaultPassword = 746193;
 
 }  // namespace demogen

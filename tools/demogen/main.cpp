@@ -1,14 +1,33 @@
 // dochazka_demo DIR [--today YYYY-MM-DD]: writes the demo program directory.
+// dochazka_demo --install DIR [MASTER_CODE]: adds to a program directory of
+// the user's own the icons and the lock settings it lacks.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "demogen/demogen.h"
+#include "demogen/install.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: dochazka_demo DIR [--today YYYY-MM-DD]\n"
+                 "       dochazka_demo --install DIR [MASTER_CODE]\n");
+    return 2;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: dochazka_demo DIR [--today YYYY-MM-DD]\n");
-        return 2;
+    if (argc < 2) return usage();
+    if (std::strcmp(argv[1], "--install") == 0) {
+        if (argc < 3 || argc > 4) return usage();
+        if (argc == 4 && argv[3][0] == '\0') {
+            std::fprintf(stderr, "dochazka_demo: the master code must be six digits (not 000000): (empty)\n");
+            return demogen::kInstallBadRequest;
+        }
+        return demogen::install_program_directory(argv[2], argc == 4 ? argv[3] : "", stdout, stderr);
     }
     demogen::Options options;
     for (int i = 2; i < argc; ++i) {
