@@ -276,21 +276,27 @@ struct Editor {
             // not the sums as they stood.
             evaluate();
             redraw();
-            worker_settings[w].close_flag = 'A';
-            save_worker_records(static_cast<std::int16_t>(sx_fd), w);
-            save_worker_sums(static_cast<std::int16_t>(sums_fd), w);
-            save_worker_days(static_cast<std::int16_t>(days_fd), w);
-            write_idsety_file();
-            records_modified = 0;
+            // A worker is closed only on a month that reached the files
+            // whole: after a failed save (its box shown) he stays open, and
+            // the closing flag is kept in memory only when it is on the disk.
+            if (save_worker_records(static_cast<std::int16_t>(sx_fd), w) &&
+                save_worker_sums(static_cast<std::int16_t>(sums_fd), w) &&
+                save_worker_days(static_cast<std::int16_t>(days_fd), w)) {
+                records_modified = 0;
+                worker_settings[w].close_flag = 'A';
+                if (write_idsety_file() != 1) worker_settings[w].close_flag = 'N';
+            }
         }
         plat::delay_ms(200);
         icon("ico\\mesacuzh.ico", 566, kRaised);
     }
 
     void save_all() {
-        save_worker_records(static_cast<std::int16_t>(sx_fd), w);
-        save_worker_sums(static_cast<std::int16_t>(sums_fd), w);
-        save_worker_days(static_cast<std::int16_t>(days_fd), w);
+        // A failure shows its box and ends the save there; the files keep
+        // their whole old content.
+        if (save_worker_records(static_cast<std::int16_t>(sx_fd), w) &&
+            save_worker_sums(static_cast<std::int16_t>(sums_fd), w))
+            save_worker_days(static_cast<std::int16_t>(days_fd), w);
         records_modified = 0;
     }
 

@@ -9,32 +9,42 @@
 #include "month/sums.h"
 #include "platform/codec.h"
 #include "platform/dosfs.h"
+#include "platform/journal.h"
 #include "registers/workers.h"
 #include "ui/messages.h"
 #include "ui/state.h"
 
 namespace {
 
-// Writes bytes at offset as one write. When the file takes fewer bytes, what
-// stood there before is written back and a file the write made longer is
-// cut back to its old length, so the place holds either the whole new
-// content or the old one. false when the new content did not go in whole.
+// Writes bytes at offset of the open file through the journal: the place
+// ends with either its whole old or its whole new content, also when the
+// program is stopped midway (the next start completes the write) and when
+// the disk takes only part of it (the old bytes are put back and a file the
+// write made longer is cut back). false when the new content did not go in.
 bool write_in_place(int fd, long offset, const std::vector<std::uint8_t>& bytes) {
+    const std::string path = plat::file_path_of(fd);
     const long old_length = plat::file_length(fd);
-    if (old_length < 0) return false;
-    std::vector<std::uint8_t> before(bytes.size());
-    int kept = 0;
-    if (plat::file_seek(fd, offset, SEEK_SET) == offset) {
-        kept = plat::file_read(fd, before.data(), static_cast<int>(before.size()));
-        if (kept < 0) kept = 0;
+    if (path.empty() || old_length < 0) return false;
+    plat::JournalEntry e;
+    e.path = path;
+    e.offset = static_cast<std::int32_t>(offset);
+    e.data = bytes;
+    e.undo_length = static_cast<std::int32_t>(old_length);
+    if (offset < old_length) {
+        e.undo_data.resize(static_cast<std::size_t>(std::min<long>(old_length - offset, static_cast<long>(bytes.size()))));
+        if (plat::file_seek(fd, offset, SEEK_SET) != offset ||
+            plat::file_read(fd, e.undo_data.data(), static_cast<int>(e.undo_data.size())) !=
+                static_cast<int>(e.undo_data.size()))
+            return false;
     }
-    if (plat::file_seek(fd, offset, SEEK_SET) != offset) return false;
-    const int n = static_cast<int>(bytes.size());
-    if (plat::file_write(fd, bytes.data(), n) == n) return true;
-    // Undo: the old bytes back, the file no longer than it was.
-    if (plat::file_seek(fd, offset, SEEK_SET) == offset && kept > 0) plat::file_write(fd, before.data(), kept);
-    if (old_length < offset + n) plat::file_truncate(fd, old_length);
-    return false;
+    return plat::apply_journaled({e});
+}
+
+// The file's own name for a box ("s01.DAT"), or the name it was opened under.
+std::string file_name_of(int fd, const std::string& fallback) {
+    const std::string p = plat::file_path_of(fd);
+    const std::size_t cut = p.find_last_of('/');
+    return p.empty() ? fallback : p.substr(cut == std::string::npos ? 0 : cut + 1);
 }
 
 void no_records_box(const char* func) {
@@ -77,11 +87,11 @@ void load_worker_records(std::int16_t fd, std::int16_t w) {
     for (; n < kMonthRecords; ++n) month_records[n] = empty_sx_entry();
 }
 
-void save_worker_records(std::int16_t fd, std::int16_t w) {
+bool save_worker_records(std::int16_t fd, std::int16_t w) {
     const std::int16_t s = worker_slot(w);
     if (s < 0) {
         no_records_box("DSPLSX1156");
-        return;
+        return false;
     }
     const std::uint16_t number = static_cast<std::uint16_t>(worker_table[w].ordinal_number);
     const auto month = static_cast<std::uint8_t>(selected_month());
@@ -93,10 +103,12 @@ void save_worker_records(std::int16_t fd, std::int16_t w) {
         e.ordinal_number = number;
         encode_sx_rec(sx_rec_from_entry(e, month, year), out);
     }
-    write_in_place(fd, static_cast<long>(s) * kSxBlockSize, bytes);
+    if (write_in_place(fd, static_cast<long>(s) * kSxBlockSize, bytes)) return true;
+    report_write_failure("CHYBA ZAPISU DO SOUBORU", "ZAZNAMU " + file_name_of(fd, "STREDISKA"), "save_worker_records()");
+    return false;
 }
 
-void save_worker_sums(std::int16_t fd, std::int16_t w) {
+bool save_worker_sums(std::int16_t fd, std::int16_t w) {
     const std::int16_t s = worker_slot(w);
     bool ok = s >= 0;
     if (ok) {
@@ -106,13 +118,17 @@ void save_worker_sums(std::int16_t fd, std::int16_t w) {
         ok = write_in_place(fd, sums_record_offset(s), bytes);
     }
     if (!ok) report_error("NENASEL SEM SOUCTY   ", "VYBRANEHO PRACOVNIKA.", "STLACTE LIB. KLAVESU", "DSPLSX1227");
+    return ok;
 }
 
-void save_worker_days(std::int16_t fd, std::int16_t w) {
+bool save_worker_days(std::int16_t fd, std::int16_t w) {
     const std::int16_t s = worker_slot(w);
-    if (s < 0) return;
+    if (s < 0) return true;
     std::vector<std::uint8_t> bytes;
     codec::Writer out(bytes);
     encode_od_rec(od_rec{worker_sums[s].worked_days}, out);
-    if (!write_in_place(fd, worked_days_offset(s), bytes)) worker_sums[s].worked_days = 0;
+    if (write_in_place(fd, worked_days_offset(s), bytes)) return true;
+    // The days stay as evaluated in memory; the file keeps its old word.
+    report_write_failure("CHYBA ZAPISU DO SOUBORU", "ODPRACOVANYCH DNU " + file_name_of(fd, ""), "save_worker_days()");
+    return false;
 }

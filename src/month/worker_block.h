@@ -27,20 +27,20 @@ void load_worker_records(std::int16_t fd, std::int16_t w);
 // Writes the 620 records of month_records into the worker's block with the
 // selected month and year, after setting the ordinal number of every memory
 // record to the worker's. No slot: the box "DSPLSX1156", nothing written.
-// The block goes to the file in one piece; when the disk takes only part of
-// it, the previous block is written back (and a file that the write made
-// longer is cut back), so a failed save never leaves a block half old and
-// half new. The failure itself is silent, as the operator is told nothing
-// about a short block write.
-void save_worker_records(std::int16_t fd, std::int16_t w);
+// The block goes in through the journal, so it holds either the whole old or
+// the whole new block, even after a kill or a disk that takes only part of
+// it. A failed write is reported (a box that names the file) and leaves the
+// old block. true when the block was written.
+bool save_worker_records(std::int16_t fd, std::int16_t w);
 
 // Writes carried_balance, worked, excused, balance of the worker's entry of
 // worker_sums and the 48 words of code_sums into his sums record, as one
-// 104-byte record (the previous record is put back when the write falls
-// short). No slot or a short write: the box "DSPLSX1227".
-void save_worker_sums(std::int16_t fd, std::int16_t w);
+// 104-byte record in the same way. No slot or a failed write: the box
+// "DSPLSX1227". true when written.
+bool save_worker_sums(std::int16_t fd, std::int16_t w);
 
 // Writes worked_days of the worker's entry of worker_sums into his word of
-// the worked-days file; no slot: nothing; a failed write sets worked_days in
-// memory to 0, without a message.
-void save_worker_days(std::int16_t fd, std::int16_t w);
+// the worked-days file in the same way; no slot: nothing (true). A failed
+// write is reported and leaves the old word in the file and the evaluated
+// days in memory (never 0 days in their place). true when written.
+bool save_worker_days(std::int16_t fd, std::int16_t w);

@@ -310,6 +310,20 @@ long file_length(int handle) {
     return static_cast<long>(st.st_size);
 }
 
+std::string file_path_of(int handle) {
+    if (handle < 0) return "";
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", handle);
+    char buf[4096];
+    ssize_t n = ::readlink(link, buf, sizeof buf - 1);
+    if (n <= 0) return "";
+    buf[n] = '\0';
+    std::string p(buf, static_cast<std::size_t>(n));
+    // A file deleted while open has no name to write it under again.
+    if (p.size() > 10 && p.compare(p.size() - 10, 10, " (deleted)") == 0) return "";
+    return p;
+}
+
 int file_truncate(int handle, long length) {
     if (handle < 0 || length < 0) return -1;
     change_point();

@@ -45,6 +45,9 @@ int file_write(int handle, const void* buf, int n);
 long file_seek(int handle, long offset, int whence);
 long file_tell(int handle);
 long file_length(int handle);
+// The host path of an open file ("" when it cannot be told), so that a change
+// through a handle can be journaled under the file's name.
+std::string file_path_of(int handle);
 // Cuts the file back to length bytes; 0 on success, -1 on failure.
 int file_truncate(int handle, long length);
 // Flushes the file to the disk; 0 on success, -1 on failure.

@@ -113,7 +113,7 @@ static void append_default_records(std::vector<std::uint8_t>& bytes, int count) 
     for (int k = 0; k < count; ++k) encode_idsety_rec(d, w);
 }
 
-void write_idsety_file() {
+std::int16_t write_idsety_file() {
     show_memory_status();
     const std::string path = idsety_path();
     // The file must be there already: the live file is delivered, the month
@@ -122,7 +122,7 @@ void write_idsety_file() {
     if (path.empty() || !plat::file_exists(path) || !plat::read_whole_file(path, file)) {
         report_error("SOUBOR IDSETY.DAT NEEXISTUJE.", "ASI JE MALO MISTA NA DISKU.", "  STLACTE LIB. KLAVESU",
                      "IDSETY152");
-        return;
+        return -1;
     }
     // The records are patched into an image of the whole file, which then
     // replaces the file at once: a failed write leaves every record on disk
@@ -145,7 +145,9 @@ void write_idsety_file() {
     const int attr = plat::file_attributes(path);
     if (plat::replace_file(path, file, attr < 0 ? plat::ATTR_NORMAL : (attr & plat::ATTR_HIDDEN)) != 1) {
         report_error("CHYBA ZAPISU  SOUBORU", "INDIVIDUAL. NASTAVENI", "ASI JE MALO MISTA NA DISKU", "IDSETY167");
+        return -1;
     }
+    return 1;
 }
 
 // The month copy of default records; false when it could not be written

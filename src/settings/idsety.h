@@ -41,8 +41,9 @@ void reset_idsety_table();
 // and then worker_settings holds the defaults.
 std::int16_t read_idsety_file();
 // Writes entries 0 .. worker_count - 1 back into their records. A failure shows
-// its box and leaves both the file and worker_settings as they were.
-void write_idsety_file();
+// its box and leaves both the file and worker_settings as they were. 1 when
+// written, -1 after the box.
+std::int16_t write_idsety_file();
 // Creates the selected month's copy with 2016 default records; worker_settings
 // holds the defaults afterwards.
 void create_month_idsety_file();

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "platform/clock.h"
+#include "platform/dosfs.h"
 #include "platform/gfx.h"
 #include "platform/input.h"
 #include "shell/main_screen.h"
@@ -118,6 +119,18 @@ void report_error(const std::string& t1, const std::string& t2, const std::strin
     err_text3 = t3;
     err_func = func;
     show_error_box(kHourglassIcon, seconds);
+}
+
+std::string write_failure_hint() {
+    switch (plat::last_file_error()) {
+        case plat::FileError::no_space: return "ASI MALO MISTA NA DISKU.";
+        case plat::FileError::denied: return "ZAPIS DO SOUBORU ODMITNUT.";
+        default: return "STLACTE LIB. KLAVESU";
+    }
+}
+
+void report_write_failure(const std::string& text1, const std::string& text2, const std::string& func) {
+    report_error(text1, text2, write_failure_hint(), func);
 }
 
 // ---------------------------------------------------------------------------

@@ -24,6 +24,14 @@ std::int16_t ask_yes_no(const std::string& question);
 void report_error(const std::string& text1, const std::string& text2, const std::string& text3,
                   const std::string& func, std::int16_t seconds = 0);
 
+// The last line of a box about a write that failed, by what the file layer
+// met: "ASI MALO MISTA NA DISKU." for a full disk, "ZAPIS DO SOUBORU
+// ODMITNUT." when the file may not be written, else "STLACTE LIB. KLAVESU".
+std::string write_failure_hint();
+// The box of a write that failed, in the form of the file errors: text1,
+// then text2 (which names the file), then write_failure_hint().
+void report_write_failure(const std::string& text1, const std::string& text2, const std::string& func);
+
 // Tests watch the error boxes: while an observer is set, show_error_box hands
 // it what the box would show and returns without drawing or waiting.
 struct ErrorBoxShown {

@@ -1,6 +1,8 @@
 // One worker's block, sums record and worked-days word between the month's
 // files and memory: places by slot, the memory form, failed writes.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "month/sums.h"
 #include "month/worker_block.h"
 #include "platform/dosfs.h"
+#include "platform/journal.h"
 #include "registers/workers.h"
 #include "support/test_support.h"
 #include "ui/state.h"
@@ -171,28 +174,40 @@ TEST_F(WorkerBlockTest, SaveWritesTheWholeBlockWithTheSelectedPeriod) {
     EXPECT_EQ(month_records[619].shift, 1);
 }
 
-TEST_F(WorkerBlockTest, FailedBlockWriteLeavesThePreviousBlockWhole) {
-    const std::vector<std::uint8_t> file = bytes_of(block({R(7, 15, 1, 7, 58), R(7, 16, 1, 16, 0)}));
-    const int fd = open("s.dat", file);
-    load_worker_records(static_cast<std::int16_t>(fd), 0);
-    month_records[0].hour = 8;
-    plat::fault_fail_nth_write(1);
-    save_worker_records(static_cast<std::int16_t>(fd), 0);
-    EXPECT_EQ(testing_support::read_bytes(path("s.dat")), file);
-    EXPECT_TRUE(boxes.empty());  // a short block write is not reported
+TEST_F(WorkerBlockTest, FailedBlockWriteLeavesThePreviousBlockWholeAndIsReported) {
+    // The write fails in the journal (1) or in the file itself (2).
+    for (int n : {1, 2}) {
+        SCOPED_TRACE(n);
+        boxes.clear();
+        const std::vector<std::uint8_t> file = bytes_of(block({R(7, 15, 1, 7, 58), R(7, 16, 1, 16, 0)}));
+        const int fd = open("s.dat", file);
+        load_worker_records(static_cast<std::int16_t>(fd), 0);
+        month_records[0].hour = 8;
+        plat::fault_fail_nth_write(n);
+        EXPECT_FALSE(save_worker_records(static_cast<std::int16_t>(fd), 0));
+        EXPECT_EQ(testing_support::read_bytes(path("s.dat")), file);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].func, "save_worker_records()");
+        EXPECT_EQ(boxes[0].text1, "CHYBA ZAPISU DO SOUBORU");
+        EXPECT_EQ(boxes[0].text2, "ZAZNAMU s.dat");
+        EXPECT_EQ(boxes[0].text3, "ASI MALO MISTA NA DISKU.");
 
-    // A block that lengthens the file: the file is cut back to its old size.
-    const std::vector<std::uint8_t> only7 = bytes_of(block({R(7, 15, 1, 7, 58)}));
-    const int fd2 = open("t.dat", only7);
-    worker_table[1].ordinal_number = 9;
-    plat::fault_fail_nth_write(1);
-    save_worker_records(static_cast<std::int16_t>(fd2), 1);
-    EXPECT_EQ(testing_support::read_bytes(path("t.dat")), only7);
-    // A slot beyond the end of the file: no gap is left behind either.
-    worker_table[2].ordinal_number = 11;
-    plat::fault_fail_nth_write(1);
-    save_worker_records(static_cast<std::int16_t>(fd2), 2);
-    EXPECT_EQ(testing_support::read_bytes(path("t.dat")), only7);
+        // A block that lengthens the file: the file is cut back to its old size.
+        const std::vector<std::uint8_t> only7 = bytes_of(block({R(7, 15, 1, 7, 58)}));
+        const int fd2 = open("t.dat", only7);
+        worker_table[1].ordinal_number = 9;
+        plat::fault_fail_nth_write(n);
+        save_worker_records(static_cast<std::int16_t>(fd2), 1);
+        EXPECT_EQ(testing_support::read_bytes(path("t.dat")), only7);
+        // A slot beyond the end of the file: no gap is left behind either.
+        worker_table[2].ordinal_number = 11;
+        plat::fault_fail_nth_write(n);
+        save_worker_records(static_cast<std::int16_t>(fd2), 2);
+        EXPECT_EQ(testing_support::read_bytes(path("t.dat")), only7);
+        EXPECT_EQ(boxes.size(), 3u);
+        EXPECT_FALSE(plat::file_exists(plat::kJournalFile));
+        plat::fault_reset();
+    }
 }
 
 TEST_F(WorkerBlockTest, NoSlotShowsItsBoxAndWritesNothing) {
@@ -248,21 +263,67 @@ TEST_F(WorkerBlockTest, SumsRecordAndWorkedDaysAtTheSlot) {
 }
 
 TEST_F(WorkerBlockTest, FailedSumsAndDaysWrites) {
-    const std::vector<std::uint8_t> old_sums(kSumsFileSize, 0x11);
-    const int sums = open("suma.dat", old_sums);
-    const int days = open("od.dat", std::vector<std::uint8_t>(kWorkedDaysFileSize, 0x11));
-    worker_sums[0] = {480, 0, 0, 0, 21};
-    plat::fault_fail_nth_write(1);
-    save_worker_sums(static_cast<std::int16_t>(sums), 0);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].func, "DSPLSX1227");
-    EXPECT_EQ(testing_support::read_bytes(path("suma.dat")), old_sums);  // no half-written record
+    for (int n : {1, 2}) {
+        SCOPED_TRACE(n);
+        boxes.clear();
+        const std::vector<std::uint8_t> old_sums(kSumsFileSize, 0x11);
+        const int sums = open("suma.dat", old_sums);
+        const int days = open("od.dat", std::vector<std::uint8_t>(kWorkedDaysFileSize, 0x11));
+        worker_sums[0] = {480, 0, 0, 0, 21};
+        plat::fault_fail_nth_write(n);
+        EXPECT_FALSE(save_worker_sums(static_cast<std::int16_t>(sums), 0));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].func, "DSPLSX1227");
+        EXPECT_EQ(testing_support::read_bytes(path("suma.dat")), old_sums);  // no half-written record
 
-    plat::fault_fail_nth_write(1);
-    save_worker_days(static_cast<std::int16_t>(days), 0);
-    EXPECT_EQ(worker_sums[0].worked_days, 0);
-    EXPECT_EQ(boxes.size(), 1u);  // silent
-    EXPECT_EQ(testing_support::read_bytes(path("od.dat"))[0], 0x11);
+        // The word is whole old (never one new byte beside an old one), the
+        // failure reported, and the evaluated days stay in memory.
+        plat::fault_fail_nth_write(n);
+        EXPECT_FALSE(save_worker_days(static_cast<std::int16_t>(days), 0));
+        EXPECT_EQ(worker_sums[0].worked_days, 21);
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[1].func, "save_worker_days()");
+        EXPECT_EQ(boxes[1].text2, "ODPRACOVANYCH DNU od.dat");
+        const std::vector<std::uint8_t> d = testing_support::read_bytes(path("od.dat"));
+        EXPECT_EQ(d[0], 0x11);
+        EXPECT_EQ(d[1], 0x11);
+        plat::fault_reset();
+    }
+}
+
+// A save stopped at any instant (a kill) leaves the block whole old or whole
+// new once the program has started again.
+TEST_F(WorkerBlockTest, SaveKilledAtEveryChange) {
+    const std::vector<std::uint8_t> file = bytes_of(block({R(7, 15, 1, 7, 58), R(7, 16, 1, 16, 0)}));
+    int fd = open("s.dat", file);
+    load_worker_records(static_cast<std::int16_t>(fd), 0);
+    month_records[0].hour = 8;
+    ASSERT_TRUE(save_worker_records(static_cast<std::int16_t>(fd), 0));
+    const std::vector<std::uint8_t> saved = testing_support::read_bytes(path("s.dat"));
+    ASSERT_NE(saved, file);
+    int kills = 0;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_LT(n, 100);
+        fd = open("s.dat", file);
+        load_worker_records(static_cast<std::int16_t>(fd), 0);
+        month_records[0].hour = 8;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            plat::fault_exit_at_nth_change(n, 77);
+            save_worker_records(static_cast<std::int16_t>(fd), 0);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) != 77) break;
+        ++kills;
+        EXPECT_NE(plat::recover_journal(), -1);
+        const std::vector<std::uint8_t> now = testing_support::read_bytes(path("s.dat"));
+        EXPECT_TRUE(now == file || now == saved);
+    }
+    EXPECT_GE(kills, 4);
 }
 
 }  // namespace
