@@ -8,6 +8,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool
   gdal-bin shapelib dbview python3-dbfread
+  python3 tesseract-ocr
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -41,6 +41,26 @@ inline void plot_abs(int x, int y, int c) {
     if (v.clip && (x < v.x1 || x > v.x2 || y < v.y1 || y > v.y2)) return;
     if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) return;
     g_state.frame[static_cast<size_t>(y) * kWidth + x] = static_cast<std::uint8_t>(c & 15);
+    if (g_state.ink) g_state.ink->push_back(y * kWidth + x);
+}
+
+// The clip box in screen coordinates: the viewport while clipping is on.
+void clip_box(int& x1, int& y1, int& x2, int& y2) {
+    const Viewport& v = g_state.view;
+    if (v.clip) {
+        x1 = v.x1, y1 = v.y1, x2 = v.x2, y2 = v.y2;
+    } else {
+        x1 = 0, y1 = 0, x2 = kWidth - 1, y2 = kHeight - 1;
+    }
+}
+
+void log_shape(const char* what, int x1, int y1, int x2, int y2) {
+    int cx1, cy1, cx2, cy2;
+    clip_box(cx1, cy1, cx2, cy2);
+    const int ox = g_state.view.x1, oy = g_state.view.y1;
+    std::fprintf(g_state.log, "%s %d %d %d %d %d %d %d %d %d\n", what, x1 + ox, y1 + oy, x2 + ox, y2 + oy,
+                 g_state.colour, cx1, cy1, cx2, cy2);
+    std::fflush(g_state.log);
 }
 
 }  // namespace
@@ -55,6 +75,10 @@ int init_graphics() {
     g_state.text = {DEFAULT_FONT, HORIZ_DIR, 1, LEFT_TEXT, TOP_TEXT};
     g_state.error = 0;
     reset_dac();
+    if (!g_state.log) {
+        const char* path = std::getenv("DOCHAZKA_DRAW_LOG");
+        if (path && *path) g_state.log = std::fopen(path, "w");
+    }
     int r = load_fonts();
     if (r < 0) return r;
     g_state.open = true;
@@ -112,7 +136,10 @@ int get_color() { return g_state.colour; }
 void set_fill_style(int pattern, int colour) { g_state.fill = {pattern, colour & 15}; }
 FillSettings get_fill_settings() { return g_state.fill; }
 
+bool draw_log_open() { return g_state.log != nullptr; }
+
 void line(int x1, int y1, int x2, int y2) {
+    if (g_state.log && !g_state.ink && !g_state.in_shape) log_shape("line", x1, y1, x2, y2);
     int ox = g_state.view.x1, oy = g_state.view.y1;
     x1 += ox;
     x2 += ox;
@@ -139,10 +166,14 @@ void line(int x1, int y1, int x2, int y2) {
 }
 
 void rectangle(int x1, int y1, int x2, int y2) {
+    const bool outer = !g_state.in_shape;
+    if (g_state.log && !g_state.ink && outer) log_shape("rect", x1, y1, x2, y2);
+    g_state.in_shape = true;
     line(x1, y1, x2, y1);
     line(x2, y1, x2, y2);
     line(x2, y2, x1, y2);
     line(x1, y2, x1, y1);
+    g_state.in_shape = !outer;
 }
 
 void bar(int x1, int y1, int x2, int y2) {
@@ -166,6 +197,10 @@ void bar(int x1, int y1, int x2, int y2) {
     y2 = std::min(y2, hy);
     if (x1 > x2 || y1 > y2) return;
     std::uint8_t c = static_cast<std::uint8_t>(g_state.fill.pattern == EMPTY_FILL ? 0 : g_state.fill.colour);
+    if (g_state.log) {
+        std::fprintf(g_state.log, "bar %d %d %d %d %d\n", x1, y1, x2, y2, c);
+        std::fflush(g_state.log);
+    }
     for (int y = y1; y <= y2; ++y) std::memset(g_state.frame + static_cast<size_t>(y) * kWidth + x1, c, x2 - x1 + 1);
 }
 

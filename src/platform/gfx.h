@@ -107,6 +107,21 @@ private:
     TextSettings text_;
 };
 
+// The drawing log, a diagnostic for the legibility and layout checks: when
+// the environment variable DOCHAZKA_DRAW_LOG names a file at init_graphics,
+// every text, line, rectangle and bar drawn is appended to it, one a line,
+// in screen coordinates:
+//   text X Y W H FONT SIZE COLOUR IX IY IW IH MASK|STRING
+//     (X,Y) W x H the text box placed by the justification; (IX,IY) IW x IH
+//     the box of the pixels actually set, MASK those pixels row by row, each
+//     row (IW + 7) / 8 bytes in hex, leftmost pixel in the top bit ("-" when
+//     no pixel was set)
+//   line X1 Y1 X2 Y2 COLOUR CX1 CY1 CX2 CY2   (the clip box the line was drawn in)
+//   rect X1 Y1 X2 Y2 COLOUR CX1 CY1 CX2 CY2
+//   bar X1 Y1 X2 Y2 COLOUR                    (already clipped)
+// Lines that draw the strokes of a text are part of the text, not logged.
+bool draw_log_open();
+
 // The palette: 16 entries of 6-bit DAC intensities as the video BIOS had them.
 void set_dac_register(int reg, int red, int green, int blue);
 // The 8-bit RGB of palette index i (after set_dac_register), 0xRRGGBB.

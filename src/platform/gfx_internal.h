@@ -1,6 +1,9 @@
 // Drawing state shared by the graphics primitives and the text renderer.
 #pragma once
 
+#include <cstdio>
+#include <vector>
+
 #include "platform/gfx.h"
 
 namespace gfx {
@@ -13,6 +16,12 @@ struct State {
     TextSettings text{DEFAULT_FONT, HORIZ_DIR, 1, LEFT_TEXT, TOP_TEXT};
     int error = 0;
     bool open = false;
+    // The drawing log (see gfx.h): open while DOCHAZKA_DRAW_LOG names a file.
+    std::FILE* log = nullptr;
+    // While a text is drawn for the log: the frame offsets of its pixels.
+    std::vector<int>* ink = nullptr;
+    // While a rectangle draws its four lines: they are logged as one.
+    bool in_shape = false;
 };
 extern State g_state;
 

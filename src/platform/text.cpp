@@ -9,6 +9,8 @@
 // height the rows the capital "H" covers, so descenders (about a third of
 // the height) and brackets reach below and above it.
 #include <algorithm>
+#include <cstdio>
+#include <vector>
 
 #include "platform/fonts.h"
 #include "platform/gfx_internal.h"
@@ -69,6 +71,39 @@ void draw_stroked(int x, int y, const std::string& text, int font, int size) {
     }
 }
 
+// One "text" line of the drawing log (gfx.h) for a text whose box is
+// (x, y) w x h and whose pixels are at the frame offsets in ink.
+void log_text(int x, int y, int w, int h, const std::string& text, const std::vector<int>& ink) {
+    const TextSettings& t = g_state.text;
+    int lx = kWidth, ly = kHeight, hx = -1, hy = -1;
+    for (int o : ink) {
+        lx = std::min(lx, o % kWidth), hx = std::max(hx, o % kWidth);
+        ly = std::min(ly, o / kWidth), hy = std::max(hy, o / kWidth);
+    }
+    std::string mask;
+    if (hx < 0) {
+        lx = ly = 0;
+        hx = hy = -1;
+        mask = "-";
+    } else {
+        const int iw = hx - lx + 1, ih = hy - ly + 1, row = (iw + 7) / 8;
+        std::vector<std::uint8_t> bits(static_cast<size_t>(row) * ih, 0);
+        for (int o : ink) {
+            const int px = o % kWidth - lx, py = o / kWidth - ly;
+            bits[static_cast<size_t>(py) * row + px / 8] |= static_cast<std::uint8_t>(0x80 >> (px % 8));
+        }
+        static const char kHex[] = "0123456789abcdef";
+        for (std::uint8_t b : bits) {
+            mask += kHex[b >> 4];
+            mask += kHex[b & 15];
+        }
+    }
+    std::fprintf(g_state.log, "text %d %d %d %d %d %d %d %d %d %d %d %s|%s\n", x + g_state.view.x1,
+                 y + g_state.view.y1, w, h, t.font, t.size, g_state.colour, lx, ly, hx - lx + 1, hy - ly + 1,
+                 mask.c_str(), text.c_str());
+    std::fflush(g_state.log);
+}
+
 }  // namespace
 
 int load_fonts() { return load_font_files(); }
@@ -122,8 +157,14 @@ void out_text_xy(int x, int y, const std::string& text) {
     else if (t.horiz == RIGHT_TEXT) x -= w;
     if (t.vert == VCENTER_TEXT) y -= h / 2;
     else if (t.vert == BOTTOM_TEXT) y -= h;
+    std::vector<int> ink;
+    if (g_state.log) g_state.ink = &ink;
     if (is_stroked(t.font)) draw_stroked(x, y, text, t.font, t.size);
     else draw_bitmap(x, y, text, clamp_text_size(t.size));
+    if (g_state.log) {
+        g_state.ink = nullptr;
+        log_text(x, y, w, h, text, ink);
+    }
 }
 
 }  // namespace gfx
