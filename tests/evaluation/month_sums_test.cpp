@@ -105,7 +105,8 @@ TEST_F(EvalTest, NumberedSlotsGoByTheCodeNotItsClass) {
         evaluate();
         EXPECT_EQ(code_sums[15], 240) << "the worked total alone";
         for (int k = 0; k < kCodeSums; ++k) {
-            if (k != 15) EXPECT_EQ(code_sums[k], 0) << "slot " << k;
+            if (k == 15) continue;
+            EXPECT_EQ(code_sums[k], 0) << "slot " << k;
         }
         for (auto& r : month_records) r = blank();
     }

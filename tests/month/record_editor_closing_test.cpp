@@ -59,8 +59,10 @@ TEST_F(MonthForPayroll, LeaveWeekShowsAndSavesDays) {
     const testing_support::Snapshot s = snapshot("sums");
     EXPECT_TRUE(testing_support::screen::shows_text(s.pixels.data(), 112, 148, 158, 160, 115, 148, "   5dni", 0, 11));
     EXPECT_EQ(sums_record().code_sums[1], 5);
-    for (int k = 0; k < kCodeSums; ++k)
-        if (k != 1) EXPECT_EQ(sums_record().code_sums[k], 0) << "slot " << k;
+    for (int k = 0; k < kCodeSums; ++k) {
+        if (k == 1) continue;
+        EXPECT_EQ(sums_record().code_sums[k], 0) << "slot " << k;
+    }
 }
 
 // Z right after opening evaluates first: the sums file gets the month's real
