@@ -44,6 +44,8 @@ public:
     std::int32_t i32() { return static_cast<std::int32_t>(u32()); }
     // Copies a fixed-width byte field of n bytes into dst (which must hold n).
     void bytes(void* dst, std::size_t n) {
+        // An empty field may come with no buffer at all (an empty vector's data()).
+        if (n == 0) return;
         if (pos_ + n > size_) {
             std::memset(dst, 0, n);
             fail(n);
@@ -95,6 +97,7 @@ public:
     }
     void i32(std::int32_t v) { u32(static_cast<std::uint32_t>(v)); }
     void bytes(const void* src, std::size_t n) {
+        if (n == 0) return;
         const auto* p = static_cast<const std::uint8_t*>(src);
         out_.insert(out_.end(), p, p + n);
     }
