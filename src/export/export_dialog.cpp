@@ -8,8 +8,11 @@
 #include "export/dbf_structure_editor.h"
 #include "export/dbf_writer.h"
 #include "export/vema_centre.h"
+#include "month/centre_records.h"
+#include "month/passage_carry.h"
 #include "month/sums.h"
 #include "platform/clock.h"
+#include "platform/dosfs.h"
 #include "platform/gfx.h"
 #include "registers/codes.h"
 #include "registers/workers.h"
@@ -147,12 +150,14 @@ struct ExportCount {
 };
 
 // Writes the workers of the tables as loaded; false when a record failed and
-// the export must end.
-bool export_loaded_workers(ExportCount& count) {
+// the export must end. built is set when the centre record file had to be
+// made for the export.
+bool export_loaded_workers(ExportCount& count, bool& built) {
+    built = false;
     if (worker_count <= 0) return true;
     // The centre record file may not be there yet (no worker of the centre
     // opened since the closing screen was entered).
-    (void)provide_centre_record_file();
+    built = provide_centre_record_file() == 2;
     for (std::int16_t j = 0; j < worker_count; ++j) {
         if (edit_sx(j) != 1) {
             ++count.left_out;
@@ -169,7 +174,9 @@ bool export_loaded_workers(ExportCount& count) {
 ExportCount write_export_records(std::int16_t scope, const std::string& file_name) {
     begin_dbf_job(file_name);
     ExportCount count;
+    bool built = false;
     if (scope == kAllCentres) {
+        const std::int16_t own = current_centre;
         // Every centre that has workers, in centre order: a centre without
         // workers (one left empty between others too) is passed over.
         for (int c = 1; c <= kLastCentre; ++c) {
@@ -182,10 +189,17 @@ ExportCount write_export_records(std::int16_t scope, const std::string& file_nam
             }
             if (workers < 0) break;
             if (workers == 0) continue;
-            if (!export_loaded_workers(count)) break;
+            const bool ok = export_loaded_workers(count, built);
+            // In the running month a centre's record file is made anew from
+            // the passages whenever a worker is opened; one made here for
+            // another centre would be read as it stands by that centre's next
+            // print or export, missing the passages delivered meanwhile.
+            if (built && c != own && is_running_month())
+                (void)plat::file_delete(centre_record_path(selected_year(), selected_month(), c));
+            if (!ok) break;
         }
     } else {
-        export_loaded_workers(count);
+        export_loaded_workers(count, built);
     }
     return count;
 }

@@ -188,7 +188,7 @@ std::int16_t provide_centre_record_file() {
     if (plat::file_exists(centre_record_path(year, month, current_centre))) return 1;
     if (worker_count <= 0) return -1;
     (void)vytv_copy_sx();  // its own boxes
-    return plat::file_exists(centre_record_path(year, month, current_centre)) ? 1 : -1;
+    return plat::file_exists(centre_record_path(year, month, current_centre)) ? 2 : -1;
 }
 
 std::int16_t edit_sx(std::int16_t w) {

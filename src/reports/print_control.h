@@ -18,7 +18,8 @@ std::int16_t edit_sx(std::int16_t w);
 // month and current_centre: a missing file is built from the passage file as
 // opening a worker's records builds it (vytv_copy_sx, with its own boxes); a
 // file that is there is never rebuilt here, as it may hold the operator's
-// corrections. 1 when the file is there, -1 when not.
+// corrections. 1 when the file was there, 2 when it has been built, -1 when
+// it is not there.
 std::int16_t provide_centre_record_file();
 // The one box of a run that left out count workers (nothing when 0).
 void report_workers_left_out(int count);

@@ -359,6 +359,13 @@ TEST_F(DbfExportRoad, AllCentresWriteEveryCentreWithWorkersInCentreOrder) {
         for (auto [centre, n] : c.blocks) want.insert(want.end(), static_cast<std::size_t>(n), centre);
         EXPECT_EQ(column_numbers(t, "str"), want);
         EXPECT_EQ(error_red(snap("after")), 0);  // and no box on the way
+        // The running month: the record files made for the other centres
+        // are not left to stand for their next runs; the own one stays.
+        for (auto [centre, n] : c.blocks) {
+            std::string p = centre_record_path(2026, 12, centre);
+            std::replace(p.begin(), p.end(), '\\', '/');
+            EXPECT_EQ(bytes(p).size(), centre == 1 ? static_cast<std::size_t>(n) * kSxBlockSize : 0u) << centre;
+        }
         expect_readers_agree(path("2026/12/dbfxx.dbf"), t);
     }
 }
