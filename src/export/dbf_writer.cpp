@@ -40,14 +40,23 @@ void set_hours_minutes(int index, long minutes) {
     dbf_fields[index + 1].value = static_cast<std::int16_t>(minutes % 60);
 }
 
-void report_dbf_file_error() {
-    report_error("CHYBA VYTVORENI SOUBORU", "  DATABAZE .        ", "MALO MISTA NA DISKU.", "PRINTDBF261");
+// The box says what failed: the file could not be created, or a write into
+// it failed once it was there; and why, as far as the file layer knows.
+void report_dbf_file_error(bool creating) {
+    const plat::FileError why = plat::last_file_error();
+    const char* hint = why == plat::FileError::denied ? "ZAPIS DO SOUBORU ODMITNUT."
+                       : why == plat::FileError::no_space || why == plat::FileError::none ? "MALO MISTA NA DISKU."
+                                                                                          : "STLACTE LIB. KLAVESU";
+    report_error(creating ? "CHYBA VYTVORENI SOUBORU" : "CHYBA ZAPISU DO SOUBORU", "  DATABAZE .        ", hint,
+                 "PRINTDBF261");
 }
 
 // Drops the job's file after a failure: an older file of the name stays.
-std::int16_t fail_job() {
+std::int16_t fail_job(bool creating = false) {
+    const plat::FileError why = plat::last_file_error();
     close_output_job_file(false);
-    report_dbf_file_error();
+    plat::note_file_error(why);
+    report_dbf_file_error(creating);
     return -1;
 }
 
@@ -319,7 +328,8 @@ std::int16_t write_dbf_record(std::int16_t w) {
              k >= 0 && output_control.file_name[k] == ' '; --k)
             output_control.file_name[k] = 0;
         g_records = 0;
-        if (open_output_job_file() != 1 || write_dbf_header() != 1) return fail_job();
+        if (open_output_job_file() != 1) return fail_job(true);
+        if (write_dbf_header() != 1) return fail_job();
     }
 
     dbf_fields[kRok].value = static_cast<std::int16_t>(selected_year());
@@ -370,7 +380,7 @@ std::int16_t finish_dbf_file() {
     }
     if (!write_all(std::string(1, '\x1A'))) return fail_job();
     if (close_output_job_file(true) == 1) return 1;
-    report_dbf_file_error();
+    report_dbf_file_error(false);
     return -1;
 }
 

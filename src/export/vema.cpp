@@ -10,6 +10,7 @@
 #include "registers/codes.h"
 #include "registers/workers.h"
 #include "settings/idsety.h"
+#include "ui/messages.h"
 #include "ui/state.h"
 
 namespace {
@@ -220,5 +221,13 @@ void write_vema_worker_file(std::int16_t worker_index) {
     if (!plat::directory_exists(vema_directory())) plat::make_directory(vema_directory());
     const std::string text = vema_worker_file_text(worker_index);
     const std::vector<std::uint8_t> bytes(text.begin(), text.end());
-    plat::replace_file(vema_worker_file_path(worker_index), bytes, plat::ATTR_HIDDEN);
+    const std::string path = vema_worker_file_path(worker_index);
+    if (plat::replace_file(path, bytes, plat::ATTR_HIDDEN) == 1) return;
+    // The file of an earlier evaluation would otherwise reach payroll as if
+    // it were this month's; without it the centre file lacks the worker, as
+    // the operator is told here.
+    const plat::FileError why = plat::last_file_error();
+    if (plat::file_exists(path)) plat::file_delete(path);
+    plat::note_file_error(why);
+    report_write_failure("CHYBA ZAPISU DO SOUBORU", path.substr(path.find("vema")), "write_vema_worker_file()");
 }

@@ -109,6 +109,13 @@ void build_vema_csv() {
         append_vema_section_f13(out, sections);
     }
     // The whole file replaces the previous one only when all of it was written.
-    plat::replace_file(vema_centre_file_path_of(year, month, current_centre),
-                       std::vector<std::uint8_t>(out.begin(), out.end()), plat::ATTR_NORMAL);
+    const std::string path = vema_centre_file_path_of(year, month, current_centre);
+    if (plat::replace_file(path, std::vector<std::uint8_t>(out.begin(), out.end()), plat::ATTR_NORMAL) == 1) return;
+    // An older centre file must not stand for this one.
+    const plat::FileError why = plat::last_file_error();
+    if (plat::file_exists(path)) plat::file_delete(path);
+    plat::note_file_error(why);
+    const std::size_t cut = path.find_last_of('\\');
+    report_write_failure("CHYBA ZAPISU DO SOUBORU", cut == std::string::npos ? path : path.substr(cut + 1),
+                         "build_vema_csv()");
 }

@@ -328,8 +328,12 @@ std::int16_t rewrite_passage() {
         const int was = plat::file_attributes(path);
         const int attr = (was >= 0 && (was & plat::ATTR_HIDDEN)) ? plat::ATTR_HIDDEN : plat::ATTR_NORMAL;
         plat::ReplaceWriter w;
-        if (!(w.open(path, attr) && write_all(w, bytes) && w.commit()))
-            return fail(-1, "NEEXISTUJE SOUBOR", "MESICNICH ZAZNAMU.", "OVLSX328");
+        if (!(w.open(path, attr) && write_all(w, bytes) && w.commit())) {
+            // The file is there: a write the disk did not take is no missing file.
+            report_error("CHYBA ZAPISU DO SOUBOR", " MESICNICH ZAZNAMU.", write_failure_hint(), "OVLSX328");
+            close_notice_box();
+            return -1;
+        }
         break;
     }
     close_notice_box();

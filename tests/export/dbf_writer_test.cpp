@@ -339,12 +339,23 @@ TEST_F(DbfWriter, FailedWritesLeaveTheOlderFile) {
         EXPECT_EQ(output_control.fd, -1);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].func, "PRINTDBF261");
-        EXPECT_EQ(boxes[0].text1, "CHYBA VYTVORENI SOUBORU");
+        // The file was there: a write failed, not its creation.
+        EXPECT_EQ(boxes[0].text1, "CHYBA ZAPISU DO SOUBORU");
         EXPECT_EQ(boxes[0].text2, "  DATABAZE .        ");
         EXPECT_EQ(boxes[0].text3, "MALO MISTA NA DISKU.");
         finish_dbf_file();
         EXPECT_EQ(bytes_of("2026\\03\\dbf3.dbf"), older);
     }
+    // A file that cannot be created at all (no write permission).
+    boxes.clear();
+    plat::fault_reset();
+    plat::fault_fail_create("2026\\03\\dbf3.dbf");
+    begin_dbf_job("dbf3.dbf");
+    EXPECT_EQ(write_dbf_record(0), -1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text1, "CHYBA VYTVORENI SOUBORU");
+    EXPECT_EQ(boxes[0].text3, "ZAPIS DO SOUBORU ODMITNUT.");
+    EXPECT_EQ(bytes_of("2026\\03\\dbf3.dbf"), older);
     // The end byte itself cannot be written.
     boxes.clear();
     plat::fault_reset();

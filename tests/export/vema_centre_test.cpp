@@ -143,12 +143,22 @@ TEST_F(VemaCentre, LateMonthAndTwoDigitCentre) {
     expect_no_temporaries();
 }
 
-TEST_F(VemaCentre, ExistingFileReplacedAndKeptWhenTheWriteFails) {
+TEST_F(VemaCentre, ExistingFileReplacedOrRemovedWhenTheWriteFails) {
     ASSERT_EQ(plat::replace_file("2026\\03\\VEMA03.CSV", bytes("old contents of the centre file"), plat::ATTR_NORMAL), 1);
     worker_file("vm031.dat", "*f64" + B + "*f60" + B + "N\r\n*f13" + B);
+    // A centre file that cannot be written is reported, and the older one
+    // does not stay to pass for this month's.
+    std::vector<ErrorBoxShown> boxes;
+    set_error_box_observer([&](const ErrorBoxShown& b) { boxes.push_back(b); });
     plat::fault_limit_bytes(10);
     build_vema_csv();
-    EXPECT_EQ(centre_file(), "old contents of the centre file");
+    set_error_box_observer(nullptr);
+    EXPECT_FALSE(plat::file_exists("2026\\03\\VEMA03.CSV"));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].func, "build_vema_csv()");
+    EXPECT_EQ(boxes[0].text1, "CHYBA ZAPISU DO SOUBORU");
+    EXPECT_EQ(boxes[0].text2, "vema03.csv");
+    EXPECT_EQ(boxes[0].text3, "ASI MALO MISTA NA DISKU.");
     plat::fault_reset();
     build_vema_csv();
     EXPECT_EQ(centre_file(), "*f60" + B + "N\r\n*f64" + B + "*f50" + B + "*f13" + B);

@@ -307,37 +307,41 @@ TEST_F(VemaWorkerFile, NamesMadeInAnotherCaseAreReused) {
     EXPECT_EQ(text(read_bytes("2026/03/VEMA/VM031.DAT")), kEmpty);
 }
 
-TEST_F(VemaWorkerFile, AFailedWriteLeavesThePreviousFileWhole) {
-    lay({{3, 2, 480}});
-    write_vema_worker_file(W);
-    const std::vector<std::uint8_t> before = read_bytes("2026/03/vema/vm031.dat");
-    ASSERT_GT(before.size(), static_cast<std::size_t>(HEADS));
-
-    lay({{3, 2, 450}});
+// A file that cannot be written is reported, and the file of an earlier
+// evaluation does not stay to reach payroll as if it were this one.
+TEST_F(VemaWorkerFile, AFailedWriteIsReportedAndLeavesNoOlderFile) {
     struct Case {
         const char* what;
         void (*inject)();
+        const char* hint;
     } cases[] = {
-        {"half a write", [] { plat::fault_fail_nth_write(1); }},
-        {"full disk", [] { plat::fault_limit_bytes(10); }},
-        {"rename refused", [] { plat::fault_fail_renames(true); }},
+        {"half a write", [] { plat::fault_fail_nth_write(1); }, "ASI MALO MISTA NA DISKU."},
+        {"full disk", [] { plat::fault_limit_bytes(10); }, "ASI MALO MISTA NA DISKU."},
+        {"rename refused", [] { plat::fault_fail_renames(true); }, "ZAPIS DO SOUBORU ODMITNUT."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        plat::fault_reset();
+        boxes.clear();
+        lay({{3, 2, 480}});
+        write_vema_worker_file(W);
+        ASSERT_TRUE(plat::file_exists("2026\\03\\vema\\vm031.dat"));
+        lay({{3, 2, 450}});
         c.inject();
         write_vema_worker_file(W);
         plat::fault_reset();
-        EXPECT_EQ(read_bytes("2026/03/vema/vm031.dat"), before);
-        EXPECT_EQ(plat::find_files("2026\\03\\vema\\*.*", plat::ATTR_HIDDEN).size(), 1u);
+        EXPECT_FALSE(plat::file_exists("2026\\03\\vema\\vm031.dat"));
+        EXPECT_TRUE(plat::find_files("2026\\03\\vema\\*.*", plat::ATTR_HIDDEN).empty()) << "no temporary left";
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].func, "write_vema_worker_file()");
+        EXPECT_EQ(boxes[0].text1, "CHYBA ZAPISU DO SOUBORU");
+        EXPECT_EQ(boxes[0].text2, "vema\\vm031.dat");
+        EXPECT_EQ(boxes[0].text3, c.hint);
     }
+    // The next evaluation that can write makes the file again.
+    boxes.clear();
+    write_vema_worker_file(W);
+    EXPECT_TRUE(plat::file_exists("2026\\03\\vema\\vm031.dat"));
     EXPECT_TRUE(boxes.empty());
-
-    // A first write that fails leaves no file at all.
-    plat::fault_fail_nth_write(1);
-    write_vema_worker_file(1);
-    plat::fault_reset();
-    EXPECT_FALSE(plat::file_exists("2026\\03\\vema\\vm032.dat"));
 }
 
 TEST_F(VemaWorkerFile, NothingWithoutAMonthDirectoryOrForABadPosition) {

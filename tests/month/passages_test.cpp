@@ -362,10 +362,12 @@ TEST_F(PassageFile, ErrorBoxesOfRewriteAndAppend) {
     EXPECT_EQ(boxes[0].text1, "CHYBA ZAPISU DO SOUBOR");
     EXPECT_EQ(boxes[0].text2, " MESICNICH ZAZNAMU.");
     EXPECT_EQ(boxes[0].text3, "ASI MALO MISTA NA DISKU.");
+    // The file is there: the rewrite's box says the write failed (on a
+    // full disk), not that the file is missing.
     EXPECT_EQ(boxes[1].func, "OVLSX328");
-    EXPECT_EQ(boxes[1].text1, "NEEXISTUJE SOUBOR");
-    EXPECT_EQ(boxes[1].text2, "MESICNICH ZAZNAMU.");
-    EXPECT_EQ(boxes[1].text3, "STLACTE LIB. KLAVESU");
+    EXPECT_EQ(boxes[1].text1, "CHYBA ZAPISU DO SOUBOR");
+    EXPECT_EQ(boxes[1].text2, " MESICNICH ZAZNAMU.");
+    EXPECT_EQ(boxes[1].text3, "ASI MALO MISTA NA DISKU.");
     EXPECT_TRUE(same(read_passages(kDec), {old_passage}));
     EXPECT_EQ(file_bytes(kDec).size(), 9u);
 }
