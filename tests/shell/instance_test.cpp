@@ -151,6 +151,14 @@ TEST_F(InstanceTest, TemporariesOfAKilledInstanceGoAtTheNextStartAndOnlyThen) {
 
     const std::vector<std::string> before = leave_temporaries();
     start_waiting_instance();
+    // The instance removes them right after it takes the lock; on a busy
+    // machine that can be a moment after the lock is seen taken.
+    auto any_left = [&] {
+        for (const std::string& s : before)
+            if (std::filesystem::exists(s)) return true;
+        return false;
+    };
+    for (int i = 0; i < 500 && any_left(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     for (const std::string& s : before) EXPECT_FALSE(std::filesystem::exists(s)) << s;
 
     // While that instance holds the directory, temporaries may be its writes
