@@ -1,13 +1,25 @@
 // The printer of the first parallel port, as the BIOS printer service gave
-// it: read the status byte, print one character.
+// it: a status that says ready or not, and output.
 //
 // There is no parallel port here. The platform setting DOCHAZKA_PRINTER
-// (environment, read here on first use and nowhere else) names a device or a
-// file that stands for the printer: every printed character is appended to
-// it. Without the setting no printer is attached and the status always says
-// not ready (off line), as a port with nothing plugged in does.
+// (environment, read here on first use and nowhere else) says what stands
+// for the printer:
+// - an absolute path ("/dev/usb/lp0", "/tmp/printer.txt", a FIFO): a device
+//   or file that every printed byte is appended to. It is opened without
+//   blocking: a device that cannot take bytes now (a FIFO without a reader, a
+//   full pipe) is not ready, and one that went away (a reader that ended) is
+//   a failed write, never the end of the program;
+// - anything else: the name of a queue of the system's print service (CUPS);
+// - unset: the print service's default destination (lpoptions, LPDEST and
+//   PRINTER as the print service's own commands read them); no printer is
+//   attached only when there is none.
+// A queue is ready while the print service can be reached, the queue exists,
+// is not stopped and accepts jobs. The bytes of one print run make one job:
+// it is created when the run sends its first block and printed when the run
+// ends (printer_end_job), while the program goes on.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -28,19 +40,39 @@ constexpr int kPrinterReady = PRINTER_NOT_BUSY | PRINTER_SELECTED;  // 0x90
 // The status of a port with no printer attached (or one that cannot be written).
 constexpr int kPrinterOffline = PRINTER_IO_ERROR;
 
-// Function 2: the status byte of port 0.
+// The status byte of port 0: kPrinterReady when the printer takes bytes now.
 int printer_status();
-// Function 0: prints one character and returns the status after it.
-int printer_print(char c);
+// Sends bytes of the current run; returns how many the printer took. Fewer
+// than n (0 included) means it cannot take the rest now: ask the status
+// again before sending the rest.
+std::size_t printer_send(const char* bytes, std::size_t n);
+// Job options of the run about to start: landscape sheets (the pitch is
+// chosen to fit the page either way). Applies from the next job on.
+void printer_set_landscape(bool landscape);
+// The run has ended: what it sent is handed over to be printed. true when
+// that worked (or nothing was sent); false when the print service refused
+// the job (printer_error() says why).
+bool printer_end_job();
+// The run is given up: what it sent is withdrawn, nothing of it is printed
+// (a device or file keeps what it has already taken).
+void printer_cancel_job();
+// The print service's words on the last failure ("" when none).
+std::string printer_error();
 
-// Tests and the start-up: the host path that stands for the printer ("" = no
-// printer attached). Replaces what DOCHAZKA_PRINTER said.
+// Tests and the start-up: the host path that stands for the printer ("" =
+// no printer attached). Replaces what DOCHAZKA_PRINTER said.
 void printer_use_device(const std::string& host_path);
-// Tests: a simulated printer. While set, printer_status asks status() and
-// printer_print hands the character to print() (and returns status()).
+// Tests: the queue of the print service ("" = its default destination).
+void printer_use_queue(const std::string& name);
+// Tests: a simulated printer. While set, printer_status asks status(),
+// printer_send hands every byte to print() and takes them all, and the end
+// and the withdrawal of a job call end_job (its answer is the result) and
+// cancel_job.
 struct PrinterSimulation {
     std::function<int()> status;
     std::function<void(char)> print;
+    std::function<bool()> end_job = {};  // unset: the job is accepted
+    std::function<void()> cancel_job = {};
 };
 void printer_simulate(PrinterSimulation sim);
 void printer_stop_simulation();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/dosfs.h"
+#include "reports/printer_channel.h"
 #include "ui/state.h"
 
 output_job output_control;
@@ -28,6 +29,7 @@ std::string output_job_path() {
 }
 
 std::int16_t open_output_job_file() {
+    discard_output();
     g_job_writer.abort();
     output_control.fd = -1;
     std::string path = output_job_path();
@@ -42,6 +44,9 @@ std::int16_t open_output_job_file() {
 }
 
 std::int16_t close_output_job_file(bool keep) {
+    // The sheets' last block goes into the file before it takes its place.
+    if (keep && g_state == job_file_state::open && output_control.fd >= 0) (void)flush_output();
+    discard_output();
     output_control.fd = -1;
     if (g_job_writer.handle() < 0) return 0;
     if (!keep || g_state != job_file_state::open) {
@@ -71,6 +76,7 @@ bool output_job_failed() {
 job_file_state output_job_state() { return g_state; }
 
 void start_output_job() {
+    discard_output();
     g_job_writer.abort();
     g_state = job_file_state::none;
     output_control.fd = -1;

@@ -106,6 +106,20 @@ void wait_for_new_paper() {
     close_notice_box();
 }
 
+// The form feed between two sheets goes out at once: its result says whether
+// the run can go on, and the sheets before it are in the file or on paper
+// before the next one is loaded (which may stop at an error box).
+std::int16_t send_form_feed() {
+    const std::int16_t r = print_char(kFormFeed);
+    return r != 0 ? r : flush_output();
+}
+
+void paper_pause() {
+    if (output_control.pause != 1 || output_control.file_name[0] != 0) return;
+    (void)flush_output();
+    wait_for_new_paper();
+}
+
 // The number of workers whose sheets were left out because their records
 // could not be read.
 int print_run(std::int16_t w, std::int16_t preloaded) {
@@ -114,19 +128,20 @@ int print_run(std::int16_t w, std::int16_t preloaded) {
     // so the centre record file may not be there yet.
     if (preloaded == 0 && worker_count > 0) (void)provide_centre_record_file();
     if (output_control.scope == 0) {
-        if (output_control.pause == 1 && output_control.file_name[0] == 0) wait_for_new_paper();
+        paper_pause();
         if (preloaded != 0) (void)print_worksheet(w);
         else if (edit_sx(w) == 1) (void)print_worksheet(w);
         else ++left_out;
     } else {
         for (std::int16_t j = 0; j < worker_count; ++j) {
-            if (output_control.pause == 1 && output_control.file_name[0] == 0) wait_for_new_paper();
+            paper_pause();
             if (edit_sx(j) == 1) (void)print_worksheet(j);
             else ++left_out;
-            if (j != worker_count - 1 && print_char(kFormFeed) != 0) break;
+            if (j != worker_count - 1 && send_form_feed() != 0) break;
         }
     }
     if (output_control.landscape == 0) (void)print_char(kFormFeed);
+    (void)flush_output();
     return left_out;
 }
 
@@ -308,7 +323,13 @@ void tlactab(std::int16_t locked, std::int16_t w, std::int16_t preloaded) {
 
     start_output_job();
     int left_out = 0;
-    if (have_area && start) left_out = print_run(w, preloaded);
+    bool refused = false;
+    if (have_area && start) {
+        left_out = print_run(w, preloaded);
+        // On the printer the run is one job, printed from here on while the
+        // program goes on.
+        if (output_control.file_name[0] == 0) refused = !end_printer_run();
+    }
 
     if (have_area) {
         while (mouse_show_count > 0) hide_mouse();
@@ -323,6 +344,7 @@ void tlactab(std::int16_t locked, std::int16_t w, std::int16_t preloaded) {
         report_workers_left_out(left_out);
         report_job_file_failure();
     }
+    if (refused) report_error("TISKARNA ODMITLA ULOHU", "TISK SE NEPROVEDL.", "STLACTE LIB. KLAVESU", "tlactab()");
     mouse_buttons = 0;
     last_key = 0;
     plat::delay_ms(200);

@@ -24,6 +24,12 @@ constexpr int kPollsBeforeQuestion = 1000;
 // sheet is given up as if KONEC had been chosen, so a printer that stays off
 // line never holds the program for ever.
 constexpr int kUnaskedRetries = 25;
+// The block: a whole centre's sheets go out in a few hundred writes instead
+// of one write per character.
+constexpr std::size_t kBlockSize = 4096;
+
+char g_block[kBlockSize];
+std::size_t g_held = 0;
 
 constexpr std::uint16_t KEY_o = 0x186F, KEY_O = 0x184F;
 constexpr std::uint16_t KEY_k = 0x256B, KEY_K = 0x254B;
@@ -32,40 +38,78 @@ bool left_click_in(int x1, int y1, int x2, int y2) {
     return mouse_buttons == 1 && mouse_x >= x1 && mouse_x <= x2 && mouse_y >= y1 && mouse_y <= y2;
 }
 
-}  // namespace
+bool to_file() { return output_control.file_name[0] != 0; }
 
-std::int16_t print_char(char c) {
-    if (c == 13 || c == 10) output_column = 0;
-    else ++output_column;
-
-    if (output_control.file_name[0] != 0) {
-        if (output_control.fd < 0 || plat::file_write(output_control.fd, &c, 1) != 1) {
-            mark_output_job_failed();
-            return 1;
-        }
-        return 0;
+std::int16_t flush_to_file() {
+    const int n = static_cast<int>(g_held);
+    g_held = 0;
+    if (output_control.fd < 0 || plat::file_write(output_control.fd, g_block, n) != n) {
+        mark_output_job_failed();
+        return 1;
     }
+    return 0;
+}
 
+// Waits for the printer before each part of the block it takes; after the
+// polls of about a second the operator is asked. KONEC withdraws the run's
+// job, so nothing half-sent is printed.
+std::int16_t flush_to_printer() {
+    plat::printer_set_landscape(output_control.landscape == 1);
+    std::size_t at = 0;
     int failed = 0;
     int unasked = 0;
-    for (;;) {
+    while (at < g_held) {
         if (plat::printer_status() == plat::kPrinterReady) {
-            (void)plat::printer_print(c);
-            return 0;
+            const std::size_t took = plat::printer_send(g_block + at, g_held - at);
+            if (took > 0) {
+                at += took;
+                failed = 0;
+                continue;
+            }
         }
         ++failed;
         plat::delay_ms(1);
         update_clock();
         if (failed > kPollsBeforeQuestion) {
             std::int16_t answer = ask_printer_retry();
-            if (answer == -1) return -1;
-            if (answer == 0) {
-                if (++unasked >= kUnaskedRetries) return -1;
-            } else {
-                unasked = 0;
+            if (answer == 0 && ++unasked >= kUnaskedRetries) answer = -1;
+            if (answer == -1) {
+                g_held = 0;
+                plat::printer_cancel_job();
+                return -1;
             }
+            if (answer == 1) unasked = 0;
         }
     }
+    g_held = 0;
+    return 0;
+}
+
+}  // namespace
+
+std::int16_t print_char(char c) {
+    if (c == 13 || c == 10) output_column = 0;
+    else ++output_column;
+
+    if (to_file() && output_control.fd < 0) {
+        g_held = 0;
+        mark_output_job_failed();
+        return 1;
+    }
+    g_block[g_held++] = c;
+    return g_held == kBlockSize ? flush_output() : 0;
+}
+
+std::int16_t flush_output() {
+    if (g_held == 0) return 0;
+    return to_file() ? flush_to_file() : flush_to_printer();
+}
+
+void discard_output() { g_held = 0; }
+
+bool end_printer_run() {
+    if (flush_output() != 0) return true;  // given up: the job is already withdrawn
+    return plat::printer_end_job();
 }
 
 std::int16_t ask_printer_retry() {

@@ -731,6 +731,7 @@ void print_settings(Out& out, std::int16_t w) {
 }
 
 std::int16_t sheet_failed() {
+    discard_output();
     if (output_control.file_name[0] != 0) close_output_job_file(false);
     output_control.fd = -1;
     return -1;
@@ -762,5 +763,7 @@ std::int16_t print_worksheet(std::int16_t w) {
         }
         if (!out.ok) return sheet_failed();
     }
+    // The sheet is whole in the file or on paper before the run goes on.
+    if (flush_output() != 0) return sheet_failed();
     return 1;
 }

@@ -1,5 +1,6 @@
-// print_char: the output column, the job file channel, and the printer with
-// its waiting, the retry question and giving up.
+// print_char: the output column, the blocks of the job file and of the
+// printer, and the printer with its waiting, the retry question, giving up
+// and the end of the job.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -34,9 +35,11 @@ protected:
         plat::printer_simulate({[this, offline_polls, not_ready_status] {
                                     return polls++ < offline_polls ? not_ready_status : plat::kPrinterReady;
                                 },
-                                [this](char c) { printed += c; }});
+                                [this](char c) { printed += c; }, [] { return true; },
+                                [this] { ++cancelled; }});
     }
     int polls = 0;
+    int cancelled = 0;
     std::string printed;
 };
 
@@ -58,6 +61,7 @@ TEST_F(PrinterChannel, ColumnCountsEveryCharacterSinceTheLastLineEnd) {
         EXPECT_EQ(print_char(s.c), 0);
         EXPECT_EQ(output_column, s.column) << int(s.c);
     }
+    EXPECT_EQ(flush_output(), 0);
     EXPECT_EQ(printed, std::string("ab\f\rc\n\n"));
 }
 
@@ -69,11 +73,12 @@ TEST_F(PrinterChannel, FileNameWithoutAnOpenFileFailsWithoutTouchingThePrinter) 
     EXPECT_EQ(output_column, 6);
     EXPECT_EQ(print_char(13), 1);
     EXPECT_EQ(output_column, 0);
+    EXPECT_EQ(flush_output(), 0);
     EXPECT_EQ(polls, 0);
     EXPECT_TRUE(printed.empty());
 }
 
-TEST_F(PrinterChannel, OneWritePerCharacterIntoTheJobFile) {
+TEST_F(PrinterChannel, TheJobFileIsWrittenABlockAtATime) {
     ASSERT_EQ(plat::make_directory("2026"), 0);
     ASSERT_EQ(plat::make_directory("2026\\12"), 0);
     year_list[0] = 2026, year_count = 1, selected_year_index = 0;
@@ -81,34 +86,54 @@ TEST_F(PrinterChannel, OneWritePerCharacterIntoTheJobFile) {
     std::strcpy(output_control.file_name, "x.txt");
     ASSERT_EQ(open_output_job_file(), 1);
     const int before = plat::fault_write_calls();
-    for (char c : std::string("ab\r\n")) EXPECT_EQ(print_char(c), 0);
-    EXPECT_EQ(plat::fault_write_calls() - before, 4);
+    std::string text;
+    for (int i = 0; i < 9000; ++i) text += static_cast<char>('a' + i % 26);
+    for (char c : text) ASSERT_EQ(print_char(c), 0);
+    EXPECT_EQ(plat::fault_write_calls() - before, 2);  // two full blocks, the rest held
+    EXPECT_EQ(close_output_job_file(true), 1);         // the rest goes in before the file takes its place
+    EXPECT_EQ(plat::fault_write_calls() - before, 3);
+    const std::vector<std::uint8_t> bytes = testing_support::read_bytes("2026/12/x.txt");
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), text);
+
+    // A block that cannot be written fails the character that filled it or
+    // the flush, and the file is not kept.
+    ASSERT_EQ(open_output_job_file(), 1);
+    EXPECT_EQ(print_char('z'), 0);
     plat::fault_fail_nth_write(1);
-    EXPECT_EQ(print_char('z'), 1);
+    EXPECT_EQ(flush_output(), 1);
     EXPECT_TRUE(output_job_failed());
     EXPECT_EQ(close_output_job_file(true), 0);
-    EXPECT_FALSE(plat::file_exists("2026\\12\\x.txt"));
+    EXPECT_EQ(testing_support::read_bytes("2026/12/x.txt"), bytes);
 }
 
-TEST_F(PrinterChannel, AReadyPrinterTakesTheCharacterAtOnce) {
+TEST_F(PrinterChannel, ThePrinterIsAskedOncePerBlock) {
     printer(0);
     script("");
     const auto t0 = plat::clock_ms();
-    EXPECT_EQ(print_char('x'), 0);
-    EXPECT_EQ(printed, "x");
-    EXPECT_EQ(polls, 2);  // the status, and the status after printing
+    const std::string text(2 * 4096 + 10, 'x');
+    for (char c : text) ASSERT_EQ(print_char(c), 0);
+    EXPECT_EQ(polls, 2);
+    EXPECT_EQ(printed.size(), 2u * 4096);
+    EXPECT_EQ(flush_output(), 0);
+    EXPECT_EQ(polls, 3);
+    EXPECT_EQ(printed, text);
     EXPECT_EQ(plat::clock_ms(), t0);
+    EXPECT_EQ(flush_output(), 0);  // nothing held: the printer is not asked
+    EXPECT_EQ(polls, 3);
 }
 
-TEST_F(PrinterChannel, AcknowledgeBitCountsAsNotReadyAndKonecGivesUp) {
+TEST_F(PrinterChannel, AcknowledgeBitCountsAsNotReadyAndKonecWithdrawsTheJob) {
     printer(1 << 30, 0xD0);
     script("snap question\nkey 0x256B\nwait 1000");
     const auto before = widget_test::frame_copy();
     const auto t0 = plat::clock_ms();
-    EXPECT_EQ(print_char('x'), -1);
+    EXPECT_EQ(print_char('x'), 0);
+    EXPECT_EQ(flush_output(), -1);
     EXPECT_EQ(polls, 1001);  // the question after 1001 failed polls
     EXPECT_GE(plat::clock_ms() - t0, 1001 + 200);
     EXPECT_TRUE(printed.empty());
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(flush_output(), 0);  // the block is dropped with the job
     const testing_support::Snapshot s = snapshot("question");
     EXPECT_EQ(s.at(300, 212), 4);    // the red frame
     EXPECT_EQ(s.at(300, 225), 9);    // the light blue panel
@@ -121,14 +146,17 @@ TEST_F(PrinterChannel, OpakujPollsAgainAndAsksAtOnceWhileStillNotReady) {
     printer(1002, 0x10);
     script("key 0x184F\nkey 0x186F\nwait 1000");
     EXPECT_EQ(print_char('y'), 0);
+    EXPECT_EQ(flush_output(), 0);
     EXPECT_EQ(printed, "y");
-    EXPECT_EQ(polls, 1004);  // 1001 failed, asked; one more failed, asked; ready; status after printing
+    EXPECT_EQ(polls, 1003);  // 1001 failed, asked; one more failed, asked; ready
+    EXPECT_EQ(cancelled, 0);
 }
 
 TEST_F(PrinterChannel, ClickOnTheButtonsAnswersAndRightButtonDoesNot) {
     printer(1 << 30);
     script("rclick 300 300\nclick 395 332\nwait 1000");
-    EXPECT_EQ(print_char('x'), -1);
+    EXPECT_EQ(print_char('x'), 0);
+    EXPECT_EQ(flush_output(), -1);
     EXPECT_EQ(mouse_buttons, 0);
 }
 
@@ -138,12 +166,34 @@ TEST_F(PrinterChannel, WithoutMemoryForTheQuestionThePrinterIsGivenUpAfterAWhile
     fail_next_area_allocations(1000);
     const auto before = widget_test::frame_copy();
     const auto t0 = plat::clock_ms();
-    EXPECT_EQ(print_char('x'), -1);
+    EXPECT_EQ(print_char('x'), 0);
+    EXPECT_EQ(flush_output(), -1);
     EXPECT_EQ(output_column, 1);
     EXPECT_TRUE(same_box_area(widget_test::frame_copy(), before));
     // 1001 failed polls, then 25 unanswered questions 200 ms apart.
     EXPECT_EQ(polls, 1025);
     EXPECT_GE(plat::clock_ms() - t0, 1001 + 25 * 200);
+    EXPECT_EQ(cancelled, 1);
+}
+
+TEST_F(PrinterChannel, TheRunsEndHandsTheJobOverAndReportsARefusal) {
+    bool accept = true;
+    int ended = 0;
+    plat::printer_simulate({[] { return plat::kPrinterReady; }, [this](char c) { printed += c; },
+                            [&] {
+                                ++ended;
+                                return accept;
+                            },
+                            [this] { ++cancelled; }});
+    EXPECT_EQ(print_char('a'), 0);
+    EXPECT_TRUE(end_printer_run());
+    EXPECT_EQ(printed, "a");
+    EXPECT_EQ(ended, 1);
+    accept = false;
+    EXPECT_EQ(print_char('b'), 0);
+    EXPECT_FALSE(end_printer_run());
+    EXPECT_EQ(printed, "ab");
+    EXPECT_EQ(cancelled, 0);
 }
 
 }  // namespace
