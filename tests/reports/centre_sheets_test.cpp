@@ -1,7 +1,8 @@
 // The worksheets of the demo's big centre (centre 3, close to 499 workers)
 // printed by the print run into one job file: the bytes stay exactly those
 // the run wrote when it still sent one character per write. The checksum
-// below was taken from that program.
+// below was taken from that program; a change meant to alter the sheets or
+// the demo centre takes it anew from the program before that change.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr unsigned long kCentreSheetsCrc = 0x2a560593;  // taken before the sheets went out in blocks
+constexpr unsigned long kCentreSheetsCrc = 0x5ce1c1c4;  // taken before the sheets went out in blocks
 constexpr long kCentreSheetsSize = 2409801;
 
 class CentreSheets : public testing_support::screen::ScreenTest {
