@@ -18,7 +18,7 @@ std::int16_t is_day_edge_departure(std::int16_t i) {
     // looked up directly; inside one the stage's view serves.
     if (view_depth > 0) return day_edge(i) ? 1 : -1;
     if (code_of(rec(i).code).kind != 'O') return -1;
-    if (is_last_of_day(i) || i == 0 || (rec(i).day != 0 && other_day(i, i - 1))) return 1;
+    if (other_day(i, i + 1) || i == 0 || (rec(i).day != 0 && other_day(i, i - 1))) return 1;
     return -1;
 }
 

@@ -9,27 +9,36 @@ using namespace eval_terms;
 
 month_accumulators month_acc;
 
+namespace {
+
+// The 'T' test of record i; it reads the record's own mark only.
+void time_order_step(int i) {
+    sx_entry& r = rec(i);
+    if (same_day(i, i - 1) && raw_time(i) < raw_time(i - 1) && r.error_mark != 'E') r.error_mark = 'T';
+}
+
+}  // namespace
+
 void mark_time_order_errors() {
     view_scope scope;
-    for (int i = 1; i <= walk_end(); ++i) {
-        sx_entry& r = rec(i);
-        if (same_day(i, i - 1) && raw_time(i) < raw_time(i - 1) && r.error_mark != 'E') r.error_mark = 'T';
-    }
+    for (int i = 1; i <= walk_end(); ++i) time_order_step(i);
 }
 
 void mark_sequence_errors(std::int16_t w) {
     if (!valid_worker(w)) return;
     view_scope scope;
-    for (int i = 0; i <= kLast; ++i) rec(i).error_mark = ' ';
     // Record 0 fixes the rhythm; from there arrival and departure alternate
-    // record by record, whatever the records are.
+    // record by record, whatever the records are. Each record's 'E' and then
+    // its 'T' are decided in the same walk: the 'T' test reads no other
+    // record's mark.
+    rec(0).error_mark = ' ';
     char expected = is_arrival(0) ? 'O' : 'P';
     for (int i = 1; i <= walk_end(); ++i) {
-        if (kind_of(i) != expected) rec(i).error_mark = 'E';
+        rec(i).error_mark = kind_of(i) != expected ? 'E' : ' ';
         expected = expected == 'P' ? 'O' : 'P';
+        time_order_step(i);
     }
     for (int i = walk_end() + 1; i <= kLast; ++i) rec(i).error_mark = 'E';
-    mark_time_order_errors();
 }
 
 namespace {
@@ -123,47 +132,58 @@ void departure_balance(int i, const settings_entry& s, std::int16_t ss) {
     if (is_weekend_day(rec(i - 1).day) && s.allow_weekend != 'A') r.balance = 0;
 }
 
-// Pass 2: balances on the departures.
-void pass_departures(const settings_entry& s) {
-    std::int16_t ss = 0;
-    for (int i = 1; i <= walk_end(); ++i) {
-        sx_entry& r = rec(i);
-        if (class_of(i) == 'S') ss = w16(ss + rec(i - 1).excused);
-        if (is_departure(i) && is_last_of_day(i)) {
-            if (number_of(i) == 2) {
-                r.balance = 0;
-                ss = 0;
-                continue;
-            }
-            departure_balance(i, s, ss);
+// Pass 2, one record: the balance on a departure (the 'S' minutes gathered
+// in ss).
+void departure_step(int i, const settings_entry& s, std::int16_t& ss) {
+    sx_entry& r = rec(i);
+    if (class_of(i) == 'S') ss = w16(ss + rec(i - 1).excused);
+    if (is_departure(i) && is_last_of_day(i)) {
+        if (number_of(i) == 2) {
+            r.balance = 0;
             ss = 0;
+            return;
         }
-        if (is_departure(i) && r.day != 0 && is_first_of_day(i)) {
-            departure_balance(i, s, ss);
-            ss = 0;
-        }
+        departure_balance(i, s, ss);
+        ss = 0;
+    }
+    if (is_departure(i) && r.day != 0 && is_first_of_day(i)) {
+        departure_balance(i, s, ss);
+        ss = 0;
     }
 }
 
-// Pass 3: on free days no shift is demanded and the worked time is balance.
-void pass_free_days(const settings_entry& s) {
-    const bool weekend_works = s.allow_weekend == 'A';
+// Pass 3, one record: on free days no shift is demanded and the worked time
+// is balance.
+void free_day_step(int i, bool weekend_works) {
     auto off = [&](int day) { return (is_weekend_day(day) || is_holiday_day(day)) && !weekend_works; };
+    sx_entry& r = rec(i);
+    if (r.excused < 0 && (is_holiday_day(r.day) || (is_weekend_day(r.day) && !weekend_works))) r.excused = 0;
+    // A departure or the day's last record within a free day, or a
+    // departure that opens the day after a free day (record 0 has neither).
+    if (i == 0) return;
+    if (!is_first_of_day(i)) {
+        if ((is_departure(i) || is_last_of_day(i)) && off(r.day)) r.balance = r.worked;
+    } else if (is_departure(i) && off(rec(i - 1).day)) {
+        r.balance = r.worked;
+    }
+}
+
+// Passes 2 and 3 in one walk. The departure step of record i reads the
+// excused minutes of records i - 1 and i, which the free-day step clears:
+// so the free-day step of a record runs right after the departure step of
+// the record behind it, exactly as if pass 2 had ended before pass 3.
+void pass_departures_and_free_days(const settings_entry& s) {
+    const bool weekend_works = s.allow_weekend == 'A';
     for (int i = walk_end() + 1; i <= kLast; ++i) {
         sx_entry& r = rec(i);
         if (r.excused < 0 && is_weekend_day(0) && !weekend_works) r.excused = 0;
     }
-    for (int i = 0; i <= walk_end(); ++i) {
-        sx_entry& r = rec(i);
-        if (r.excused < 0 && (is_holiday_day(r.day) || (is_weekend_day(r.day) && !weekend_works))) r.excused = 0;
-        if (is_departure(i) && same_day(i - 1, i) && off(r.day)) {
-            r.balance = r.worked;
-        } else if (is_last_of_day(i) && same_day(i - 1, i) && off(r.day)) {
-            r.balance = r.worked;
-        } else if (is_departure(i) && other_day(i - 1, i) && off(rec(i - 1).day)) {
-            r.balance = r.worked;
-        }
+    std::int16_t ss = 0;
+    for (int i = 1; i <= walk_end(); ++i) {
+        departure_step(i, s, ss);
+        free_day_step(i - 1, weekend_works);
     }
+    free_day_step(walk_end(), weekend_works);
 }
 
 }  // namespace
@@ -176,8 +196,7 @@ void daily_balances_without_sums(std::int16_t w) {
     const settings_entry& s = worker_settings[w];
     mark_sequence_errors(w);
     pass_day_totals(s);
-    pass_departures(s);
-    pass_free_days(s);
+    pass_departures_and_free_days(s);
 }
 
 }  // namespace eval_terms

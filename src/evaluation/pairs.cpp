@@ -49,25 +49,31 @@ std::int16_t shift_of_arrival(int i, const settings_entry& s) {
 
 }  // namespace
 
-void assign_arrival_shifts(std::int16_t w) {
-    if (!valid_worker(w)) return;
-    view_scope scope;
-    const settings_entry& s = worker_settings[w];
-    for (int i = 0; i <= walk_end(); ++i) {
-        if (is_split(i)) continue;
-        sx_entry& r = rec(i);
-        r.shift = 0;
-        if (!is_arrival(i)) continue;
-        r.evaluated_time = w16(raw_time(i));
-        r.shift = shift_of_arrival(i, s);
-    }
-    for (int i = walk_end() + 1; i <= kLast; ++i) rec(i).shift = 0;
+namespace {
+
+// The steps of the three walks for one record. Each reads only what the
+// steps before it (of the same record, or of the records before it) have
+// already written, so evaluate_pairs runs all three in one walk.
+
+// Every arrival gets its shift (reading the shift of record i - 2, given
+// already); the other records 0.
+void shift_step(int i, const settings_entry& s) {
+    if (is_split(i)) return;
+    sx_entry& r = rec(i);
+    r.shift = 0;
+    if (!is_arrival(i)) return;
+    r.evaluated_time = w16(raw_time(i));
+    r.shift = shift_of_arrival(i, s);
 }
 
-void evaluate_arrival_times(std::int16_t w) {
-    if (!valid_worker(w)) return;
-    view_scope scope;
-    const settings_entry& s = worker_settings[w];
+// The bounds and quarter bounds the arrival clamps use; also fills
+// shift_bounds.
+struct arrival_bounds {
+    int sb1, sb2, sb3, three_quarters_to_2, last_quarter_to_3;
+    step_rounder start{0}, end{0};
+};
+
+arrival_bounds set_shift_bounds(const settings_entry& s) {
     const std::int16_t fixed[3][2] = {{s.start_fixed1, s.end_fixed1}, {s.start_fixed2, s.end_fixed2},
                                       {s.start_fixed3, s.end_fixed3}};
     for (int k = 0; k < 3; ++k) {
@@ -75,78 +81,111 @@ void evaluate_arrival_times(std::int16_t w) {
         shift_bounds[2 * k] = defined ? fixed[k][0] : -1;
         shift_bounds[2 * k + 1] = defined ? fixed[k][1] : -1;
     }
-    const int sb1 = shift_bounds[0], sb2 = shift_bounds[2], sb3 = shift_bounds[4];
+    arrival_bounds b;
+    b.sb1 = shift_bounds[0];
+    b.sb2 = shift_bounds[2];
+    b.sb3 = shift_bounds[4];
     // The quarter bounds of the clamps, in 16-bit minutes.
-    const int three_quarters_to_2 = w16(sb1 + w16(3 * (w16(sb2 - sb1) / 4)));
-    const int last_quarter_to_3 = w16(sb3 - w16(sb3 - sb2) / 4);
+    b.three_quarters_to_2 = w16(b.sb1 + w16(3 * (w16(b.sb2 - b.sb1) / 4)));
+    b.last_quarter_to_3 = w16(b.sb3 - w16(b.sb3 - b.sb2) / 4);
+    b.start = step_rounder(s.start_step);
+    b.end = step_rounder(s.end_step);
+    return b;
+}
 
-    for (int i = 0; i <= walk_end(); ++i) {
-        if (!is_arrival(i) || is_split(i)) continue;
-        sx_entry& r = rec(i);
-        const int t = raw_time(i);
-        if (s.start_now == 'A') {
-            r.evaluated_time = w16(t);
-            continue;
-        }
-        const int step = s.start_step;
-        // Always up to the next whole step, also from a time exactly on one.
-        int e = step == 0 ? t : (t / step) * step + step;
-        if (e > 1440) e = 0;
-        if (s.arrival_overtime != 'A') {
-            if (s.shift_len2 == 0) {
-                if (0 < e && e < sb1) e = sb1;
-            } else if (is_first_of_day(i)) {
-                if (0 < e && e < sb1) {
-                    e = sb1;
-                } else if (sb2 > 0 && three_quarters_to_2 < e && e < sb2) {
-                    e = sb2;
-                } else if (sb3 > 0 && last_quarter_to_3 <= e && e < sb3) {
-                    e = sb3;
-                }
+void arrival_step(int i, const settings_entry& s, const arrival_bounds& b) {
+    if (!is_arrival(i) || is_split(i)) return;
+    sx_entry& r = rec(i);
+    const int t = raw_time(i);
+    if (s.start_now == 'A') {
+        r.evaluated_time = w16(t);
+        return;
+    }
+    const int step = s.start_step;
+    // Always up to the next whole step, also from a time exactly on one.
+    int e = step == 0 ? t : b.start.down(t) + step;
+    if (e > 1440) e = 0;
+    if (s.arrival_overtime != 'A') {
+        if (s.shift_len2 == 0) {
+            if (0 < e && e < b.sb1) e = b.sb1;
+        } else if (is_first_of_day(i)) {
+            if (0 < e && e < b.sb1) {
+                e = b.sb1;
+            } else if (b.sb2 > 0 && b.three_quarters_to_2 < e && e < b.sb2) {
+                e = b.sb2;
+            } else if (b.sb3 > 0 && b.last_quarter_to_3 <= e && e < b.sb3) {
+                e = b.sb3;
             }
         }
-        r.evaluated_time = w16(e);
     }
-    // A month that opens exactly at midnight keeps its midnight.
+    r.evaluated_time = w16(e);
+}
+
+// A month that opens exactly at midnight keeps its midnight.
+void keep_opening_midnight() {
     if (is_arrival(0) && rec(0).hour == 0 && rec(0).minute == 0) rec(0).evaluated_time = 0;
+}
+
+// Departures read the shift of the record before them, given already.
+void departure_step(int i, const settings_entry& s, bool single, const arrival_bounds& b) {
+    if (!is_departure(i) || is_split(i)) return;
+    const int eb1 = shift_bounds[1], eb2 = shift_bounds[3], sb3 = shift_bounds[4], eb3 = shift_bounds[5];
+    sx_entry& r = rec(i);
+    const int t = raw_time(i);
+    int d;
+    if (s.end_now == 'A') {
+        d = t;
+    } else {
+        const int step = s.end_step;
+        d = step == 0 ? t : b.end.down(t);
+        if (d > 1440) d = 0;  // also the unrounded time of a step 0
+    }
+    r.evaluated_time = w16(d);
+    if (s.departure_overtime == 'A') return;
+    if (single) {
+        r.evaluated_time = w16(eb1);
+        return;
+    }
+    if (i == 0) return;
+    const int sh = rec(i - 1).shift;
+    if (d > 0 && eb1 < d && sh == 1) {
+        r.evaluated_time = w16(eb1);
+    } else if (d > 0 && eb2 < d && sh == 2) {
+        r.evaluated_time = w16(eb2);
+    } else if (d > 0 && eb3 < d && d < sb3 && sh == 3) {
+        // A night shift's departure between the end and the start of shift 3.
+        r.evaluated_time = w16(eb3);
+    }
+}
+
+}  // namespace
+
+void assign_arrival_shifts(std::int16_t w) {
+    if (!valid_worker(w)) return;
+    view_scope scope;
+    const settings_entry& s = worker_settings[w];
+    for (int i = 0; i <= walk_end(); ++i) shift_step(i, s);
+    for (int i = walk_end() + 1; i <= kLast; ++i) rec(i).shift = 0;
+}
+
+void evaluate_arrival_times(std::int16_t w) {
+    if (!valid_worker(w)) return;
+    view_scope scope;
+    const settings_entry& s = worker_settings[w];
+    const arrival_bounds b = set_shift_bounds(s);
+    for (int i = 0; i <= walk_end(); ++i) arrival_step(i, s, b);
+    keep_opening_midnight();
 }
 
 void evaluate_departure_times(std::int16_t w) {
     if (!valid_worker(w)) return;
     view_scope scope;
     const settings_entry& s = worker_settings[w];
-    const int eb1 = shift_bounds[1], eb2 = shift_bounds[3], sb3 = shift_bounds[4], eb3 = shift_bounds[5];
     const bool single = is_single_shift(s);
-
-    for (int i = 0; i <= walk_end(); ++i) {
-        if (!is_departure(i) || is_split(i)) continue;
-        sx_entry& r = rec(i);
-        const int t = raw_time(i);
-        int d;
-        if (s.end_now == 'A') {
-            d = t;
-        } else {
-            const int step = s.end_step;
-            d = step == 0 ? t : (t / step) * step;
-            if (d > 1440) d = 0;  // also the unrounded time of a step 0
-        }
-        r.evaluated_time = w16(d);
-        if (s.departure_overtime == 'A') continue;
-        if (single) {
-            r.evaluated_time = w16(eb1);
-            continue;
-        }
-        if (i == 0) continue;
-        const int sh = rec(i - 1).shift;
-        if (d > 0 && eb1 < d && sh == 1) {
-            r.evaluated_time = w16(eb1);
-        } else if (d > 0 && eb2 < d && sh == 2) {
-            r.evaluated_time = w16(eb2);
-        } else if (d > 0 && eb3 < d && d < sb3 && sh == 3) {
-            // A night shift's departure between the end and the start of shift 3.
-            r.evaluated_time = w16(eb3);
-        }
-    }
+    // The bounds stay as the arrival times left them; only the step is new.
+    arrival_bounds b{};
+    b.end = step_rounder(s.end_step);
+    for (int i = 0; i <= walk_end(); ++i) departure_step(i, s, single, b);
 }
 
 namespace {
@@ -163,17 +202,27 @@ void set_excused(sx_entry& r, int v) {
 void evaluate_pairs(std::int16_t w) {
     if (!valid_worker(w)) return;
     view_scope scope;
-    assign_arrival_shifts(w);
-    evaluate_arrival_times(w);
-    evaluate_departure_times(w);
-
     const settings_entry& s = worker_settings[w];
     const bool single = is_single_shift(s);
-    for (int i = 0; i <= kLast; ++i) {
-        sx_entry& r = rec(i);
+    const arrival_bounds b = set_shift_bounds(s);
+    // Shifts, arrival and departure times in one walk (the steps of
+    // assign_arrival_shifts, evaluate_arrival_times and
+    // evaluate_departure_times), clearing the minutes the pairs fill in.
+    auto clear = [](sx_entry& r) {
         set_worked(r, 0);
         set_excused(r, 0);
         r.balance = 0;
+    };
+    for (int i = 0; i <= walk_end(); ++i) {
+        shift_step(i, s);
+        arrival_step(i, s, b);
+        departure_step(i, s, single, b);
+        clear(rec(i));
+    }
+    keep_opening_midnight();
+    for (int i = walk_end() + 1; i <= kLast; ++i) {
+        rec(i).shift = 0;
+        clear(rec(i));
     }
     worker_sums[w].worked_days = 0;
     first_record_night_minutes = 0;

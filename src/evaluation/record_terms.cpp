@@ -26,20 +26,25 @@ void refresh_view() {
     // The walks look one record past their end; the untouched rest reads as
     // code 0.
     const int looked_at = view.end + 1 > kLast ? kLast : view.end + 1;
+    const code_entry& none = code_of(0);
     for (int i = 0; i <= looked_at; ++i) {
-        const code_entry& c = code_of(month_records[i].code);
+        const sx_entry& r = month_records[i];
+        const code_entry& c = r.code >= 1 && r.code <= kCodeCount ? code_table_copy[r.code - 1] : none;
         view.kind[i] = c.kind;
         view.cls[i] = c.excuse_class;
         view.number[i] = c.number;
+        view.last_of_day[i] = i < kLast && r.day != month_records[i + 1].day;
+        view.first_of_day[i] = i == 0 || r.day != month_records[i - 1].day;
     }
-    // Past what the walks look at the view reads as code 0; only the places
-    // an earlier, longer block filled need setting back.
+    // Past what the walks look at the view reads as code 0, and as records
+    // of day 0 between records of day 0 (which they are); only the places an
+    // earlier, longer block filled need setting back.
     static int filled_to = kLast;
-    const code_entry& none = code_of(0);
     for (int i = looked_at + 1; i <= filled_to; ++i) {
         view.kind[i] = none.kind;
         view.cls[i] = none.excuse_class;
         view.number[i] = none.number;
+        view.last_of_day[i] = view.first_of_day[i] = false;
     }
     filled_to = looked_at;
     std::memset(view.weekend, -1, sizeof view.weekend);

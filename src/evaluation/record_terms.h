@@ -28,6 +28,11 @@ struct record_view {
     char kind[kMonthRecords];
     char cls[kMonthRecords];
     std::int16_t number[kMonthRecords];
+    // The record after / before lies on another day (record 0 is the first
+    // of its day, record 619 never the last): the day fields do not change
+    // while the stages run, and every stage asks.
+    bool last_of_day[kMonthRecords];
+    bool first_of_day[kMonthRecords];
     signed char weekend[256];  // -1 not asked yet, else 0 / 1
     signed char holiday[256];
     // The last record the walks must visit: every record after it is an
@@ -79,9 +84,9 @@ inline bool other_day(int i, int j) {
     return month_records[i].day != month_records[j].day;
 }
 // The record after lies on another day (record 619 has none after it).
-inline bool is_last_of_day(int i) { return other_day(i, i + 1); }
+inline bool is_last_of_day(int i) { return i >= 0 && i <= kLast && view.last_of_day[i]; }
 // Record 0, or the record before lies on another day.
-inline bool is_first_of_day(int i) { return i == 0 || other_day(i, i - 1); }
+inline bool is_first_of_day(int i) { return i >= 0 && i <= kLast && view.first_of_day[i]; }
 
 // A departure that is the last record of its day or the first (its day not
 // 0; record 0 counts as the first of its day).
@@ -89,6 +94,24 @@ inline bool day_edge(int i) {
     if (!is_departure(i)) return false;
     return is_last_of_day(i) || i == 0 || (month_records[i].day != 0 && other_day(i, i - 1));
 }
+
+// t / step * step for a raw time t >= 0 (whatever the sign of step, which
+// is not 0): a multiplication by the reciprocal of |step| made once per
+// walk, corrected to the exact multiple, in place of a division per record.
+class step_rounder {
+public:
+    explicit step_rounder(int step) : a_(step < 0 ? -step : step), inv_(a_ != 0 ? 1.0 / a_ : 0.0) {}
+    int down(int t) const {
+        // The product is at most one below the true quotient, never above.
+        int m = static_cast<int>(t * inv_) * a_;
+        if (m + a_ <= t) m += a_;
+        return m;
+    }
+
+private:
+    int a_;
+    double inv_;
+};
 
 inline bool is_single_shift(const settings_entry& s) { return s.shift_len2 == 0 && s.shift_len3 == 0; }
 // The length of shift k; a shift number other than 2 or 3 counts as 1.
