@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "ui/state.h"
+
 namespace eval_terms {
 
 record_view view;
@@ -11,8 +13,26 @@ bool evaluation_walks_whole_block = false;
 namespace {
 
 bool untouched_empty(const sx_entry& r) {
-    return r.code == 0 && r.day == 0 && r.hour == 0 && r.minute == 0 && r.worked_lock == ' ' &&
-           r.excused_lock == ' ' && r.split_mark != 'D';
+    // One test of all fields at once: most of a block is its empty tail.
+    return ((r.code | r.day | r.hour | r.minute) == 0) & ((r.worked_lock == ' ') & (r.excused_lock == ' ')) &
+           (r.split_mark != 'D');
+}
+
+// The calendar answers of the days met stay valid while the selected month
+// and its calendar stay the same: from one worker's evaluation to the next
+// they are kept.
+bool same_calendar_as_before() {
+    static int year = -1, month = -1, first_weekday = -1;
+    static char holidays[31];
+    const int y = selected_year(), m = selected_month();
+    const char* row = m >= 1 && m <= 12 ? fund_calendar.holidays[m - 1] : nullptr;
+    const bool same = y == year && m == month && fund_calendar.first_weekday == first_weekday &&
+                      (row == nullptr || std::memcmp(row, holidays, sizeof holidays) == 0);
+    year = y;
+    month = m;
+    first_weekday = fund_calendar.first_weekday;
+    if (row) std::memcpy(holidays, row, sizeof holidays);
+    return same;
 }
 
 }  // namespace
@@ -47,8 +67,10 @@ void refresh_view() {
         view.last_of_day[i] = view.first_of_day[i] = false;
     }
     filled_to = looked_at;
-    std::memset(view.weekend, -1, sizeof view.weekend);
-    std::memset(view.holiday, -1, sizeof view.holiday);
+    if (!same_calendar_as_before()) {
+        std::memset(view.weekend, -1, sizeof view.weekend);
+        std::memset(view.holiday, -1, sizeof view.holiday);
+    }
 }
 
 }  // namespace eval_terms
