@@ -46,7 +46,7 @@ public:
     void bytes(void* dst, std::size_t n) {
         // An empty field may come with no buffer at all (an empty vector's data()).
         if (n == 0) return;
-        if (pos_ + n > size_) {
+        if (n > size_ - pos_) {
             std::memset(dst, 0, n);
             fail(n);
             return;

@@ -133,6 +133,18 @@ TEST(Codec, LittleEndianFieldsAndShortReads) {
     EXPECT_FALSE(r.ok());
 }
 
+TEST(Codec, AnEmptyFieldNeedsNoBuffer) {
+    // An empty vector's data() may be null: reading no bytes into it is no fault.
+    const std::vector<std::uint8_t> bytes = {7};
+    codec::Reader r(bytes);
+    std::vector<std::uint8_t> none;
+    r.bytes(none.data(), 0);
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(r.u8(), 7);
+    r.bytes(none.data(), 0);
+    EXPECT_TRUE(r.ok());
+}
+
 TEST_F(DosFs, WildcardsMatchAsDosDoes) {
     for (const char* n : {"vm031.dat", "VM0312.DAT", "vm03123.dat", "vm0412.dat", "vm031.dat.$$$", "notes", "a.b.txt"})
         file_close(file_create(n, ATTR_NORMAL));

@@ -1,0 +1,9 @@
+#include "fuzz_support.h"
+#include "settings/idsety.h"
+#include "ui/state.h"
+
+FUZZ_LOADER("2026\\11\\IDSETY.DAT", nullptr) {
+    data_source = 1;
+    month_scope = 'U';
+    read_idsety_file();
+}

@@ -1,0 +1,8 @@
+#include "fuzz_support.h"
+#include "registers/centres.h"
+#include "ui/state.h"
+
+FUZZ_LOADER("STREDIS.DAT", nullptr) {
+    data_source = -1;
+    read_stredis_file();
+}

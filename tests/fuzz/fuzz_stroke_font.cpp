@@ -1,0 +1,12 @@
+// A stroked (Hershey) font.
+#include "fuzz_support.h"
+#include "platform/fonts.h"
+
+namespace {
+std::vector<std::uint8_t> seed() { return fuzz::host_file(DOCHAZKA_HERSHEY_DIR "/rowmans.jhf"); }
+}  // namespace
+
+FUZZ_LOADER(nullptr, &seed) {
+    gfx::StrokeFont font;
+    (void)gfx::parse_jhf(std::string(fuzz::input().begin(), fuzz::input().end()), font);
+}

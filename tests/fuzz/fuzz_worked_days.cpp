@@ -1,0 +1,8 @@
+#include "fuzz_support.h"
+#include "month/sums.h"
+#include "ui/period_bar.h"
+
+FUZZ_LOADER("2026\\11\\od01.DAT", nullptr) {
+    worker_list_mode = 0;
+    read_month_sums();
+}
