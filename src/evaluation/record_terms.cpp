@@ -1,5 +1,6 @@
 #include "evaluation/record_terms.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "ui/state.h"
@@ -12,10 +13,21 @@ bool evaluation_walks_whole_block = false;
 
 namespace {
 
+// Code, day, hour and minute stand side by side, and so do the two locks:
+// each group is read and tested at once (most of a block is its empty tail,
+// and every evaluation looks at all of it).
+static_assert(offsetof(sx_entry, day) == offsetof(sx_entry, code) + 1 &&
+              offsetof(sx_entry, hour) == offsetof(sx_entry, code) + 2 &&
+              offsetof(sx_entry, minute) == offsetof(sx_entry, code) + 3);
+static_assert(offsetof(sx_entry, excused_lock) == offsetof(sx_entry, worked_lock) + 1);
+
 bool untouched_empty(const sx_entry& r) {
-    // One test of all fields at once: most of a block is its empty tail.
-    return ((r.code | r.day | r.hour | r.minute) == 0) & ((r.worked_lock == ' ') & (r.excused_lock == ' ')) &
-           (r.split_mark != 'D');
+    std::uint32_t when;
+    std::memcpy(&when, &r.code, sizeof when);
+    std::uint16_t locks;
+    std::memcpy(&locks, &r.worked_lock, sizeof locks);
+    constexpr std::uint16_t kNoLocks = ' ' * 0x101;
+    return (when == 0) & (locks == kNoLocks) & (r.split_mark != 'D');
 }
 
 // The calendar answers of the days met stay valid while the selected month
