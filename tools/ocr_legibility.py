@@ -55,6 +55,9 @@ SCREENS = [
 ]
 
 
+EIGHT = [name for name, _ in SCREENS[:8]]
+
+
 # ---- PNG (palette-index snapshots in, grey crops out) ----
 
 def read_png_indexes(path):
@@ -232,7 +235,6 @@ def main():
     exe, demo = os.path.join(build, "dochazka"), os.path.join(build, "dochazka_demo")
     work = keep or tempfile.mkdtemp(prefix="ocr-legibility-")
     os.makedirs(work, exist_ok=True)
-    totals = {}  # (font, size) -> [edits, chars, lines]
     done = set()  # each text once per font and size, however many screens show it
     lines_out = []
     for name, keys in SCREENS:
@@ -255,18 +257,23 @@ def main():
             done.add((truth, t["font"], t["size"]))
             got = ocr(t, os.path.join(work, "%s-%03d.png" % (name, k)), zoom)
             e = edit_distance(got, truth)
-            s = totals.setdefault((t["font"], t["size"]), [0, 0, 0])
-            s[0] += e
-            s[1] += len(truth)
-            s[2] += 1
             lines_out.append((name, t["font"], t["size"], truth, got, e))
     if show_lines:
         for name, font, size, truth, got, e in lines_out:
             print("%-14s %-10s %2d  %-40r -> %-40r %d" % (name, FONT_NAMES.get(font, font), size, truth, got, e))
         print()
-    print("%-12s %4s %6s %6s %6s" % ("font", "size", "lines", "chars", "CER"))
-    for (font, size), (e, n, c) in sorted(totals.items()):
-        print("%-12s %4d %6d %6d %5.1f%%" % (FONT_NAMES.get(font, font), size, c, n, 100.0 * e / n))
+    for title, group in (("the eight screens", EIGHT), ("all screens", None)):
+        sums = {}
+        for name, font, size, truth, got, e in lines_out:
+            if group is None or name in group:
+                s = sums.setdefault((font, size), [0, 0, 0])
+                s[0] += e
+                s[1] += len(truth)
+                s[2] += 1
+        print(title)
+        print("%-12s %4s %6s %6s %6s" % ("font", "size", "lines", "chars", "CER"))
+        for (font, size), (e, n, c) in sorted(sums.items()):
+            print("%-12s %4d %6d %6d %5.1f%%" % (FONT_NAMES.get(font, font), size, c, n, 100.0 * e / n))
     if not keep:
         subprocess.run(["rm", "-rf", work])
 

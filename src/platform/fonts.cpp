@@ -281,6 +281,8 @@ int stroke_base_milli(int font) {
     }
 }
 
+int stroke_cell_ascent_units(int font) { return font == TRIPLEX_FONT ? 11 : 7; }
+
 int clamp_text_size(int size) { return size < 1 ? 1 : size > 10 ? 10 : size; }
 
 int stroke_units_to_px(long u, int font, int size) {

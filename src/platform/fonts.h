@@ -74,6 +74,13 @@ int parse_jhf(const std::string& text, StrokeFont& out);
 // Sizes below 1 count as 1, above 10 as 10.
 constexpr int kSizeTwelfths[11] = {6, 6, 8, 9, 12, 16, 20, 24, 30, 36, 48};
 int stroke_base_milli(int font);
+// The room of a stroked font's character cell above its capitals, in font
+// units: a text placed at y has the top of its cell there and its capitals
+// this much lower (see text.cpp). Triplex 11, the others 7 (the depth of
+// their descenders). At size 4 that is 10 pixels for triplex and 2 for the
+// small font; triplex at size 3 has 7, at size 2 also 7, sans-serif at size
+// 1 has 2.
+int stroke_cell_ascent_units(int font);
 int clamp_text_size(int size);
 // Pixels of u font units in the given font and size, rounded to nearest
 // (halves upward), so positions and widths come out of the same rule.

@@ -112,7 +112,8 @@ private:
 // every text, line, rectangle and bar drawn is appended to it, one a line,
 // in screen coordinates:
 //   text X Y W H FONT SIZE COLOUR IX IY IW IH MASK|STRING
-//     (X,Y) W x H the text box placed by the justification; (IX,IY) IW x IH
+//     (X,Y) W x H the text's box where the justification placed it: the
+//     rows of its capitals (the bitmap font: its cells; see text.cpp); (IX,IY) IW x IH
 //     the box of the pixels actually set, MASK those pixels row by row, each
 //     row (IW + 7) / 8 bytes in hex, leftmost pixel in the top bit ("-" when
 //     no pixel was set)

@@ -1,19 +1,24 @@
 // Text output: the 8 x 8 bitmap font (font 0) and the stroked fonts 1..4.
+// The small font at size 4 is drawn from its pixel face (small_face.cpp),
+// with the advances of its strokes; every other size and font from strokes.
 //
-// The text box of a string is text_width x text_height pixels. Its placement
-// by the justification, relative to (x, y):
-//   horizontal  LEFT: starts at x;  CENTER: at x - w / 2;  RIGHT: at x - w
-//   vertical    TOP:  starts at y;  VCENTER: at y - h / 2; BOTTOM: at y - h
-// For the bitmap font the box is the character cells (8 n x 8 n at size n).
-// For a stroked font the box's top row is the top of the capitals and its
-// height the rows the capital "H" covers, so descenders (about a third of
-// the height) and brackets reach below and above it.
+// A text stands in its character cells. The bitmap font's cell is its
+// 8 n x 8 n glyph box at size n. A stroked font's cell has the font's ascent
+// (stroke_cell_ascent_units) above the capitals and the descenders below
+// them. text_width x text_height is the text's box: the cells' width, and the
+// rows the capitals cover (the bitmap font: the whole cell). By the
+// justification, relative to (x, y):
+//   horizontal  LEFT: the box starts at x;  CENTER: at x - w / 2;  RIGHT: at x - w
+//   vertical    TOP: the top of the cell at y, so the capitals start the
+//               ascent lower; VCENTER: the capitals centred on y (their top
+//               at y - h / 2); BOTTOM: the capitals end just above y (top at y - h)
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "platform/fonts.h"
 #include "platform/gfx_internal.h"
+#include "platform/small_face.h"
 
 namespace gfx {
 
@@ -52,7 +57,35 @@ void draw_bitmap(int x, int y, const std::string& text, int size) {
     }
 }
 
+// The small font at size 4 from its pixel face: each glyph at the pen
+// position of the stroked font, centred in the narrowest advance the strokes
+// give it, its rows counted from the top of the capitals at y.
+void draw_face(int x, int y, const std::string& text) {
+    const StrokeFont& f = stroke_font(SMALL_FONT);
+    const int c = g_state.colour;
+    long u = 0;
+    for (char ch : text) {
+        const StrokeGlyph* g = f.glyph(static_cast<unsigned char>(ch));
+        if (!g) continue;
+        const long advance = g->right - g->left;
+        if (const FaceGlyph* p = small_face_glyph(static_cast<unsigned char>(ch))) {
+            const long narrowest =
+                advance * stroke_base_milli(SMALL_FONT) * kSizeTwelfths[kFaceSize] / 12000;  // rounded down
+            const int left = std::max(0, static_cast<int>(narrowest - p->width) / 2);
+            const int gx = x + stroke_units_to_px(u, SMALL_FONT, kFaceSize) + left;
+            for (int r = 0; r < p->height; ++r)
+                for (int b = 0; b < p->width; ++b)
+                    if (p->rows[r] & (0x80 >> b)) plot_clipped(gx + b, y + p->top + r, c);
+        }
+        u += advance;
+    }
+}
+
 void draw_stroked(int x, int y, const std::string& text, int font, int size) {
+    if (font == SMALL_FONT && size == kFaceSize) {
+        draw_face(x, y, text);
+        return;
+    }
     const StrokeFont& f = stroke_font(font);
     long u = 0;  // pen position in font units, so rounding never accumulates
     for (char ch : text) {
@@ -155,8 +188,10 @@ void out_text_xy(int x, int y, const std::string& text) {
     int w = text_width(text), h = text_height(text);
     if (t.horiz == CENTER_TEXT) x -= w / 2;
     else if (t.horiz == RIGHT_TEXT) x -= w;
-    if (t.vert == VCENTER_TEXT) y -= h / 2;
-    else if (t.vert == BOTTOM_TEXT) y -= h;
+    const int ascent = is_stroked(t.font) ? stroke_units_to_px(stroke_cell_ascent_units(t.font), t.font, t.size) : 0;
+    if (t.vert == TOP_TEXT) y += ascent;  // from here on y is the top of the capitals
+    else if (t.vert == VCENTER_TEXT) y -= h / 2;
+    else y -= h;
     std::vector<int> ink;
     if (g_state.log) g_state.ink = &ink;
     if (is_stroked(t.font)) draw_stroked(x, y, text, t.font, t.size);

@@ -43,14 +43,10 @@ int row_y(int r) { return kRowTop + kRowHeight * r; }
 
 void whole_screen() { gfx::set_viewport(0, 0, gfx::kWidth - 1, gfx::kHeight - 1, true); }
 
-// The title in the middle of the band's height, so that it never covers the
-// band's outline and bevel.
+// The title's cell starts at the band's top edge; the capitals stand in the
+// middle of the band.
 void draw_title(const char* title, int x) {
-    gfx::set_text_style(gfx::TRIPLEX_FONT, gfx::HORIZ_DIR, 4);
-    const int height = gfx::text_height(title);
-    int y = kBandTop + (kBandBottom - kBandTop + 1 - height) / 2;
-    if (y < kBandTop + 2) y = kBandTop + 2;
-    draw_text_styled(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 15, 4, gfx::TRIPLEX_FONT, title);
+    draw_text_styled(static_cast<std::int16_t>(x), kBandTop, 15, 4, gfx::TRIPLEX_FONT, title);
 }
 
 void draw_lock_icon() {

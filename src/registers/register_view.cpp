@@ -40,13 +40,9 @@ void draw_register_view_frame(const char* title, int title_x) {
     whole_screen();
     draw_frame(25, 117, 610, 452, 2, 15, 8, gfx::SOLID_FILL, 7, kRaised);
     draw_frame(30, kBandTop, 605, kBandBottom, 2, 15, 8, gfx::SOLID_FILL, 9, kPressed);
-    // The title stands in the middle of the band's height: drawn from the
-    // band's top edge it would cover the band's outline and bevel.
-    gfx::set_text_style(gfx::TRIPLEX_FONT, gfx::HORIZ_DIR, 4);
-    const int height = gfx::text_height(title);
-    const int y = kBandTop + (kBandBottom - kBandTop + 1 - height) / 2;
-    draw_text_styled(static_cast<std::int16_t>(title_x), static_cast<std::int16_t>(y > kBandTop + 2 ? y : kBandTop + 2),
-                     15, 4, gfx::TRIPLEX_FONT, title);
+    // The title's cell starts at the band's top edge; the capitals stand in
+    // the middle of the band.
+    draw_text_styled(static_cast<std::int16_t>(title_x), kBandTop, 15, 4, gfx::TRIPLEX_FONT, title);
     // The double line under the column heads.
     gfx::set_color(0);
     gfx::line(28, 206, 608, 206);

@@ -261,11 +261,7 @@ void draw_worker_screen() {
     draw_frame(10, 60, 630, 93, 2, 15, 8, gfx::SOLID_FILL, 7, kRaised);
     draw_frame(25, 117, 610, 452, 2, 15, 8, gfx::SOLID_FILL, 7, kRaised);
     draw_frame(30, 145, 605, 184, 2, 15, 8, gfx::SOLID_FILL, 9, kPressed);
-    // The title stands in the middle of its band's height.
-    gfx::set_text_style(gfx::TRIPLEX_FONT, gfx::HORIZ_DIR, 4);
-    const int h = gfx::text_height("PRACOVNICI");
-    const int ty = 145 + (184 - 145 + 1 - h) / 2;
-    draw_text_styled(160, static_cast<std::int16_t>(ty > 147 ? ty : 147), 15, 4, gfx::TRIPLEX_FONT, "PRACOVNICI");
+    draw_text_styled(160, 145, 15, 4, gfx::TRIPLEX_FONT, "PRACOVNICI");
     static const struct {
         int x;
         const char* text;

@@ -357,13 +357,7 @@ void draw_settings_screen() {
     whole_screen();
     draw_frame(25, 117, 610, 452, 2, 15, 8, gfx::SOLID_FILL, 7, kRaised);
     draw_frame(30, 145, 605, 184, 2, 15, 8, gfx::SOLID_FILL, 9, kPressed);
-    // The title stands in the middle of the band's height, clear of its
-    // outline and bevel.
-    gfx::set_text_style(gfx::TRIPLEX_FONT, gfx::HORIZ_DIR, 4);
-    const char* title = "GLOBALNI NASTAVENI";
-    const int h = gfx::text_height(title);
-    const int ty = 145 + (184 - 145 + 1 - h) / 2;
-    text_at(130, ty > 147 ? ty : 147, 15, gfx::TRIPLEX_FONT, 4, title);
+    text_at(130, 145, 15, gfx::TRIPLEX_FONT, 4, "GLOBALNI NASTAVENI");
 
     static const struct {
         int x, y;

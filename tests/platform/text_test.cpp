@@ -42,6 +42,9 @@ Ink ink(int background = 0) {
 
 std::vector<std::uint8_t> frame_copy() { return std::vector<std::uint8_t>(frame(), frame() + kWidth * kHeight); }
 
+// Rows between the top of a stroked font's cell and its capitals.
+int ascent_px(int font, int size) { return stroke_units_to_px(stroke_cell_ascent_units(font), font, size); }
+
 class Text : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -103,7 +106,9 @@ TEST_F(Text, WidthsAndHeightsPerFontAndSize) {
 
 // The screens' layouts: the error box gives 6 px a character (plus a 10 px
 // margin), the small font sits in rows 13 px apart, the box titles in a 20 px
-// line. Checked on the ink of every letter and digit.
+// line. Checked on the ink of every letter and digit: the capitals and
+// digits start the font's ascent below the top of the cell, the small
+// font's ascenders one row higher, and nothing reaches above the cell.
 TEST_F(Text, FontsFitTheScreenLayouts) {
     std::string upper, lower, digits;
     for (char c = 'A'; c <= 'Z'; ++c) upper += c;
@@ -118,8 +123,8 @@ TEST_F(Text, FontsFitTheScreenLayouts) {
     EXPECT_EQ(text_width(digits), 60);  // 6 px a digit, so columns of numbers line up
 
     struct Fit {
-        int font, size, max_rows;
-    } fits[] = {{SMALL_FONT, 4, 9}, {TRIPLEX_FONT, 3, 20}, {TRIPLEX_FONT, 4, 40}, {SANS_SERIF_FONT, 1, 12}};
+        int font, size, max_rows, ascent;
+    } fits[] = {{SMALL_FONT, 4, 10, 2}, {TRIPLEX_FONT, 3, 20, 7}, {TRIPLEX_FONT, 4, 40, 10}, {SANS_SERIF_FONT, 1, 12, 2}};
     for (const Fit& f : fits) {
         SCOPED_TRACE("font " + std::to_string(f.font) + " size " + std::to_string(f.size));
         for (const std::string& s : {upper, lower, digits}) {
@@ -128,7 +133,9 @@ TEST_F(Text, FontsFitTheScreenLayouts) {
             out_text_xy(10, 100, s);
             Ink k = ink();
             ASSERT_FALSE(k.empty());
-            EXPECT_EQ(k.y1, 100) << s;  // capitals and ascenders start at the cell top
+            EXPECT_EQ(ascent_px(f.font, f.size), f.ascent);
+            const bool small_lower = f.font == SMALL_FONT && s == lower;
+            EXPECT_EQ(k.y1, 100 + f.ascent - (small_lower ? 1 : 0)) << s;
             EXPECT_LE(k.y2 - k.y1 + 1, f.max_rows) << s;
             EXPECT_GE(k.x1, 10);
             EXPECT_LT(k.x2, 10 + text_width(s));
@@ -146,9 +153,12 @@ TEST_F(Text, StrokedTextInCurrentColourInsideItsBox) {
         Ink k = ink();
         ASSERT_FALSE(k.empty());
         EXPECT_EQ(k.colours, std::set<int>{12});
-        // Capitals fill the box from its top row to its bottom row exactly.
-        EXPECT_EQ(k.y1, 150);
-        EXPECT_EQ(k.y2, 150 + h - 1);
+        // Capitals fill the box from its top row to its bottom row exactly,
+        // the font's ascent below the top of the cell.
+        const int a = ascent_px(font, 4);
+        EXPECT_GT(a, 0);
+        EXPECT_EQ(k.y1, 150 + a);
+        EXPECT_EQ(k.y2, 150 + a + h - 1);
         EXPECT_GE(k.x1, 200);
         EXPECT_LE(k.x2, 200 + w - 1);
     }
@@ -198,7 +208,7 @@ TEST_F(Text, ClippedAtScreenEdgeAndViewport) {
     Ink k = ink();
     ASSERT_FALSE(k.empty());
     EXPECT_GE(k.x1, 102);
-    EXPECT_EQ(k.y1, 100);
+    EXPECT_EQ(k.y1, 100 + ascent_px(SMALL_FONT, 4));
     EXPECT_LE(k.x2, 160);
     EXPECT_LE(k.y2, 106);
 
@@ -211,7 +221,9 @@ TEST_F(Text, ClippedAtScreenEdgeAndViewport) {
     set_viewport(0, 0, kWidth - 1, kHeight - 1, true);
 }
 
-// A justified text equals the left-top text moved by the box's share.
+// A justified text equals the left-top text moved by the box's share; for a
+// stroked font centred and bottom texts are placed by their capitals, so
+// they move by the cell's ascent as well.
 TEST_F(Text, JustificationMovesTheBox) {
     struct Case {
         int horiz, vert;
@@ -229,6 +241,7 @@ TEST_F(Text, JustificationMovesTheBox) {
             int w = text_width(s), h = text_height(s);
             int dx = c.dx_num == 1 ? w / 2 : c.dx_num == 2 ? w : 0;
             int dy = c.dy_num == 1 ? h / 2 : c.dy_num == 2 ? h : 0;
+            if (c.dy_num != 0 && font != DEFAULT_FONT) dy += ascent_px(font, get_text_settings().size);
             clear_device();
             out_text_xy(300 - dx, 200 - dy, s);
             auto expected = frame_copy();

@@ -97,7 +97,7 @@ TEST_F(FundEditorTest, ScreenShowsTheYearFromItsFiles) {
     EXPECT_EQ(s.at(117, 131), 9);   // weekday cell picked on entry
     EXPECT_EQ(s.at(117, 145), 7);   // January cell grey
     EXPECT_EQ(s.at(176, 160), 7);   // grid line after day 1
-    EXPECT_EQ(s.at(170, 150), 1);   // blue grid
+    EXPECT_EQ(s.at(173, 152), 1);   // blue grid
     EXPECT_EQ(s.at(111, 400), 1);   // blue alternative-fund grid
     // February 2026 has 28 days: days 29..31 are dark grey cells.
     for (int d0 : {28, 29, 30}) EXPECT_EQ(s.at(163 + 15 * d0, 156 + 1), 8) << d0;
