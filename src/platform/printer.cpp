@@ -46,6 +46,7 @@ struct PrinterPort {
     std::string error;
     bool simulated = false;
     PrinterSimulation sim;
+    std::function<void(int)> observer;
 };
 
 PrinterPort& port() {
@@ -237,7 +238,8 @@ bool queue_end_job() {
 
 }  // namespace
 
-int printer_status() {
+namespace {
+int status_now() {
     PrinterPort& p = port();
     if (p.simulated) return p.sim.status ? p.sim.status() : kPrinterOffline;
     configure();
@@ -247,6 +249,13 @@ int printer_status() {
     case Kind::none: break;
     }
     return kPrinterOffline;
+}
+}  // namespace
+
+int printer_status() {
+    const int status = status_now();
+    if (port().observer) port().observer(status);
+    return status;
 }
 
 std::size_t printer_send(const char* bytes, std::size_t n) {
@@ -310,6 +319,8 @@ void printer_simulate(PrinterSimulation sim) {
     p.simulated = true;
     p.sim = std::move(sim);
 }
+
+void printer_observe_status(std::function<void(int)> observer) { port().observer = std::move(observer); }
 
 void printer_stop_simulation() {
     PrinterPort& p = port();

@@ -76,5 +76,8 @@ struct PrinterSimulation {
 };
 void printer_simulate(PrinterSimulation sim);
 void printer_stop_simulation();
+// Tests: called with every status printer_status answers (simulated or
+// not), so that a test can change the printer's state at a known point.
+void printer_observe_status(std::function<void(int status)> observer);
 
 }  // namespace plat

@@ -3,6 +3,10 @@
 // field, the printer, cancelling, and the failures of loading and writing.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 
@@ -73,6 +77,8 @@ protected:
     }
     void TearDown() override {
         plat::printer_stop_simulation();
+        plat::printer_observe_status(nullptr);
+        plat::printer_use_device("");
         start_output_job();
         output_control = output_job{};
         WidgetTest::TearDown();
@@ -319,6 +325,68 @@ TEST_F(PrintControl, ANameThatIsAPathIsRefusedAndTheDialogStaysOpen) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text1, "NEPOVOLENE JMENO SOUBORU");
     EXPECT_EQ(boxes[0].text2, " JMENO NESMI MIT CESTU.");
+    EXPECT_EQ(boxes[0].func, "tlactab()");
+    expect_left_clean();
+}
+
+// A FIFO standing for the printer: without a reader it is not ready (the
+// program is not held in opening it); a reader that goes away mid-sheet is a
+// failed write (the program is not ended by it). Either way the operator is
+// asked and KONEC gives the run up.
+TEST_F(PrintControl, AFifoWithoutAReaderAsksAndTheRunGivesUp) {
+    const std::string fifo = path("lp.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    plat::printer_stop_simulation();
+    plat::printer_use_device(fifo);
+    run(std::string(kEmptyName) + kStart + "snap asked\nkey 0x256B\nkey 0x256B\n");
+    tlactab(0, 0, 55);
+    const testing_support::Snapshot s = snapshot("asked");
+    EXPECT_EQ(s.at(300, 212), 4);  // the printer question
+    expect_left_clean();
+}
+
+TEST_F(PrintControl, AReaderThatEndsMidSheetAsksAndTheRunGivesUp) {
+    const std::string fifo = path("lp.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    plat::printer_stop_simulation();
+    plat::printer_use_device(fifo);
+    std::string got;
+    int ready = 0;
+    plat::printer_observe_status([&](int status) {
+        if (status != plat::kPrinterReady || ++ready != 2 || reader < 0) return;
+        // The reader takes the first block and goes away.
+        char buf[8192];
+        ssize_t n;
+        while ((n = ::read(reader, buf, sizeof buf)) > 0) got.append(buf, static_cast<std::size_t>(n));
+        ::close(reader);
+        reader = -1;
+    });
+    // A long sheet: a record on every day.
+    for (int d = 0; d < 31; ++d) {
+        month_records[2 * d].day = static_cast<std::uint8_t>(d + 1), month_records[2 * d].hour = 7;
+        month_records[2 * d].code = 1;
+        month_records[2 * d + 1].day = static_cast<std::uint8_t>(d + 1), month_records[2 * d + 1].hour = 15;
+        month_records[2 * d + 1].code = 5;
+    }
+    run(std::string(kEmptyName) + kStart + "snap asked\nkey 0x256B\nkey 0x256B\n");
+    tlactab(0, 0, 55);
+    EXPECT_EQ(reader, -1);
+    EXPECT_EQ(got.size(), 4096u);
+    EXPECT_EQ(got.rfind("Pracovni list zamestnance", 0), 0u);
+    const testing_support::Snapshot s = snapshot("asked");
+    EXPECT_EQ(s.at(300, 212), 4);
+    expect_left_clean();
+}
+
+TEST_F(PrintControl, AJobThePrintServiceRefusesIsReported) {
+    plat::printer_simulate({[] { return plat::kPrinterReady; }, [this](char c) { printed += c; }, [] { return false; }});
+    run(std::string(kEmptyName) + kStart);
+    tlactab(0, 0, 55);
+    EXPECT_EQ(count(printed, "Pracovni list zamestnance"), 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text1, "TISKARNA ODMITLA ULOHU");
     EXPECT_EQ(boxes[0].func, "tlactab()");
     expect_left_clean();
 }
