@@ -266,7 +266,14 @@ void vytv_copy_dbfcfg() {
                 create_dbf_cfg_file(true);
             } else {
                 image.resize(kDbfCfgFileSize);
-                if (plat::replace_file(copy, image, plat::ATTR_HIDDEN) != 1) create_dbf_cfg_file(true);
+                // A copy the disk does not take is reported; the default
+                // configuration does not stand in for the program's own, so
+                // no export of the month is made on fields nobody chose.
+                if (plat::replace_file(copy, image, plat::ATTR_HIDDEN) != 1)
+                    report_error("CHYBA ZAPISU  SOUBORU", " KONFIGURACE  DBF",
+                                 plat::last_file_error() == plat::FileError::denied ? write_failure_hint()
+                                                                                    : "ASI MALO MISTA NA DISKU",
+                                 "DBFCFG237");
             }
         }
     }

@@ -110,15 +110,17 @@ bool save_worker_records(std::int16_t fd, std::int16_t w) {
 
 bool save_worker_sums(std::int16_t fd, std::int16_t w) {
     const std::int16_t s = worker_slot(w);
-    bool ok = s >= 0;
-    if (ok) {
-        std::vector<std::uint8_t> bytes;
-        codec::Writer out(bytes);
-        encode_suma_rec(suma_rec_of(worker_sums[s], code_sums), out);
-        ok = write_in_place(fd, sums_record_offset(s), bytes);
+    if (s < 0) {
+        report_error("NENASEL SEM SOUCTY   ", "VYBRANEHO PRACOVNIKA.", "STLACTE LIB. KLAVESU", "DSPLSX1227");
+        return false;
     }
-    if (!ok) report_error("NENASEL SEM SOUCTY   ", "VYBRANEHO PRACOVNIKA.", "STLACTE LIB. KLAVESU", "DSPLSX1227");
-    return ok;
+    std::vector<std::uint8_t> bytes;
+    codec::Writer out(bytes);
+    encode_suma_rec(suma_rec_of(worker_sums[s], code_sums), out);
+    if (write_in_place(fd, sums_record_offset(s), bytes)) return true;
+    // The sums were found; the disk did not take them.
+    report_write_failure("CHYBA ZAPISU DO SOUBORU", "SOUCTU " + file_name_of(fd, ""), "DSPLSX1227");
+    return false;
 }
 
 bool save_worker_days(std::int16_t fd, std::int16_t w) {

@@ -35,8 +35,9 @@ bool save_worker_records(std::int16_t fd, std::int16_t w);
 
 // Writes carried_balance, worked, excused, balance of the worker's entry of
 // worker_sums and the 48 words of code_sums into his sums record, as one
-// 104-byte record in the same way. No slot or a failed write: the box
-// "DSPLSX1227". true when written.
+// 104-byte record in the same way. No slot: the box "DSPLSX1227"; a failed
+// write: the box "DSPLSX1227" that says the write failed and names the file.
+// true when written.
 bool save_worker_sums(std::int16_t fd, std::int16_t w);
 
 // Writes worked_days of the worker's entry of worker_sums into his word of

@@ -31,6 +31,9 @@ struct Faults {
     int exit_nth = 0;  // countdown to the change that ends the process, 0 = off
     int exit_code = 0;
     int change_calls = 0;
+    std::string failed_path;  // the file of the write that fail_nth cut
+    bool log_writes = false;
+    std::vector<std::string> written_paths;  // one per file_write while logging
 } g_faults;
 
 bool create_refused(const std::string& host) {
@@ -266,8 +269,12 @@ int file_write(int handle, const void* buf, int n) {
     if (handle < 0 || n < 0) return -1;
     change_point(handle, buf, n);
     ++g_faults.write_calls;
+    if (g_faults.log_writes) g_faults.written_paths.push_back(file_path_of(handle));
     int allowed = n;
-    if (g_faults.fail_nth > 0 && --g_faults.fail_nth == 0) allowed = n / 2;
+    if (g_faults.fail_nth > 0 && --g_faults.fail_nth == 0) {
+        allowed = n / 2;
+        g_faults.failed_path = file_path_of(handle);
+    }
     if (g_faults.byte_limit >= 0) {
         long room = g_faults.byte_limit - g_faults.bytes_written;
         if (room < 0) room = 0;
@@ -611,6 +618,9 @@ void fault_exit_at_nth_change(int n, int code) {
 void fault_reset() { g_faults = Faults{}; }
 int fault_write_calls() { return g_faults.write_calls; }
 int fault_change_calls() { return g_faults.change_calls; }
+std::string fault_failed_write_path() { return g_faults.failed_path; }
+void fault_log_writes(bool on) { g_faults.log_writes = on; }
+const std::vector<std::string>& fault_written_paths() { return g_faults.written_paths; }
 
 FileError last_file_error() { return g_last_error; }
 void note_file_error(FileError e) { g_last_error = e; }

@@ -172,5 +172,10 @@ void fault_reset();
 int fault_write_calls();
 // Number of changes of the disk since the last fault_reset.
 int fault_change_calls();
+// The host path of the file whose write fault_fail_nth_write cut ("" before).
+std::string fault_failed_write_path();
+// While on, the host path of the file of every file_write is kept, in order.
+void fault_log_writes(bool on);
+const std::vector<std::string>& fault_written_paths();
 
 }  // namespace plat

@@ -312,6 +312,22 @@ TEST_F(DbfDirTest, MonthCopy) {
     EXPECT_TRUE(boxes.empty());
 }
 
+// A copy of the master that the disk does not take is reported and leaves
+// no copy: the default fields never stand in for the configured ones.
+TEST_F(DbfDirTest, MonthCopyThatCannotBeWrittenIsReportedNotDefaulted) {
+    std::vector<std::uint8_t> master_image = encode_dbf_cfg(dbf_fields);
+    master_image[27] = '-';
+    write_bytes("DBF.CFG", master_image);
+    plat::fault_fail_nth_write(1);
+    vytv_copy_dbfcfg();
+    plat::fault_reset();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].func, "DBFCFG237");
+    EXPECT_EQ(boxes[0].text3, "ASI MALO MISTA NA DISKU");
+    EXPECT_FALSE(plat::file_exists("2026\\03\\DBF.CFG"));
+    EXPECT_EQ(bytes_of("DBF.CFG"), master_image);
+}
+
 TEST_F(DbfDirTest, MonthCopyWithoutMonthWritesNothing) {
     write_bytes("DBF.CFG", encode_dbf_cfg(dbf_fields));
     dbf_test::no_month();

@@ -274,6 +274,9 @@ TEST_F(WorkerBlockTest, FailedSumsAndDaysWrites) {
         EXPECT_FALSE(save_worker_sums(static_cast<std::int16_t>(sums), 0));
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].func, "DSPLSX1227");
+        EXPECT_EQ(boxes[0].text1, "CHYBA ZAPISU DO SOUBORU");
+        EXPECT_EQ(boxes[0].text2, "SOUCTU suma.dat");
+        EXPECT_EQ(boxes[0].text3, "ASI MALO MISTA NA DISKU.");
         EXPECT_EQ(testing_support::read_bytes(path("suma.dat")), old_sums);  // no half-written record
 
         // The word is whole old (never one new byte beside an old one), the
