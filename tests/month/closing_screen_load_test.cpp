@@ -95,6 +95,27 @@ TEST_F(ClosingScreenTest, EntryConditionsEndTheScreenBeforeItsLoop) {
     }
 }
 
+// A month copy of the settings that cannot be written ends the screen at its
+// box: the month is neither evaluated nor closed on default settings (whose
+// month fund is 0), and no sums are made for it.
+TEST_F(ClosingScreenTest, ASettingsCopyTheDiskDoesNotTakeEndsTheScreen) {
+    month_mode_on(2026, 1, 2);
+    plat::fault_fail_create("2026\\01\\IDSETY.DAT");
+    EXPECT_TRUE(run("")) << "the loop was entered";
+    plat::fault_reset();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].func, "IDSETY292");
+    EXPECT_EQ(boxes[0].text3, "ZAPIS DO SOUBORU ODMITNUT.");
+    EXPECT_FALSE(exists("2026\\01\\IDSETY.DAT"));
+    EXPECT_FALSE(exists("2026\\01\\suma02.DAT"));
+    EXPECT_EQ(closing_highlight, 0);
+    // Once the disk takes it, the next entry makes the copy.
+    boxes.clear();
+    EXPECT_TRUE(run("key esc\n"));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(exists("2026\\01\\IDSETY.DAT"));
+}
+
 TEST_F(ClosingScreenTest, EntryMakesTheMonthCopiesAndTheSumsCarryTheBalance) {
     month_mode_on(2026, 1, 2);
     ASSERT_FALSE(exists("2026\\01\\GLOBAL.DAT"));

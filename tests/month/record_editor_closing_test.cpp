@@ -9,6 +9,8 @@
 #include "month/worker_block.h"
 #include "month/record_editor_fixture.h"
 #include "platform/codec.h"
+#include "platform/dosfs.h"
+#include "platform/journal.h"
 #include "support/screen_test_support.h"
 
 using namespace editor_test;
@@ -102,6 +104,29 @@ TEST_F(MonthForPayroll, ClosingRightAfterOpeningSavesTheEvaluatedMonth) {
     EXPECT_EQ(z.excused, saved[1].excused);
     EXPECT_EQ(z.balance, saved[1].balance);
     EXPECT_EQ(z.code_sums[15], saved[1].code_sums[15]);
+}
+
+// A close whose month does not reach the files leaves the worker open: the
+// block cannot be saved (its journal cannot be made), the box names the
+// record file, and neither memory nor the month's settings file say closed.
+TEST_F(MonthForPayroll, AWorkerWhoseSaveFailsIsNotClosed) {
+    create_month_idsety_file();
+    worker_settings[0].close_flag = 'N';
+    write_month({R(3, 1, 4, 5, 40), R(3, 16, 4, 15, 20)});
+    const std::vector<std::uint8_t> block_before = centre_bytes();
+    records_unlocked = 'U';
+    plat::fault_fail_create(plat::kJournalFile);
+    EXPECT_NO_THROW(run("key z\nkey a\nkey esc\n"));
+    plat::fault_reset();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes[0].func, "save_worker_records()");
+    EXPECT_EQ(worker_settings[0].close_flag, 'N');
+    const std::vector<std::uint8_t> idsety = testing_support::read_bytes(path(host(month_idsety_path())));
+    codec::Reader r(idsety.data() + idsety_record_offset(worker_table[0].ordinal_number), kIdsetyRecSize);
+    settings_entry e;
+    decode_idsety_rec(r, e);
+    EXPECT_EQ(e.close_flag, 'N');
+    EXPECT_EQ(centre_bytes(), block_before);
 }
 
 // ---- the insertion carry ----
