@@ -96,21 +96,24 @@ inline bool day_edge(int i) {
 }
 
 // t / step * step for a raw time t >= 0 (whatever the sign of step, which
-// is not 0): a multiplication by the reciprocal of |step| made once per
-// walk, corrected to the exact multiple, in place of a division per record.
+// is not 0): a multiplication by the rounded-up reciprocal of |step| made
+// once per walk, in place of a division per record. Exact for every raw time
+// a record can hold (below 2^16) and every 16-bit step: the product
+// overshoots the quotient by less than t / 2^32, and a quotient that is not
+// whole lies at least 1 / |step| below the next whole number.
 class step_rounder {
 public:
-    explicit step_rounder(int step) : a_(step < 0 ? -step : step), inv_(a_ != 0 ? 1.0 / a_ : 0.0) {}
+    explicit step_rounder(int step)
+        : a_(step < 0 ? -static_cast<std::int64_t>(step) : step),
+          m_(a_ != 0 ? (static_cast<std::uint64_t>(1) << 32) / static_cast<std::uint64_t>(a_) + 1 : 0) {}
     int down(int t) const {
-        // The product is at most one below the true quotient, never above.
-        int m = static_cast<int>(t * inv_) * a_;
-        if (m + a_ <= t) m += a_;
-        return m;
+        const std::uint64_t q = (static_cast<std::uint64_t>(t) * m_) >> 32;
+        return static_cast<int>(q * static_cast<std::uint64_t>(a_));
     }
 
 private:
-    int a_;
-    double inv_;
+    std::int64_t a_;
+    std::uint64_t m_;
 };
 
 inline bool is_single_shift(const settings_entry& s) { return s.shift_len2 == 0 && s.shift_len3 == 0; }

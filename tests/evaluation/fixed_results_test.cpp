@@ -125,7 +125,8 @@ TEST(StepRounder, EqualsTheDivision) {
     std::vector<int> steps;
     for (int step = -130; step <= 130; ++step)
         if (step != 0) steps.push_back(step);
-    for (int step : {-32768, -32767, -1441, 1439, 1440, 1441, 32767}) steps.push_back(step);
+    for (int step = 131; step <= 32767; step += 97) steps.push_back(step), steps.push_back(-step);
+    for (int step : {-32768, -32767, -16384, -1441, 256, 512, 1439, 1440, 1441, 4096, 16384, 32767}) steps.push_back(step);
     for (int step : steps) {
         const eval_terms::step_rounder r(step);
         for (int t = 0; t <= 255 * 60 + 255; ++t) ASSERT_EQ(r.down(t), t / step * step) << t << " / " << step;
