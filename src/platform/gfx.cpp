@@ -232,6 +232,10 @@ void put_image(int x, int y, const std::uint8_t* block, std::size_t size) {
     int h = block[2] | (block[3] << 8);
     if (size < 4 + static_cast<size_t>(w) * h) return;
     int ox = g_state.view.x1, oy = g_state.view.y1;
+    if (g_state.log && w > 0 && h > 0) {
+        std::fprintf(g_state.log, "image %d %d %d %d\n", x + ox, y + oy, x + ox + w - 1, y + oy + h - 1);
+        std::fflush(g_state.log);
+    }
     size_t k = 4;
     for (int yy = 0; yy < h; ++yy)
         for (int xx = 0; xx < w; ++xx) plot_abs(x + xx + ox, y + yy + oy, block[k++]);

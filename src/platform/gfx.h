@@ -120,6 +120,7 @@ private:
 //   line X1 Y1 X2 Y2 COLOUR CX1 CY1 CX2 CY2   (the clip box the line was drawn in)
 //   rect X1 Y1 X2 Y2 COLOUR CX1 CY1 CX2 CY2
 //   bar X1 Y1 X2 Y2 COLOUR                    (already clipped)
+//   image X1 Y1 X2 Y2                         (a block put back, not clipped)
 // Lines that draw the strokes of a text are part of the text, not logged.
 bool draw_log_open();
 

@@ -57,7 +57,7 @@ static std::string slurp(const std::string& path) {
 }
 
 RunResult run_headless(const std::string& dir, const std::string& script, const std::string& clock,
-                       const std::string& snapshot_dir) {
+                       const std::string& snapshot_dir, const std::vector<std::string>& env) {
     RunResult r;
     std::string script_path = dir + "/.test-script.txt";
     {
@@ -75,6 +75,7 @@ RunResult run_headless(const std::string& dir, const std::string& script, const 
     env_strings.push_back("DOCHAZKA_SCRIPT=" + script_path);
     env_strings.push_back("DOCHAZKA_SNAPSHOTS=" + (snapshot_dir.empty() ? dir : snapshot_dir));
     env_strings.push_back("DOCHAZKA_CLOCK=" + clock);
+    env_strings.insert(env_strings.end(), env.begin(), env.end());
     std::vector<char*> envp;
     for (auto& s : env_strings) envp.push_back(s.data());
     envp.push_back(nullptr);

@@ -51,9 +51,10 @@ struct RunResult {
 };
 // Runs the dochazka executable headless in dir with the given script, the
 // virtual clock starting at clock ("YYYY-MM-DD HH:MM:SS") and snapshots
-// written into snapshot_dir (empty: dir).
+// written into snapshot_dir (empty: dir), and the further platform settings
+// ("NAME=VALUE") given in env.
 RunResult run_headless(const std::string& dir, const std::string& script, const std::string& clock = "2026-12-27 10:00:00",
-                       const std::string& snapshot_dir = "");
+                       const std::string& snapshot_dir = "", const std::vector<std::string>& env = {});
 
 // An indexed PNG snapshot as 640 x 480 palette indexes.
 struct Snapshot {
