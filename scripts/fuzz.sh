@@ -4,8 +4,9 @@
 # UndefinedBehaviorSanitizer) and runs every target, or the ones named
 # (fuzz_sprac ...), all at once for SECONDS seconds each (default 20). Each
 # target first writes its seed, made from the demo program directory. Ends
-# with 1 when a target found a crash, a hang or a leak of memory; the input
-# that did it and the target's log are in build-fuzz/fuzz-out/TARGET/.
+# with 1 when a target found a crash, a hang (60 s for one input) or ran out
+# of memory; the input that did it and the target's log are in
+# build-fuzz/fuzz-out/TARGET/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
@@ -15,9 +16,17 @@ bash scripts/build.sh build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=c
 
 out=$PWD/build-fuzz/fuzz-out
 rm -rf "$out"
-mkdir -p "$out/tmp"
-# A target stopped by a crash leaves its demo directory here, not in /tmp.
-export TMPDIR=$out/tmp
+mkdir -p "$out"
+# The targets' demo directories live in memory where it can be had: their
+# files are rewritten at every input, and a busy disk would make an input
+# look hung. A target stopped by a crash leaves its directory; all go at the end.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  TMPDIR=$(mktemp -d /dev/shm/dochazka-fuzz.XXXXXX)
+else
+  TMPDIR=$(mktemp -d "$out/tmp.XXXXXX")
+fi
+export TMPDIR
+trap 'rm -rf "$TMPDIR"' EXIT
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1
 
@@ -34,7 +43,7 @@ for t in "${targets[@]}"; do
   mkdir -p "$dir/corpus"
   (
     DOCHAZKA_FUZZ_SEED_DIR=$dir/corpus "build-fuzz/$t" > "$dir/log" 2>&1 &&
-      exec "build-fuzz/$t" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 \
+      exec "build-fuzz/$t" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 \
         -artifact_prefix="$dir/" -print_final_stats=1 "$dir/corpus" >> "$dir/log" 2>&1
   ) &
   pids[$t]=$!
