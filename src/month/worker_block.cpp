@@ -1,6 +1,8 @@
 // One worker's month between the files of the month directory and memory.
 #include "month/worker_block.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -22,7 +24,14 @@ namespace {
 // the disk takes only part of it (the old bytes are put back and a file the
 // write made longer is cut back). false when the new content did not go in.
 bool write_in_place(int fd, long offset, const std::vector<std::uint8_t>& bytes) {
-    const std::string path = plat::file_path_of(fd);
+    // Kept in the journal relative to the program directory when it lies
+    // in it, so a program directory moved after a kill is still completed.
+    std::string path = plat::file_path_of(fd);
+    char cwd[4096];
+    if (::getcwd(cwd, sizeof cwd)) {
+        const std::string base = std::string(cwd) + "/";
+        if (path.compare(0, base.size(), base) == 0) path = path.substr(base.size());
+    }
     const long old_length = plat::file_length(fd);
     if (path.empty() || old_length < 0) return false;
     plat::JournalEntry e;

@@ -69,7 +69,17 @@ bool write_place(const std::string& path, std::int32_t offset, const std::vector
     return ok;
 }
 
+// A place whose directory is gone (a month directory removed since) has
+// nothing left to complete; it must not hold up every later change.
+bool directory_gone(const std::string& path) {
+    const std::size_t cut = path.find_last_of("\\/");
+    if (cut == std::string::npos) return false;
+    const std::string dir = cut == 0 ? path.substr(0, 1) : path.substr(0, cut);
+    return !file_exists(path) && !directory_exists(dir);
+}
+
 bool apply_entry(const JournalEntry& e) {
+    if (directory_gone(e.path)) return true;
     if (e.whole) return replace_whole(e.path, e.data, e.attr);
     return write_place(e.path, e.offset, e.data, e.new_length);
 }

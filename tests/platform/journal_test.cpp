@@ -119,6 +119,21 @@ TEST_F(Journal, AJournalOnTheDiskIsCompletedAndADamagedOneDropped) {
     }
 }
 
+// A place in a directory removed since (a month directory deleted by hand)
+// has nothing left to complete; the rest is completed and the journal goes,
+// so it never holds up later changes.
+TEST_F(Journal, APlaceWhoseDirectoryIsGoneDoesNotHoldUpTheRest) {
+    plat::JournalEntry gone;
+    gone.path = "2019\\03\\s01.DAT";
+    gone.data = bytes_of("block");
+    change.insert(change.begin(), gone);
+    write_bytes(path(plat::kJournalFile), plat::encode_journal(change));
+    EXPECT_EQ(plat::recover_journal(), 2);
+    EXPECT_TRUE(as_after());
+    EXPECT_FALSE(plat::directory_exists("2019"));
+    EXPECT_TRUE(plat::apply_journaled({change[1]}));
+}
+
 TEST_F(Journal, TheProgramCompletesTheJournalWhenItStarts) {
     generate();
     write_bytes(path(plat::kJournalFile), plat::encode_journal(change));
