@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -38,11 +39,15 @@ struct PrinterPort {
     int fd = -1;              // the device, open while a run writes to it
     bool landscape = false;
     // The job of the run on the queue: its own connection carries the
-    // document while the default connection asks for the queue's state.
+    // document while another asks for the queue's state.
     http_t* job_http = nullptr;
     std::string job_queue;    // the queue the job was created on
     int job_id = 0;
     bool job_broken = false;  // the document could not be sent on: not ready until the run ends
+    // The connection that asks for the queue's state, with a short connect
+    // timeout: a print service out of reach is not ready, not a long wait.
+    http_t* status_http = nullptr;
+    std::chrono::steady_clock::time_point unreachable_until{};
     std::string error;
     bool simulated = false;
     PrinterSimulation sim;
@@ -79,12 +84,16 @@ void forget_job() {
     p.job_broken = false;
 }
 
+void drop_status_connection();
+
 void use(Kind kind, const std::string& device, const std::string& queue) {
     PrinterPort& p = port();
     ignore_broken_pipes();
     close_device();
     if (p.job_id != 0) printer_cancel_job();
     forget_job();
+    drop_status_connection();
+    p.unreachable_until = {};
     p.configured = true;
     p.kind = kind;
     p.device = device;
@@ -146,11 +155,45 @@ std::size_t device_send(const char* bytes, std::size_t n) {
 
 const char* dest_name(const std::string& queue) { return queue.empty() ? nullptr : queue.c_str(); }
 
+constexpr int kConnectTimeoutMs = 2000;
+// After a failed connection the service is not asked again for a second:
+// the polls before the printer question come quickly either way.
+constexpr auto kUnreachablePause = std::chrono::seconds(1);
+
+http_t* connect_to_service() {
+    return httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kConnectTimeoutMs, nullptr);
+}
+
+http_t* status_connection() {
+    PrinterPort& p = port();
+    if (p.status_http != nullptr) return p.status_http;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < p.unreachable_until) return nullptr;
+    p.status_http = connect_to_service();
+    if (p.status_http == nullptr) {
+        p.error = cupsLastErrorString();
+        p.unreachable_until = now + kUnreachablePause;
+    }
+    return p.status_http;
+}
+
+void drop_status_connection() {
+    PrinterPort& p = port();
+    if (p.status_http) httpClose(p.status_http);
+    p.status_http = nullptr;
+}
+
 // The queue's destination with the user's options (lpoptions), or null when
 // the print service cannot be reached or has no such queue.
 cups_dest_t* find_dest(const std::string& queue) {
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, dest_name(queue), nullptr);
-    if (dest == nullptr) port().error = cupsLastErrorString();
+    http_t* http = status_connection();
+    if (http == nullptr) return nullptr;
+    cups_dest_t* dest = cupsGetNamedDest(http, dest_name(queue), nullptr);
+    if (dest == nullptr) {
+        port().error = cupsLastErrorString();
+        // A broken connection is made anew at the next request.
+        if (cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE) drop_status_connection();
+    }
     return dest;
 }
 
@@ -188,7 +231,7 @@ bool start_job() {
     add_unset("lpi", pitch.lpi);
     add_unset("orientation-requested", p.landscape ? "4" : "3");
 
-    p.job_http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
+    p.job_http = connect_to_service();
     if (p.job_http == nullptr) {
         p.error = cupsLastErrorString();
         cupsFreeOptions(num_options, options);
@@ -303,7 +346,8 @@ void printer_cancel_job() {
     // Closing the job's connection cuts its document short; then the job
     // itself goes, so nothing half-sent waits in the queue.
     forget_job();
-    if (!cupsCancelJob2(CUPS_HTTP_DEFAULT, queue.c_str(), id, 0)) p.error = cupsLastErrorString();
+    http_t* http = status_connection();
+    if (http == nullptr || !cupsCancelJob2(http, queue.c_str(), id, 0)) p.error = cupsLastErrorString();
 }
 
 std::string printer_error() { return port().error; }

@@ -2,12 +2,14 @@
 // device that cannot take bytes (a FIFO without a reader, a full pipe, a
 // reader that went away) reads as not ready without holding or ending the
 // program.
+#include <cups/cups.h>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 
 #include "platform/printer.h"
@@ -100,6 +102,20 @@ TEST_F(PrinterPort, AFullPipeTakesWhatFitsAndIsNotReadyForTheRest) {
     plat::printer_use_device("");
     ::close(pipe_fds[0]);
     ::close(pipe_fds[1]);
+}
+
+TEST_F(PrinterPort, AQueueOfAPrintServiceOutOfReachIsNotReadyAtOnce) {
+    cupsSetServer(dir.file("no-such-service.sock").c_str());
+    plat::printer_use_queue("office");
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < 1000; ++i) ASSERT_EQ(plat::printer_status(), plat::kPrinterOffline);
+    EXPECT_EQ(send("x"), 0u);
+    EXPECT_TRUE(plat::printer_end_job());  // nothing was sent
+    plat::printer_cancel_job();
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
+    EXPECT_FALSE(plat::printer_error().empty());
+    plat::printer_use_device("");
+    cupsSetServer(nullptr);
 }
 
 TEST_F(PrinterPort, SimulationAnswersInPlaceOfTheDevice) {
