@@ -445,12 +445,13 @@ TEST_F(OwnDirectory, TheInstallStepAddsIconsAndLockSettingsAndTouchesNoDataFile)
     EXPECT_NE(std::find(added.begin(), added.end(), "CONFGV.CFG"), added.end());
 
     // The operator's own master code: set in ZAMEK.CFG, whose default
-    // password stays; the stored password and every other file stay too.
+    // password was the old master code and follows it; the stored password
+    // and every other file stay.
     const Tree with_password = tree_of(prog.path());
     const ToolRun own_code = install(prog.path(), "246810");
     ASSERT_EQ(own_code.exit_code, 0) << own_code.err;
     EXPECT_EQ(own_code.out, "ZAMEK.CFG: master code set\n");
-    EXPECT_EQ(read_bytes(prog.file("ZAMEK.CFG")), k246810 + k746193);
+    EXPECT_EQ(read_bytes(prog.file("ZAMEK.CFG")), k246810 + k246810);
     Tree now = tree_of(prog.path());
     EXPECT_TRUE(now["ZAMEK.CFG"].hidden);
     now.erase("ZAMEK.CFG");
@@ -465,6 +466,21 @@ TEST_F(OwnDirectory, TheInstallStepAddsIconsAndLockSettingsAndTouchesNoDataFile)
     run_program("key e\nwait 300\nkey h\nwait 300\n" + click_code("746193") + "wait 300\nkey space\nwait 300\n" +
                 "key h\nwait 300\n" + click_code("246810") + "wait 300\n" + click_code("111222") +
                 "wait 300\nkey esc\nwait 300\n");
+    EXPECT_EQ(read_bytes(prog.file("CONFGV.CFG")), k111222);
+}
+
+// A master code changed before any password was set: the old code, which a
+// fresh lock also takes as its default password, opens the lock no more.
+TEST_F(OwnDirectory, AChangedMasterCodeEndsTheOldOneBeforeAnyPasswordIsSet) {
+    ASSERT_EQ(install(prog.path()).exit_code, 0);
+    const ToolRun changed = install(prog.path(), "246810");
+    ASSERT_EQ(changed.exit_code, 0) << changed.err;
+    EXPECT_EQ(read_bytes(prog.file("ZAMEK.CFG")), k246810 + k246810);
+    run_program("key e\nwait 300\nkey h\nwait 300\n" + click_code("746193") +
+                "wait 300\nsnap refused\nkey space\nwait 300\nkey h\nwait 300\n" + click_code("246810") +
+                "wait 300\nsnap opened\n" + click_code("111222") + "wait 300\nkey esc\nwait 300\n");
+    EXPECT_TRUE(red_box_to(snap("refused"), 312)) << "NEPLATNE HESLO for the old code";
+    EXPECT_EQ(snap("opened").at(100, 260), 7) << "the new code opens the new-password keypad";
     EXPECT_EQ(read_bytes(prog.file("CONFGV.CFG")), k111222);
 }
 

@@ -143,11 +143,15 @@ int install_program_directory(const std::string& dir, const std::string& master_
                 status = kInstallFailed;
             }
         } else if (code_given) {
-            // Only the master code changes; the default password and
-            // whatever follows it stay as they are.
+            // The master code changes; whatever follows the two codes stays.
+            // A default password of its own stays too, but one that is the
+            // old master code (as a fresh lock has it) follows the new code:
+            // else the old code would still open the lock until a password
+            // is set.
             std::vector<std::uint8_t> now = old;
-            const auto fresh = zamek_bytes(code, held.default_password);
-            std::memcpy(now.data(), fresh.data(), 4);
+            const float password = held.default_password == held.master_code ? code : held.default_password;
+            const auto fresh = zamek_bytes(code, password);
+            std::memcpy(now.data(), fresh.data(), fresh.size());
             if (now != old) pending.push_back({kLockSettingsFile, now, plat::ATTR_HIDDEN, "master code set"});
         }
     }

@@ -21,8 +21,9 @@ bool valid_master_code(const std::string& text);
 // Adds to dir what is missing: every icon and logo file the generator writes
 // for the demo, and ZAMEK.CFG with the master code (master_code, or the
 // lock's default when empty) standing also as the default password. An
-// existing ZAMEK.CFG is kept; with a master code given its master code is set
-// and the rest of the file (the default password) stays. Every file goes
+// existing ZAMEK.CFG is kept; with a master code given its master code is set,
+// its default password too when that was the old master code, and the rest
+// of the file stays (a default password of its own too). Every file goes
 // through the durable replace. Says on out what it added ("nothing to add"
 // when nothing) and on err what went wrong; returns one of the statuses
 // above. The current directory is the same on return.
