@@ -27,7 +27,8 @@ else
 fi
 export TMPDIR
 trap 'rm -rf "$TMPDIR"' EXIT
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0
+# A small quarantine: some thirty targets run at once.
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0:quarantine_size_mb=32
 export UBSAN_OPTIONS=print_stacktrace=1
 
 targets=("$@")
