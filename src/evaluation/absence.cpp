@@ -42,7 +42,7 @@ bool interruption_credit(int i, int sh, int d, int diff, const settings_entry& s
         }
     } else {
         out = shift_length(s, sh);
-        if (is_weekend_day(rec(i).day) && before.worked == 0) out = 0;
+        if (on_weekend(i) && before.worked == 0) out = 0;
     }
     return true;
 }
@@ -68,7 +68,7 @@ void compute_absence_adjustments(std::int16_t w) {
         sx_entry& before = rec(i - 1);
         const int sh = before.shift;
         const int a = before.evaluated_time;
-        const char cls = class_of(i);
+        const bool class_z = is_class_z(i);
 
         // 1. A departure followed by an arrival.
         if (is_departure(i) && is_arrival(i + 1)) {
@@ -95,7 +95,7 @@ void compute_absence_adjustments(std::int16_t w) {
             if (same_day(i, i + 1)) {
                 // An interruption within the day; the worker returns at back.
                 std::int16_t v;
-                if (cls == 'Z') {
+                if (class_z) {
                     if (before.shift == rec(i + 1).shift) {
                         v = w16(back - d);
                     } else if (multi) {
@@ -111,7 +111,7 @@ void compute_absence_adjustments(std::int16_t w) {
             } else {
                 // The departure ends its day; a night shift's falls after midnight.
                 const int dd = sh == 3 ? w16(d + 1440) : d;
-                if (cls == 'Z') {
+                if (class_z) {
                     if (before.excused_lock == ' ') {
                         std::int16_t v = 0;
                         if (interruption_credit(i, sh, dd, w16(dd - a), s, multi, v)) set_excused(before, v < 0 ? 0 : v);
@@ -126,7 +126,7 @@ void compute_absence_adjustments(std::int16_t w) {
         // 2. The last record in use, whatever its kind.
         if (i < kLast && rec(i + 1).day == 0 && r.day != 0) {
             const int d = sh == 3 ? w16(r.evaluated_time + 1440) : r.evaluated_time;
-            if (cls == 'Z') {
+            if (class_z) {
                 std::int16_t v = 0;
                 if (before.excused_lock == ' ' && interruption_credit(i, sh, d, w16(d - a), s, true, v)) {
                     set_excused(before, v);  // here a negative value stays
@@ -138,6 +138,6 @@ void compute_absence_adjustments(std::int16_t w) {
         }
 
         // 3. A departure on a holiday leaves no excused time, also typed by hand.
-        if (is_departure(i) && is_holiday_day(r.day)) before.excused = 0;
+        if (is_departure(i) && on_holiday(i)) before.excused = 0;
     }
 }

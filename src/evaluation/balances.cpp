@@ -32,10 +32,10 @@ void mark_sequence_errors(std::int16_t w) {
     // its 'T' are decided in the same walk: the 'T' test reads no other
     // record's mark.
     rec(0).error_mark = ' ';
-    char expected = is_arrival(0) ? 'O' : 'P';
+    std::uint8_t expected = is_arrival(0) ? kDeparture : kArrival;
     for (int i = 1; i <= walk_end(); ++i) {
-        rec(i).error_mark = kind_of(i) != expected ? 'E' : ' ';
-        expected = expected == 'P' ? 'O' : 'P';
+        rec(i).error_mark = (view.fact[i] & expected) ? ' ' : 'E';
+        expected ^= kArrival | kDeparture;
         time_order_step(i);
     }
     for (int i = walk_end() + 1; i <= kLast; ++i) rec(i).error_mark = 'E';
@@ -55,7 +55,7 @@ void set_excused(sx_entry& r, int v) {
 std::int16_t day_balance(int i, int demanded, int ss) {
     const sx_entry& r = rec(i);
     std::int16_t b = w16(r.worked + r.excused - demanded - ss);
-    if (b < 0 && class_of(i) == 'S') b = 0;
+    if (b < 0 && is_class_s(i)) b = 0;
     return b;
 }
 
@@ -77,7 +77,7 @@ void pass_day_totals(const settings_entry& s) {
         if (!is_last_of_day(i)) {
             sw = w16(sw + r.worked);
             if (r.excused > 0) sx = w16(sx + r.excused);
-            if (is_arrival(i) && class_of(i + 1) == 'S') ss = w16(ss + r.excused);
+            if (is_arrival(i) && is_class_s(i + 1)) ss = w16(ss + r.excused);
             continue;
         }
 
@@ -86,7 +86,7 @@ void pass_day_totals(const settings_entry& s) {
             if (single) {
                 r.worked = w16(sw);
                 r.excused = w16(sx);
-                r.balance = (is_weekend_day(r.day) && !weekend_works) ? 0 : day_balance(i, demanded, ss);
+                r.balance = (on_weekend(i) && !weekend_works) ? 0 : day_balance(i, demanded, ss);
             } else {
                 sx_entry& dep = rec(i + 1);
                 set_worked(dep, sw + r.worked);
@@ -96,21 +96,21 @@ void pass_day_totals(const settings_entry& s) {
             }
         } else if (single && is_first_of_day(i)) {
             // The day's only record keeps its own minutes.
-            r.balance = is_weekend_day(r.day) ? 0 : day_balance(i, demanded, ss);
+            r.balance = on_weekend(i) ? 0 : day_balance(i, demanded, ss);
         } else {
             set_worked(r, sw);
             set_excused(r, sx);
-            if (sw == 0 && sx == 0 && is_weekend_day(r.day)) {
+            if (sw == 0 && sx == 0 && on_weekend(i)) {
                 r.balance = 0;
             } else if (i == 0 && is_departure(0)) {
                 r.balance = 0;
-            } else if (is_weekend_day(r.day - 1)) {
+            } else if (after_weekend(i)) {
                 // The day after a Sunday demands nothing; a Saturday is computed.
                 r.balance = 0;
             } else {
                 r.balance = day_balance(i, demanded, ss);
             }
-            if (is_holiday_day(r.day)) {
+            if (on_holiday(i)) {
                 set_excused(r, sx);
                 r.balance = 0;
             }
@@ -129,16 +129,16 @@ void departure_balance(int i, const settings_entry& s, std::int16_t ss) {
         if (b < 0) b = w16(b - ss);
         r.balance = b;
     }
-    if (is_weekend_day(rec(i - 1).day) && s.allow_weekend != 'A') r.balance = 0;
+    if (on_weekend(i - 1) && s.allow_weekend != 'A') r.balance = 0;
 }
 
 // Pass 2, one record: the balance on a departure (the 'S' minutes gathered
 // in ss).
 void departure_step(int i, const settings_entry& s, std::int16_t& ss) {
     sx_entry& r = rec(i);
-    if (class_of(i) == 'S') ss = w16(ss + rec(i - 1).excused);
+    if (is_class_s(i)) ss = w16(ss + rec(i - 1).excused);
     if (is_departure(i) && is_last_of_day(i)) {
-        if (number_of(i) == 2) {
+        if (is_number_2(i)) {
             r.balance = 0;
             ss = 0;
             return;
@@ -155,15 +155,15 @@ void departure_step(int i, const settings_entry& s, std::int16_t& ss) {
 // Pass 3, one record: on free days no shift is demanded and the worked time
 // is balance.
 void free_day_step(int i, bool weekend_works) {
-    auto off = [&](int day) { return (is_weekend_day(day) || is_holiday_day(day)) && !weekend_works; };
+    auto off = [&](int j) { return (view.day_fact[j] & (kWeekend | kHoliday)) && !weekend_works; };
     sx_entry& r = rec(i);
-    if (r.excused < 0 && (is_holiday_day(r.day) || (is_weekend_day(r.day) && !weekend_works))) r.excused = 0;
+    if (r.excused < 0 && (on_holiday(i) || (on_weekend(i) && !weekend_works))) r.excused = 0;
     // A departure or the day's last record within a free day, or a
     // departure that opens the day after a free day (record 0 has neither).
     if (i == 0) return;
     if (!is_first_of_day(i)) {
-        if ((is_departure(i) || is_last_of_day(i)) && off(r.day)) r.balance = r.worked;
-    } else if (is_departure(i) && off(rec(i - 1).day)) {
+        if ((is_departure(i) || is_last_of_day(i)) && off(i)) r.balance = r.worked;
+    } else if (is_departure(i) && off(i - 1)) {
         r.balance = r.worked;
     }
 }

@@ -78,7 +78,7 @@ void compute_month_sums(std::int16_t w) {
                 code_sums[1] = w16(code_sums[1] + 1);  // days of code 2
             } else if (k == 16) {
                 // slot 15 holds the worked total
-            } else if (class_of(i + 1) == 'Z') {  // is_interruption_code of the code
+            } else if (is_class_z(i + 1)) {  // is_interruption_code of the code
                 code_sums[k - 1] = w16(code_sums[k - 1] + excused);
             } else {
                 code_sums[k - 1] = w16(code_sums[k - 1] + abs_value(excused));

@@ -12,7 +12,10 @@ namespace {
 
 // The record before i is on i's day and its code interrupts the shift ('Z'):
 // the arrival returns from an interruption.
-bool returns_from_interruption(int i) { return same_day(i - 1, i) && class_of(i - 1) == 'Z'; }
+bool returns_from_interruption(int i) {
+    return !(view.fact[i] & kFirstOfDay) && (view.fact[i - 1] & kClassZ) != 0;
+}
+bool same_day_as_two_before(int i) { return i >= 2 && rec(i - 2).day == rec(i).day; }
 
 std::int16_t shift_of_arrival(int i, const settings_entry& s) {
     const int t = raw_time(i);
@@ -32,14 +35,14 @@ std::int16_t shift_of_arrival(int i, const settings_entry& s) {
     if (s2 == e2) return (t >= s3 && s3 != e3) ? 3 : 1;
     if (t < s2) {
         if (returns_from_interruption(i)) {
-            if (same_day(i - 2, i)) return 1;
+            if (same_day_as_two_before(i)) return 1;
             return t < w16(s2 + quarter_23) ? 2 : 3;
         }
         // The last quarter of the interval before the second shift.
         return t >= w16(s2 - quarter_12) ? 2 : 1;
     }
     if (t >= s3 || s3 == e3) {
-        if (same_day(i - 2, i) && class_of(i - 1) == 'Z') return rec(i - 2).shift;
+        if (same_day_as_two_before(i) && (view.fact[i - 1] & kClassZ)) return rec(i - 2).shift;
         return s3 != e3 ? 3 : 2;
     }
     // s2 <= t < s3, a third shift defined.
@@ -69,7 +72,7 @@ void shift_step(int i, const settings_entry& s) {
 // The bounds and quarter bounds the arrival clamps use; also fills
 // shift_bounds.
 struct arrival_bounds {
-    int sb1, sb2, sb3, three_quarters_to_2, last_quarter_to_3;
+    int sb1, sb2, sb3, eb1, eb2, eb3, three_quarters_to_2, last_quarter_to_3;
     step_rounder start{0}, end{0};
 };
 
@@ -85,6 +88,9 @@ arrival_bounds set_shift_bounds(const settings_entry& s) {
     b.sb1 = shift_bounds[0];
     b.sb2 = shift_bounds[2];
     b.sb3 = shift_bounds[4];
+    b.eb1 = shift_bounds[1];
+    b.eb2 = shift_bounds[3];
+    b.eb3 = shift_bounds[5];
     // The quarter bounds of the clamps, in 16-bit minutes.
     b.three_quarters_to_2 = w16(b.sb1 + w16(3 * (w16(b.sb2 - b.sb1) / 4)));
     b.last_quarter_to_3 = w16(b.sb3 - w16(b.sb3 - b.sb2) / 4);
@@ -93,14 +99,10 @@ arrival_bounds set_shift_bounds(const settings_entry& s) {
     return b;
 }
 
-void arrival_step(int i, const settings_entry& s, const arrival_bounds& b) {
-    if (!is_arrival(i) || is_split(i)) return;
-    sx_entry& r = rec(i);
+// The evaluated time of arrival i (not a split record).
+std::int16_t arrival_time(int i, const settings_entry& s, const arrival_bounds& b) {
     const int t = raw_time(i);
-    if (s.start_now == 'A') {
-        r.evaluated_time = w16(t);
-        return;
-    }
+    if (s.start_now == 'A') return w16(t);
     const int step = s.start_step;
     // Always up to the next whole step, also from a time exactly on one.
     int e = step == 0 ? t : b.start.down(t) + step;
@@ -108,7 +110,7 @@ void arrival_step(int i, const settings_entry& s, const arrival_bounds& b) {
     if (s.arrival_overtime != 'A') {
         if (s.shift_len2 == 0) {
             if (0 < e && e < b.sb1) e = b.sb1;
-        } else if (is_first_of_day(i)) {
+        } else if (view.fact[i] & kFirstOfDay) {
             if (0 < e && e < b.sb1) {
                 e = b.sb1;
             } else if (b.sb2 > 0 && b.three_quarters_to_2 < e && e < b.sb2) {
@@ -118,7 +120,12 @@ void arrival_step(int i, const settings_entry& s, const arrival_bounds& b) {
             }
         }
     }
-    r.evaluated_time = w16(e);
+    return w16(e);
+}
+
+void arrival_step(int i, const settings_entry& s, const arrival_bounds& b) {
+    if (!is_arrival(i) || is_split(i)) return;
+    rec(i).evaluated_time = arrival_time(i, s, b);
 }
 
 // A month that opens exactly at midnight keeps its midnight.
@@ -127,9 +134,9 @@ void keep_opening_midnight() {
 }
 
 // Departures read the shift of the record before them, given already.
-void departure_step(int i, const settings_entry& s, bool single, const arrival_bounds& b) {
-    if (!is_departure(i) || is_split(i)) return;
-    const int eb1 = shift_bounds[1], eb2 = shift_bounds[3], sb3 = shift_bounds[4], eb3 = shift_bounds[5];
+// Departure i (not a split record), with the bounds in b.
+void departure_time(int i, const settings_entry& s, bool single, const arrival_bounds& b) {
+    const int eb1 = b.eb1, eb2 = b.eb2, sb3 = b.sb3, eb3 = b.eb3;
     sx_entry& r = rec(i);
     const int t = raw_time(i);
     int d;
@@ -158,6 +165,11 @@ void departure_step(int i, const settings_entry& s, bool single, const arrival_b
     }
 }
 
+void departure_step(int i, const settings_entry& s, bool single, const arrival_bounds& b) {
+    if (!is_departure(i) || is_split(i)) return;
+    departure_time(i, s, single, b);
+}
+
 }  // namespace
 
 void assign_arrival_shifts(std::int16_t w) {
@@ -184,6 +196,10 @@ void evaluate_departure_times(std::int16_t w) {
     const bool single = is_single_shift(s);
     // The bounds stay as the arrival times left them; only the step is new.
     arrival_bounds b{};
+    b.sb3 = shift_bounds[4];
+    b.eb1 = shift_bounds[1];
+    b.eb2 = shift_bounds[3];
+    b.eb3 = shift_bounds[5];
     b.end = step_rounder(s.end_step);
     for (int i = 0; i <= walk_end(); ++i) departure_step(i, s, single, b);
 }
@@ -205,41 +221,53 @@ void evaluate_pairs(std::int16_t w) {
     const settings_entry& s = worker_settings[w];
     const bool single = is_single_shift(s);
     const arrival_bounds b = set_shift_bounds(s);
-    // Shifts, arrival and departure times in one walk (the steps of
-    // assign_arrival_shifts, evaluate_arrival_times and
-    // evaluate_departure_times), clearing the minutes the pairs fill in.
+    worker_sums[w].worked_days = 0;
+    first_record_night_minutes = 0;
     auto clear = [](sx_entry& r) {
         set_worked(r, 0);
         set_excused(r, 0);
         r.balance = 0;
     };
-    for (int i = 0; i <= walk_end(); ++i) {
-        shift_step(i, s);
-        arrival_step(i, s, b);
-        departure_step(i, s, single, b);
-        clear(rec(i));
-    }
-    keep_opening_midnight();
-    for (int i = walk_end() + 1; i <= kLast; ++i) {
-        rec(i).shift = 0;
-        clear(rec(i));
-    }
-    worker_sums[w].worked_days = 0;
-    first_record_night_minutes = 0;
-
-    int i = 0;
-    while (i <= walk_end()) {
-        if (!(is_arrival(i) && is_departure(i + 1))) {
-            ++i;
+    // One walk: record i gets the steps of assign_arrival_shifts,
+    // evaluate_arrival_times and evaluate_departure_times and is cleared;
+    // then the pair walk, which stands at pair_at, looks at the pair (i - 1,
+    // i) when it stands at i - 1. Each step reads only what the steps of the
+    // records before have written, and the pair walk's writes (records i - 2
+    // to i) come after their clearing, as when the walks ran one after
+    // another.
+    const std::uint8_t* fact = view.fact;
+    const int end = walk_end();
+    int pair_at = 0;
+    for (int i = 0; i <= end; ++i) {
+        sx_entry& r = rec(i);
+        const std::uint8_t f = fact[i];
+        if (r.split_mark != 'D') {
+            if (f & kArrival) {
+                r.shift = shift_of_arrival(i, s);
+                r.evaluated_time = arrival_time(i, s, b);
+            } else {
+                r.shift = 0;
+                if (f & kDeparture) departure_time(i, s, single, b);
+            }
+        }
+        clear(r);
+        if (i == 0) {
+            keep_opening_midnight();
             continue;
         }
-        sx_entry& arr = rec(i);
-        sx_entry& dep = rec(i + 1);
+        if (pair_at != i - 1) continue;
+        if (!((fact[i - 1] & kArrival) && (f & kDeparture))) {
+            pair_at = i;
+            continue;
+        }
+        pair_at = i + 1;
+        sx_entry& arr = rec(i - 1);
+        sx_entry& dep = r;
         const int a = arr.evaluated_time;
         const int d = dep.evaluated_time;
-        if (same_day(i, i + 1)) {
+        if (!(f & kFirstOfDay)) {
             std::int16_t worked = w16(d - a);
-            if (worked < 0 || number_of(i + 1) == 2) worked = 0;
+            if (worked < 0 || (f & kNumber2)) worked = 0;
             set_worked(arr, worked);
             set_excused(arr, 0);
         } else if (!single) {
@@ -249,9 +277,9 @@ void evaluate_pairs(std::int16_t w) {
         } else {
             // Split at midnight: the evening on the record before the arrival,
             // the morning on the departure.
-            if (i > 0) {
-                set_worked(rec(i - 1), 1440 - a);
-                set_excused(rec(i - 1), 0);
+            if (i > 1) {
+                set_worked(rec(i - 2), 1440 - a);
+                set_excused(rec(i - 2), 0);
             } else {
                 first_record_night_minutes = w16(1440 - a);
             }
@@ -259,6 +287,11 @@ void evaluate_pairs(std::int16_t w) {
             set_excused(arr, 0);
             set_worked(dep, d);
         }
-        i += 2;
+    }
+    // The pair walk's last look, (end, end + 1), finds no pair: the record
+    // after the end is an untouched empty record, or there is none.
+    for (int i = end + 1; i <= kLast; ++i) {
+        rec(i).shift = 0;
+        clear(rec(i));
     }
 }

@@ -55,34 +55,50 @@ void refresh_view() {
         while (last_used >= 0 && untouched_empty(month_records[last_used])) --last_used;
     }
     view.end = last_used + 1 > kLast ? kLast : last_used + 1;
+    // The calendar answers first: the day facts below are taken from them.
+    static std::uint8_t day_info[256];
+    if (!same_calendar_as_before()) {
+        std::memset(view.weekend, -1, sizeof view.weekend);
+        std::memset(view.holiday, -1, sizeof view.holiday);
+        for (int d = 0; d < 256; ++d) {
+            day_info[d] = static_cast<std::uint8_t>((is_weekend_day(d) ? kWeekend : 0) |
+                                                    (is_holiday_day(d) ? kHoliday : 0) |
+                                                    (is_weekend_day(d - 1) ? kDayBeforeWeekend : 0));
+        }
+    }
+    // What each code byte stands for, in the bits of fact.
+    const code_entry& none = code_of(0);
+    auto code_bits = [](const code_entry& c) {
+        return static_cast<std::uint8_t>((c.kind == 'P' ? kArrival : 0) | (c.kind == 'O' ? kDeparture : 0) |
+                                         (c.excuse_class == 'Z' ? kClassZ : 0) |
+                                         (c.excuse_class == 'S' ? kClassS : 0) | (c.number == 2 ? kNumber2 : 0));
+    };
+    std::uint8_t bits_of_code[256];
+    std::memset(bits_of_code, code_bits(none), sizeof bits_of_code);
+    for (int c = 1; c <= kCodeCount; ++c) bits_of_code[c] = code_bits(code_table_copy[c - 1]);
+
     // The walks look one record past their end; the untouched rest reads as
     // code 0.
     const int looked_at = view.end + 1 > kLast ? kLast : view.end + 1;
-    const code_entry& none = code_of(0);
     for (int i = 0; i <= looked_at; ++i) {
         const sx_entry& r = month_records[i];
-        const code_entry& c = r.code >= 1 && r.code <= kCodeCount ? code_table_copy[r.code - 1] : none;
-        view.kind[i] = c.kind;
-        view.cls[i] = c.excuse_class;
-        view.number[i] = c.number;
-        view.last_of_day[i] = i < kLast && r.day != month_records[i + 1].day;
-        view.first_of_day[i] = i == 0 || r.day != month_records[i - 1].day;
+        const bool last = i < kLast && r.day != month_records[i + 1].day;
+        const bool first = i == 0 || r.day != month_records[i - 1].day;
+        std::uint8_t f = bits_of_code[r.code];
+        f |= (last ? kLastOfDay : 0) | (first ? kFirstOfDay : 0);
+        if ((f & kDeparture) && (last || i == 0 || (r.day != 0 && first))) f |= kDayEdge;
+        view.fact[i] = f;
+        view.day_fact[i] = day_info[r.day];
     }
     // Past what the walks look at the view reads as code 0, and as records
     // of day 0 between records of day 0 (which they are); only the places an
     // earlier, longer block filled need setting back.
     static int filled_to = kLast;
     for (int i = looked_at + 1; i <= filled_to; ++i) {
-        view.kind[i] = none.kind;
-        view.cls[i] = none.excuse_class;
-        view.number[i] = none.number;
-        view.last_of_day[i] = view.first_of_day[i] = false;
+        view.fact[i] = bits_of_code[0];
     }
     filled_to = looked_at;
-    if (!same_calendar_as_before()) {
-        std::memset(view.weekend, -1, sizeof view.weekend);
-        std::memset(view.holiday, -1, sizeof view.holiday);
-    }
+    view.fact[kMonthRecords] = 0;
 }
 
 }  // namespace eval_terms

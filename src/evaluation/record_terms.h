@@ -22,17 +22,17 @@ inline std::int16_t w16(int v) { return static_cast<std::int16_t>(v); }
 inline sx_entry& rec(int i) { return month_records[i]; }
 
 // What the stages ask of every record's code and day, looked up once per
-// stage: the code's kind, excuse class and number, and the weekend and
-// holiday answers of the days met so far.
+// evaluation.
 struct record_view {
-    char kind[kMonthRecords];
-    char cls[kMonthRecords];
-    std::int16_t number[kMonthRecords];
-    // The record after / before lies on another day (record 0 is the first
-    // of its day, record 619 never the last): the day fields do not change
-    // while the stages run, and every stage asks.
-    bool last_of_day[kMonthRecords];
-    bool first_of_day[kMonthRecords];
+    // One byte of facts a record (the bits below): its code's kind, excuse
+    // class and number, and whether the record after / before lies on another
+    // day (record 0 is the first of its day, record 619 never the last). The
+    // code and day fields do not change while the stages run, and every
+    // stage asks. fact[620] is 0, a missing record.
+    std::uint8_t fact[kMonthRecords + 1];
+    // The weekend and holiday answers of each record's day and of the day
+    // before it, for the records up to one past the walk's end.
+    std::uint8_t day_fact[kMonthRecords];
     signed char weekend[256];  // -1 not asked yet, else 0 / 1
     signed char holiday[256];
     // The last record the walks must visit: every record after it is an
@@ -43,10 +43,31 @@ struct record_view {
     int end;
 };
 
+// Bits of record_view::fact.
+enum : std::uint8_t {
+    kArrival = 1,      // kind 'P'
+    kDeparture = 2,    // kind 'O'
+    kClassZ = 4,       // excuse class 'Z'
+    kClassS = 8,       // excuse class 'S'
+    kNumber2 = 16,     // the code's number is 2
+    kLastOfDay = 32,   // as last_of_day
+    kFirstOfDay = 64,  // as first_of_day
+    kDayEdge = 128,    // as day_edge
+};
+// Bits of record_view::day_fact: the record's day, and the day before it.
+enum : std::uint8_t {
+    kWeekend = 1,
+    kHoliday = 2,
+    kDayBeforeWeekend = 4,
+};
+
 extern record_view view;
 // Tests set it to walk all 620 records every time (the slow way, to compare).
 extern bool evaluation_walks_whole_block;
-inline int walk_end() { return view.end; }
+inline int walk_end() {
+    if (view.end < 0 || view.end > kLast) __builtin_unreachable();  // refresh_view keeps it in 0..619
+    return view.end;
+}
 // Fills the view from month_records, code_table_copy and the selected month.
 void refresh_view();
 // Every public entry of the engine holds one while it runs: the outermost
@@ -62,14 +83,16 @@ struct view_scope {
     view_scope& operator=(const view_scope&) = delete;
 };
 
-inline char kind_of(int i) { return view.kind[i]; }
-inline bool is_arrival(int i) { return i >= 0 && i <= kLast && view.kind[i] == 'P'; }
-inline bool is_departure(int i) { return i >= 0 && i <= kLast && view.kind[i] == 'O'; }
-inline char class_of(int i) {
-    if (i < 0 || i > kLast) return '-';
-    return view.cls[i];
+// The facts of record i; record 620 (and any index past it or below 0 in
+// the tests below) is a missing record: no fact holds.
+inline bool has_fact(int i, std::uint8_t bit) {
+    return static_cast<unsigned>(i) <= static_cast<unsigned>(kMonthRecords) && (view.fact[i] & bit) != 0;
 }
-inline std::int16_t number_of(int i) { return view.number[i]; }
+inline bool is_arrival(int i) { return has_fact(i, kArrival); }
+inline bool is_departure(int i) { return has_fact(i, kDeparture); }
+inline bool is_class_z(int i) { return has_fact(i, kClassZ); }
+inline bool is_class_s(int i) { return has_fact(i, kClassS); }
+inline bool is_number_2(int i) { return has_fact(i, kNumber2); }
 inline bool is_split(int i) { return month_records[i].split_mark == 'D'; }
 
 inline int raw_time(int i) { return month_records[i].hour * 60 + month_records[i].minute; }
@@ -84,16 +107,18 @@ inline bool other_day(int i, int j) {
     return month_records[i].day != month_records[j].day;
 }
 // The record after lies on another day (record 619 has none after it).
-inline bool is_last_of_day(int i) { return i >= 0 && i <= kLast && view.last_of_day[i]; }
+inline bool is_last_of_day(int i) { return has_fact(i, kLastOfDay); }
 // Record 0, or the record before lies on another day.
-inline bool is_first_of_day(int i) { return i >= 0 && i <= kLast && view.first_of_day[i]; }
+inline bool is_first_of_day(int i) { return has_fact(i, kFirstOfDay); }
 
 // A departure that is the last record of its day or the first (its day not
 // 0; record 0 counts as the first of its day).
-inline bool day_edge(int i) {
-    if (!is_departure(i)) return false;
-    return is_last_of_day(i) || i == 0 || (month_records[i].day != 0 && other_day(i, i - 1));
-}
+inline bool day_edge(int i) { return has_fact(i, kDayEdge); }
+// The calendar of record i's day (and of the day before), for the records
+// up to one past the walk's end.
+inline bool on_weekend(int i) { return (view.day_fact[i] & kWeekend) != 0; }
+inline bool on_holiday(int i) { return (view.day_fact[i] & kHoliday) != 0; }
+inline bool after_weekend(int i) { return (view.day_fact[i] & kDayBeforeWeekend) != 0; }
 
 // t / step * step for a raw time t >= 0 (whatever the sign of step, which
 // is not 0): a multiplication by the rounded-up reciprocal of |step| made
