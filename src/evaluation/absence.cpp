@@ -60,7 +60,7 @@ void set_excused(sx_entry& r, int v) {
 void compute_absence_adjustments(std::int16_t w) {
     if (!valid_worker(w)) return;
     view_scope scope;
-    const settings_entry& s = worker_settings[w];
+    const settings_entry s = worker_settings[w];  // a copy: the record writes cannot touch it
     const bool multi = s.shift_len2 != 0;  // the multi-shift rules here look at shift 2 alone
 
     for (int i = 1; i <= walk_end(); ++i) {

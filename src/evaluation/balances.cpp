@@ -193,7 +193,7 @@ namespace eval_terms {
 void daily_balances_without_sums(std::int16_t w) {
     view_scope scope;
     month_acc = {};
-    const settings_entry& s = worker_settings[w];
+    const settings_entry s = worker_settings[w];  // a copy: the record writes cannot touch it
     mark_sequence_errors(w);
     pass_day_totals(s);
     pass_departures_and_free_days(s);
@@ -211,7 +211,7 @@ void compute_daily_balances(std::int16_t w) {
 void mark_late_arrivals(std::int16_t w) {
     if (!valid_worker(w)) return;
     view_scope scope;
-    const settings_entry& s = worker_settings[w];
+    const settings_entry s = worker_settings[w];  // a copy: the record writes cannot touch it
     auto test = [&](int i) {
         sx_entry& r = rec(i);
         int limit;

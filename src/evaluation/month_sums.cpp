@@ -13,7 +13,7 @@ void (*vema_worker_file_hook)(std::int16_t w) = write_vema_worker_file;
 void compute_month_sums(std::int16_t w) {
     if (!valid_worker(w)) return;
     view_scope scope;
-    const settings_entry& s = worker_settings[w];
+    const settings_entry s = worker_settings[w];  // a copy: the record writes cannot touch it
     sums_entry& sums = worker_sums[w];
     const bool single = is_single_shift(s);
 
@@ -41,58 +41,66 @@ void compute_month_sums(std::int16_t w) {
             month_acc.ax = w16(month_acc.ax + rec(e).excused);
             i = e + 1;
         }
-    } else {
-        for (int i = 0; i <= walk_end(); ++i) {
-            if (!is_last_of_day(i)) continue;
-            if (rec(i).worked > 59) worked_days = w16(worked_days + 1);
-            month_acc.aw = w16(month_acc.aw + rec(i).worked);
-            month_acc.ax = w16(month_acc.ax + rec(i).excused);
-        }
     }
 
     for (auto& slot : code_sums) slot = 0;
 
-    // The day balances sit on the records that close a day; this test looks
-    // at shift 2 alone.
-    for (int i = 0; i <= walk_end(); ++i) {
-        const bool closes = s.shift_len2 != 0 ? day_edge(i) : is_last_of_day(i);
-        if (closes) month_acc.ab = w16(month_acc.ab + rec(i).balance);
+    // One walk for the rest: every sum below is a sum of 16-bit values, in
+    // which the order of the additions does not matter. The day balances sit
+    // on the records that close a day (this test looks at shift 2 alone);
+    // the per-code sums go over the arrivals, by the code of the record
+    // after.
+    const std::uint8_t closes_bit = s.shift_len2 != 0 ? kDayEdge : kLastOfDay;
+    const std::uint8_t* fact = view.fact;
+    const int end = walk_end();
+    std::int16_t ab = 0, aw = 0, ax = 0, worked_total = 0, code2_days = 0;
+    for (int i = 0; i <= end; ++i) {
+        const std::uint8_t f = fact[i];
+        const sx_entry& r = rec(i);
+        if (f & closes_bit) ab = w16(ab + r.balance);
+        if (single && (f & kLastOfDay)) {
+            if (r.worked > 59) worked_days = w16(worked_days + 1);
+            aw = w16(aw + r.worked);
+            ax = w16(ax + r.excused);
+        }
+        if (i == kLast) break;
+        if (f & kArrival) {
+            if (single && (f & kLastOfDay)) continue;
+            const int k = rec(i + 1).code;
+            const std::int16_t excused = r.excused;
+            if (k >= 1 && k <= kCodeCount) {
+                // The two slots of their own go by the code's number, whatever
+                // its excuse class: code 2 counts days (never minutes) and code
+                // 16's slot holds the worked total.
+                if (k == 2) {
+                    code2_days = w16(code2_days + 1);
+                } else if (k == 16) {
+                    // slot 15 holds the worked total
+                } else if (fact[i + 1] & kClassZ) {  // is_interruption_code of the code
+                    code_sums[k - 1] = w16(code_sums[k - 1] + excused);
+                } else {
+                    code_sums[k - 1] = w16(code_sums[k - 1] + abs_value(excused));
+                }
+            }
+            worked_total = w16(worked_total + r.worked);
+        } else if (single && (f & kDeparture) && !(f & kLastOfDay)) {
+            worked_total = w16(worked_total + r.worked);
+        }
     }
+    // An arrival on record 619 has no record after it: no code, only its worked.
+    if (is_arrival(kLast) && !single) worked_total = w16(worked_total + rec(kLast).worked);
+    code_sums[1] = w16(code_sums[1] + code2_days);    // days of code 2
+    code_sums[15] = w16(code_sums[15] + worked_total);
+    if (single) {
+        month_acc.aw = w16(month_acc.aw + aw);
+        month_acc.ax = w16(month_acc.ax + ax);
+    }
+    month_acc.ab = w16(month_acc.ab + ab);
 
     sums.worked = month_acc.aw;
     sums.excused = month_acc.ax;
     sums.balance = w16(month_acc.ab + sums.carried_balance);
     sums.worked_days = worked_days;
-
-    // Per-code sums over the arrivals, by the code of the record after.
-    for (int i = 0; i < kLast && i <= walk_end(); ++i) {
-        if (!is_arrival(i)) continue;
-        if (single && !same_day(i, i + 1)) continue;
-        const int k = rec(i + 1).code;
-        const std::int16_t excused = rec(i).excused;
-        if (k >= 1 && k <= kCodeCount) {
-            // The two slots of their own go by the code's number, whatever
-            // its excuse class: code 2 counts days (never minutes) and code
-            // 16's slot holds the worked total.
-            if (k == 2) {
-                code_sums[1] = w16(code_sums[1] + 1);  // days of code 2
-            } else if (k == 16) {
-                // slot 15 holds the worked total
-            } else if (is_class_z(i + 1)) {  // is_interruption_code of the code
-                code_sums[k - 1] = w16(code_sums[k - 1] + excused);
-            } else {
-                code_sums[k - 1] = w16(code_sums[k - 1] + abs_value(excused));
-            }
-        }
-        code_sums[15] = w16(code_sums[15] + rec(i).worked);
-    }
-    // An arrival on record 619 has no record after it: no code, only its worked.
-    if (is_arrival(kLast) && !single) code_sums[15] = w16(code_sums[15] + rec(kLast).worked);
-    if (single) {
-        for (int i = 0; i < kLast && i <= walk_end(); ++i) {
-            if (is_departure(i) && same_day(i, i + 1)) code_sums[15] = w16(code_sums[15] + rec(i).worked);
-        }
-    }
 }
 
 void evaluate_worker_month(std::int16_t w) {

@@ -175,7 +175,7 @@ void departure_step(int i, const settings_entry& s, bool single, const arrival_b
 void assign_arrival_shifts(std::int16_t w) {
     if (!valid_worker(w)) return;
     view_scope scope;
-    const settings_entry& s = worker_settings[w];
+    const settings_entry s = worker_settings[w];  // a copy: the record writes cannot touch it
     for (int i = 0; i <= walk_end(); ++i) shift_step(i, s);
     for (int i = walk_end() + 1; i <= kLast; ++i) rec(i).shift = 0;
 }
@@ -183,7 +183,7 @@ void assign_arrival_shifts(std::int16_t w) {
 void evaluate_arrival_times(std::int16_t w) {
     if (!valid_worker(w)) return;
     view_scope scope;
-    const settings_entry& s = worker_settings[w];
+    const settings_entry s = worker_settings[w];  // a copy: the record writes cannot touch it
     const arrival_bounds b = set_shift_bounds(s);
     for (int i = 0; i <= walk_end(); ++i) arrival_step(i, s, b);
     keep_opening_midnight();
@@ -192,7 +192,7 @@ void evaluate_arrival_times(std::int16_t w) {
 void evaluate_departure_times(std::int16_t w) {
     if (!valid_worker(w)) return;
     view_scope scope;
-    const settings_entry& s = worker_settings[w];
+    const settings_entry s = worker_settings[w];  // a copy: the record writes cannot touch it
     const bool single = is_single_shift(s);
     // The bounds stay as the arrival times left them; only the step is new.
     arrival_bounds b{};
@@ -218,7 +218,7 @@ void set_excused(sx_entry& r, int v) {
 void evaluate_pairs(std::int16_t w) {
     if (!valid_worker(w)) return;
     view_scope scope;
-    const settings_entry& s = worker_settings[w];
+    const settings_entry s = worker_settings[w];  // a copy: the record writes cannot touch it
     const bool single = is_single_shift(s);
     const arrival_bounds b = set_shift_bounds(s);
     worker_sums[w].worked_days = 0;
