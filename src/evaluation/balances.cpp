@@ -34,7 +34,7 @@ void mark_sequence_errors(std::int16_t w) {
     rec(0).error_mark = ' ';
     std::uint8_t expected = is_arrival(0) ? kDeparture : kArrival;
     for (int i = 1; i <= walk_end(); ++i) {
-        rec(i).error_mark = (view.fact[i] & expected) ? ' ' : 'E';
+        rec(i).error_mark = (fact_row()[i] & expected) ? ' ' : 'E';
         expected ^= kArrival | kDeparture;
         time_order_step(i);
     }

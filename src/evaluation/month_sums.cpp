@@ -51,7 +51,7 @@ void compute_month_sums(std::int16_t w) {
     // the per-code sums go over the arrivals, by the code of the record
     // after.
     const std::uint8_t closes_bit = s.shift_len2 != 0 ? kDayEdge : kLastOfDay;
-    const std::uint8_t* fact = view.fact;
+    const std::uint8_t* fact = fact_row();
     const int end = walk_end();
     std::int16_t ab = 0, aw = 0, ax = 0, worked_total = 0, code2_days = 0;
     for (int i = 0; i <= end; ++i) {

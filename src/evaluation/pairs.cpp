@@ -13,7 +13,7 @@ namespace {
 // The record before i is on i's day and its code interrupts the shift ('Z'):
 // the arrival returns from an interruption.
 bool returns_from_interruption(int i) {
-    return !(view.fact[i] & kFirstOfDay) && (view.fact[i - 1] & kClassZ) != 0;
+    return !(fact_row()[i] & kFirstOfDay) && (fact_row()[i - 1] & kClassZ) != 0;
 }
 bool same_day_as_two_before(int i) { return i >= 2 && rec(i - 2).day == rec(i).day; }
 
@@ -42,7 +42,7 @@ std::int16_t shift_of_arrival(int i, const settings_entry& s) {
         return t >= w16(s2 - quarter_12) ? 2 : 1;
     }
     if (t >= s3 || s3 == e3) {
-        if (same_day_as_two_before(i) && (view.fact[i - 1] & kClassZ)) return rec(i - 2).shift;
+        if (same_day_as_two_before(i) && (fact_row()[i - 1] & kClassZ)) return rec(i - 2).shift;
         return s3 != e3 ? 3 : 2;
     }
     // s2 <= t < s3, a third shift defined.
@@ -110,7 +110,7 @@ std::int16_t arrival_time(int i, const settings_entry& s, const arrival_bounds& 
     if (s.arrival_overtime != 'A') {
         if (s.shift_len2 == 0) {
             if (0 < e && e < b.sb1) e = b.sb1;
-        } else if (view.fact[i] & kFirstOfDay) {
+        } else if (fact_row()[i] & kFirstOfDay) {
             if (0 < e && e < b.sb1) {
                 e = b.sb1;
             } else if (b.sb2 > 0 && b.three_quarters_to_2 < e && e < b.sb2) {
@@ -230,37 +230,94 @@ void evaluate_pairs(std::int16_t w) {
     };
     // One walk: record i gets the steps of assign_arrival_shifts,
     // evaluate_arrival_times and evaluate_departure_times and is cleared;
-    // then the pair walk, which stands at pair_at, looks at the pair (i - 1,
-    // i) when it stands at i - 1. Each step reads only what the steps of the
-    // records before have written, and the pair walk's writes (records i - 2
-    // to i) come after their clearing, as when the walks ran one after
-    // another.
-    const std::uint8_t* fact = view.fact;
+    // then the pair walk looks at the pair (i - 1, i) unless record i - 1
+    // was the departure of the pair before. Each step reads only what the
+    // steps of the records before have written, and the pair walk's writes
+    // (records i - 2 to i) come after their clearing, as when the walks ran
+    // one after another. The clearing has already set the excused minutes
+    // that the pairs set to 0.
+    const std::uint8_t* fact = fact_row();
     const int end = walk_end();
-    int pair_at = 0;
+    // The rules of the worker, as plain values the walk keeps at hand.
+    const bool arrivals_as_recorded = s.start_now == 'A';
+    const bool departures_as_recorded = s.end_now == 'A';
+    const int start_step = s.start_step, end_step = s.end_step;
+    const bool clamp_arrivals = s.arrival_overtime != 'A';
+    const bool cap_departures = s.departure_overtime != 'A';
+    const bool one_shift_arrivals = s.shift_len2 == 0;
+    const int sb1 = b.sb1, sb2 = b.sb2, sb3 = b.sb3, eb1 = b.eb1, eb2 = b.eb2, eb3 = b.eb3;
+    const int three_quarters_to_2 = b.three_quarters_to_2, last_quarter_to_3 = b.last_quarter_to_3;
+    const step_rounder up = b.start, down = b.end;
+
+    int shift_before = 0;       // the shift of record i - 1 as it stands
+    bool paired_before = true;  // record i - 1 closed a pair (or there is none)
+    bool arrival_before = false;
     for (int i = 0; i <= end; ++i) {
         sx_entry& r = rec(i);
         const std::uint8_t f = fact[i];
         if (r.split_mark != 'D') {
+            const int t = r.hour * 60 + r.minute;
             if (f & kArrival) {
-                r.shift = shift_of_arrival(i, s);
-                r.evaluated_time = arrival_time(i, s, b);
+                r.shift = one_shift_arrivals ? 1 : shift_of_arrival(i, s);
+                int e = t;
+                if (!arrivals_as_recorded) {
+                    // Always up to the next whole step, also from a time exactly on one.
+                    if (start_step != 0) e = up.down(t) + start_step;
+                    if (e > 1440) e = 0;
+                    if (clamp_arrivals) {
+                        if (one_shift_arrivals) {
+                            if (0 < e && e < sb1) e = sb1;
+                        } else if (f & kFirstOfDay) {
+                            if (0 < e && e < sb1) {
+                                e = sb1;
+                            } else if (sb2 > 0 && three_quarters_to_2 < e && e < sb2) {
+                                e = sb2;
+                            } else if (sb3 > 0 && last_quarter_to_3 <= e && e < sb3) {
+                                e = sb3;
+                            }
+                        }
+                    }
+                }
+                r.evaluated_time = w16(e);
             } else {
                 r.shift = 0;
-                if (f & kDeparture) departure_time(i, s, single, b);
+                if (f & kDeparture) {
+                    int d = t;
+                    if (!departures_as_recorded) {
+                        if (end_step != 0) d = down.down(t);
+                        if (d > 1440) d = 0;  // also the unrounded time of a step 0
+                    }
+                    if (cap_departures) {
+                        if (single) {
+                            d = eb1;
+                        } else if (i > 0) {
+                            const int sh = shift_before;
+                            if (d > 0 && eb1 < d && sh == 1) {
+                                d = eb1;
+                            } else if (d > 0 && eb2 < d && sh == 2) {
+                                d = eb2;
+                            } else if (d > 0 && eb3 < d && d < sb3 && sh == 3) {
+                                // A night shift's departure between the end and the start of shift 3.
+                                d = eb3;
+                            }
+                        }
+                    }
+                    r.evaluated_time = w16(d);
+                }
             }
         }
+        shift_before = r.shift;
         clear(r);
         if (i == 0) {
             keep_opening_midnight();
+            arrival_before = (f & kArrival) != 0;
+            paired_before = false;
             continue;
         }
-        if (pair_at != i - 1) continue;
-        if (!((fact[i - 1] & kArrival) && (f & kDeparture))) {
-            pair_at = i;
-            continue;
-        }
-        pair_at = i + 1;
+        const bool pair = !paired_before && arrival_before && (f & kDeparture);
+        arrival_before = (f & kArrival) != 0;
+        paired_before = pair;
+        if (!pair) continue;
         sx_entry& arr = rec(i - 1);
         sx_entry& dep = r;
         const int a = arr.evaluated_time;
@@ -269,22 +326,18 @@ void evaluate_pairs(std::int16_t w) {
             std::int16_t worked = w16(d - a);
             if (worked < 0 || (f & kNumber2)) worked = 0;
             set_worked(arr, worked);
-            set_excused(arr, 0);
         } else if (!single) {
             // One midnight, whatever the number of days between.
             set_worked(arr, d + 1440 - a);
-            set_excused(arr, 0);
         } else {
             // Split at midnight: the evening on the record before the arrival,
             // the morning on the departure.
             if (i > 1) {
                 set_worked(rec(i - 2), 1440 - a);
-                set_excused(rec(i - 2), 0);
             } else {
                 first_record_night_minutes = w16(1440 - a);
             }
             set_worked(arr, 0);
-            set_excused(arr, 0);
             set_worked(dep, d);
         }
     }

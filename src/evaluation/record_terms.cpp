@@ -80,25 +80,31 @@ void refresh_view() {
     // The walks look one record past their end; the untouched rest reads as
     // code 0.
     const int looked_at = view.end + 1 > kLast ? kLast : view.end + 1;
+    int day_before = -1;  // record 0 is the first of its day
     for (int i = 0; i <= looked_at; ++i) {
         const sx_entry& r = month_records[i];
-        const bool last = i < kLast && r.day != month_records[i + 1].day;
-        const bool first = i == 0 || r.day != month_records[i - 1].day;
-        std::uint8_t f = bits_of_code[r.code];
-        f |= (last ? kLastOfDay : 0) | (first ? kFirstOfDay : 0);
-        if ((f & kDeparture) && (last || i == 0 || (r.day != 0 && first))) f |= kDayEdge;
-        view.fact[i] = f;
-        view.day_fact[i] = day_info[r.day];
+        const int day = r.day;
+        const int day_after = i < kLast ? month_records[i + 1].day : day;  // record 619 is never the last
+        const unsigned last = day != day_after;
+        const unsigned first = day != day_before;
+        const unsigned code = bits_of_code[r.code];
+        // A departure that is the last or the first record of its day (its
+        // day not 0, or record 0).
+        const unsigned edge = (code & kDeparture) != 0 && (last | (first & ((day != 0) | (i == 0))));
+        view.facts[i + 1] = static_cast<std::uint8_t>(code | (last ? kLastOfDay : 0) | (first ? kFirstOfDay : 0) |
+                                                      (edge ? kDayEdge : 0));
+        view.day_fact[i] = day_info[day];
+        day_before = day;
     }
     // Past what the walks look at the view reads as code 0, and as records
     // of day 0 between records of day 0 (which they are); only the places an
     // earlier, longer block filled need setting back.
     static int filled_to = kLast;
     for (int i = looked_at + 1; i <= filled_to; ++i) {
-        view.fact[i] = bits_of_code[0];
+        view.facts[i + 1] = bits_of_code[0];
     }
     filled_to = looked_at;
-    view.fact[kMonthRecords] = 0;
+    view.facts[0] = view.facts[kMonthRecords + 1] = 0;
 }
 
 }  // namespace eval_terms

@@ -28,8 +28,9 @@ struct record_view {
     // class and number, and whether the record after / before lies on another
     // day (record 0 is the first of its day, record 619 never the last). The
     // code and day fields do not change while the stages run, and every
-    // stage asks. fact[620] is 0, a missing record.
-    std::uint8_t fact[kMonthRecords + 1];
+    // stage asks. Record i's byte is facts[i + 1]; the bytes of records -1
+    // and 620 are 0, a missing record (see fact_row).
+    std::uint8_t facts[kMonthRecords + 2];
     // The weekend and holiday answers of each record's day and of the day
     // before it, for the records up to one past the walk's end.
     std::uint8_t day_fact[kMonthRecords];
@@ -83,11 +84,10 @@ struct view_scope {
     view_scope& operator=(const view_scope&) = delete;
 };
 
-// The facts of record i; record 620 (and any index past it or below 0 in
-// the tests below) is a missing record: no fact holds.
-inline bool has_fact(int i, std::uint8_t bit) {
-    return static_cast<unsigned>(i) <= static_cast<unsigned>(kMonthRecords) && (view.fact[i] & bit) != 0;
-}
+// The fact bytes by record number, -1 to 620: records -1 and 620 are
+// missing records, of which no fact holds. The stages never ask further out.
+inline const std::uint8_t* fact_row() { return view.facts + 1; }
+inline bool has_fact(int i, std::uint8_t bit) { return (fact_row()[i] & bit) != 0; }
 inline bool is_arrival(int i) { return has_fact(i, kArrival); }
 inline bool is_departure(int i) { return has_fact(i, kDeparture); }
 inline bool is_class_z(int i) { return has_fact(i, kClassZ); }
