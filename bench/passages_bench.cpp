@@ -22,7 +22,7 @@
 
 #include "demogen/demogen.h"
 #include "month/centre_records.h"
-#include "month/passage_browser.h"
+#include "month/screens/passage_browser.h"
 #include "month/passages.h"
 #include "month/worker_block.h"
 #include "platform/clock.h"

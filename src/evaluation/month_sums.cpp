@@ -2,7 +2,7 @@
 // excused and balance of the month, and the per-code sums.
 #include "evaluation/evaluation.h"
 #include "evaluation/record_terms.h"
-#include "evaluation/sums_view.h"
+#include "evaluation/screens/sums_view.h"
 #include "export/vema.h"
 #include "platform/gfx.h"
 

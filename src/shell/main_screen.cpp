@@ -8,9 +8,9 @@
 #include <cstdlib>
 
 #include "export/dbf_config.h"
-#include "month/closing_screen.h"
+#include "month/screens/closing_screen.h"
 #include "month/closing_state.h"
-#include "month/passage_browser.h"
+#include "month/screens/passage_browser.h"
 #include "platform/clock.h"
 #include "platform/dosfs.h"
 #include "platform/instance.h"
@@ -21,9 +21,9 @@
 #include "ui/frame.h"
 #include "ui/messages.h"
 #include "ui/period.h"
-#include "ui/period_bar.h"
+#include "ui/screens/period_bar.h"
 #include "ui/poll.h"
-#include "ui/register_menu.h"
+#include "ui/screens/register_menu.h"
 #include "ui/state.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The sums line and the code-sums window.
 #include "eval_fixture.h"
-#include "evaluation/sums_view.h"
+#include "evaluation/screens/sums_view.h"
 #include "platform/gfx.h"
 #include "platform/input.h"
 #include "support/test_support.h"

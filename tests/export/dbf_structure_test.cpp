@@ -12,7 +12,7 @@
 #include "demogen/demo_values.h"
 #include "export/dbf_config.h"
 #include "export/dbf_fixture.h"
-#include "export/dbf_structure_editor.h"
+#include "export/screens/dbf_structure_editor.h"
 #include "platform/clock.h"
 #include "platform/gfx.h"
 #include "platform/input.h"

@@ -12,7 +12,7 @@
 #include "demogen/gen_workers.h"
 #include "export/dbf_config.h"
 #include "export/dbf_writer.h"
-#include "export/export_dialog.h"
+#include "export/screens/export_dialog.h"
 #include "export/vema_centre.h"
 #include "month/centre_records.h"
 #include "month/sums.h"
@@ -22,7 +22,7 @@
 #include "reports/output_job.h"
 #include "settings/idsety.h"
 #include "support/test_support.h"
-#include "ui/period_bar.h"
+#include "ui/screens/period_bar.h"
 #include "ui/state.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "demogen/gen_workers.h"
-#include "month/closing_screen.h"
+#include "month/screens/closing_screen.h"
 #include "month/sums.h"
 #include "platform/clock.h"
 #include "platform/dosfs.h"
@@ -25,7 +25,7 @@
 #include "support/test_support.h"
 #include "ui/clock_panel.h"
 #include "ui/edit_field.h"
-#include "ui/period_bar.h"
+#include "ui/screens/period_bar.h"
 #include "ui/save_area.h"
 #include "ui/state.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "month/passage_browser.h"
+#include "month/screens/passage_browser.h"
 #include "month/passages.h"
 #include "platform/clock.h"
 #include "platform/dosfs.h"
@@ -14,7 +14,7 @@
 #include "platform/input.h"
 #include "registers/centres.h"
 #include "registers/codes.h"
-#include "registers/worker_list.h"
+#include "registers/screens/worker_list.h"
 #include "registers/workers.h"
 #include "support/test_support.h"
 #include "ui/period_fixture.h"

@@ -2,7 +2,7 @@
 // shift split.
 #include <gtest/gtest.h>
 
-#include "month/record_dialogs.h"
+#include "month/screens/record_dialogs.h"
 #include "month/record_editor_fixture.h"
 #include "month/record_list_ops.h"
 

@@ -11,7 +11,7 @@
 #include "evaluation/evaluation.h"
 #include "month/centre_records.h"
 #include "month/passages_fixture.h"
-#include "month/record_editor.h"
+#include "month/screens/record_editor.h"
 #include "month/sums.h"
 #include "platform/dosfs.h"
 #include "registers/codes.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "month/record_editor_fixture.h"
-#include "month/record_dialogs.h"
+#include "month/screens/record_dialogs.h"
 #include "settings/fund.h"
 #include "ui/state.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "registers/centre_screen.h"
-#include "registers/register_view.h"
-#include "registers/station_screen.h"
+#include "registers/screens/centre_screen.h"
+#include "registers/screens/register_view.h"
+#include "registers/screens/station_screen.h"
 #include "ui/period_fixture.h"
 
 using namespace period_test;

@@ -11,7 +11,7 @@
 #include "platform/dosfs.h"
 #include "platform/gfx.h"
 #include "platform/input.h"
-#include "registers/station_screen.h"
+#include "registers/screens/station_screen.h"
 #include "registers/stations.h"
 #include "support/test_support.h"
 #include "ui/save_area.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "month/closing_screen_fixture.h"
-#include "registers/worker_list.h"
+#include "registers/screens/worker_list.h"
 
 using namespace closing_test;
 

@@ -9,7 +9,7 @@
 
 #include "platform/dosfs.h"
 #include "settings/fund.h"
-#include "settings/global_editor.h"
+#include "settings/screens/global_editor.h"
 #include "settings_fixtures.h"
 #include "settings_panels_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "settings/settings_panels.h"
+#include "settings/screens/settings_panels.h"
 #include "settings_panels_fixture.h"
 
 using namespace settings_screen_test;

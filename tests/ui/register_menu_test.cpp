@@ -8,7 +8,7 @@
 
 #include "period_fixture.h"
 #include "ui/poll.h"
-#include "ui/register_menu.h"
+#include "ui/screens/register_menu.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "evaluation/sums_view.h"
+#include "evaluation/screens/sums_view.h"
 
 #include <cstdio>
 

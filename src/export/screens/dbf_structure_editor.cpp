@@ -1,5 +1,5 @@
 // The screen "STRUKTURA DATABANKY" of the DBF field configuration.
-#include "export/dbf_structure_editor.h"
+#include "export/screens/dbf_structure_editor.h"
 
 #include <cstring>
 #include <string>
@@ -13,7 +13,7 @@
 #include "ui/frame.h"
 #include "ui/messages.h"
 #include "ui/password.h"
-#include "ui/period_bar.h"
+#include "ui/screens/period_bar.h"
 #include "ui/poll.h"
 #include "ui/state.h"
 

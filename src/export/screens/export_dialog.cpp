@@ -1,11 +1,11 @@
 // The export choice and the DBF export dialog of the monthly closing screen.
-#include "export/export_dialog.h"
+#include "export/screens/export_dialog.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "export/dbf_config.h"
-#include "export/dbf_structure_editor.h"
+#include "export/screens/dbf_structure_editor.h"
 #include "export/dbf_writer.h"
 #include "export/vema_centre.h"
 #include "month/centre_records.h"
@@ -18,7 +18,7 @@
 #include "registers/workers.h"
 #include "reports/job_file_names.h"
 #include "reports/output_job.h"
-#include "reports/print_control.h"
+#include "reports/screens/print_control.h"
 #include "settings/idsety.h"
 #include "settings/settings_record.h"
 #include "shell/main_screen.h"
@@ -26,7 +26,7 @@
 #include "ui/edit_field.h"
 #include "ui/frame.h"
 #include "ui/messages.h"
-#include "ui/period_bar.h"
+#include "ui/screens/period_bar.h"
 #include "ui/poll.h"
 #include "ui/save_area.h"
 #include "ui/screen_save.h"

@@ -2,7 +2,7 @@
 // month typed over its field of the sums line.
 #include <string>
 
-#include "month/record_editor.h"
+#include "month/screens/record_editor.h"
 #include "month/record_list_ops.h"
 #include "month/sums.h"
 #include "platform/clock.h"

@@ -1,36 +1,36 @@
 // The monthly closing screen: loads the centre's month (making the month
 // copies it lacks), shows the worker list with the settings and sums panels
 // and runs the screen's loop.
-#include "month/closing_screen.h"
+#include "month/screens/closing_screen.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "export/dbf_config.h"
-#include "export/export_dialog.h"
+#include "export/screens/export_dialog.h"
 #include "month/centre_records.h"
 #include "month/closing_state.h"
 #include "month/closing_screen_logic.h"
 #include "month/passage_carry.h"
-#include "month/record_editor.h"
+#include "month/screens/record_editor.h"
 #include "month/sums.h"
 #include "platform/clock.h"
 #include "platform/dosfs.h"
 #include "platform/gfx.h"
 #include "registers/codes.h"
 #include "registers/workers.h"
-#include "reports/print_control.h"
+#include "reports/screens/print_control.h"
 #include "settings/fund.h"
 #include "settings/idsety.h"
-#include "settings/settings_panels.h"
+#include "settings/screens/settings_panels.h"
 #include "settings/settings_record.h"
 #include "shell/main_screen.h"
 #include "ui/clock_panel.h"
 #include "ui/frame.h"
 #include "ui/messages.h"
 #include "ui/password.h"
-#include "ui/period_bar.h"
+#include "ui/screens/period_bar.h"
 #include "ui/poll.h"
 #include "ui/state.h"
 

@@ -1,5 +1,5 @@
 // The passage browser of the selected month.
-#include "month/passage_browser.h"
+#include "month/screens/passage_browser.h"
 
 #include <algorithm>
 #include <climits>
@@ -13,19 +13,19 @@
 #include "platform/dosfs.h"
 #include "platform/gfx.h"
 #include "platform/keys.h"
-#include "registers/centre_screen.h"
+#include "registers/screens/centre_screen.h"
 #include "registers/centres.h"
-#include "registers/code_screen.h"
+#include "registers/screens/code_screen.h"
 #include "registers/codes.h"
-#include "registers/station_screen.h"
+#include "registers/screens/station_screen.h"
 #include "registers/stations.h"
-#include "registers/worker_list.h"
+#include "registers/screens/worker_list.h"
 #include "registers/workers.h"
 #include "shell/main_screen.h"
 #include "ui/clock_panel.h"
 #include "ui/edit_field.h"
 #include "ui/frame.h"
-#include "ui/period_bar.h"
+#include "ui/screens/period_bar.h"
 #include "ui/poll.h"
 #include "ui/state.h"
 

@@ -1,6 +1,6 @@
 // The record editor's row dialogs, the code and station menus and the split
 // of a multi-shift worker's shift.
-#include "month/record_dialogs.h"
+#include "month/screens/record_dialogs.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,8 +8,8 @@
 #include <string>
 
 #include "month/centre_records.h"
-#include "month/record_editor.h"
-#include "month/record_editor_text.h"
+#include "month/screens/record_editor.h"
+#include "month/screens/record_editor_text.h"
 #include "month/record_list_ops.h"
 #include "platform/clock.h"
 #include "platform/gfx.h"

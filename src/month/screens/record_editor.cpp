@@ -1,7 +1,7 @@
 // The record editor: the page of one worker's records, its loop with every
 // key and click, the saving rules, and the loader of a worker's month for
 // printing and export.
-#include "month/record_editor.h"
+#include "month/screens/record_editor.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,11 +10,11 @@
 #include <string>
 
 #include "evaluation/evaluation.h"
-#include "evaluation/sums_view.h"
+#include "evaluation/screens/sums_view.h"
 #include "month/centre_records.h"
 #include "month/passage_carry.h"
-#include "month/record_dialogs.h"
-#include "month/record_editor_text.h"
+#include "month/screens/record_dialogs.h"
+#include "month/screens/record_editor_text.h"
 #include "month/record_list_ops.h"
 #include "month/sums.h"
 #include "month/worker_block.h"
@@ -23,16 +23,16 @@
 #include "platform/gfx.h"
 #include "registers/codes.h"
 #include "registers/workers.h"
-#include "reports/print_control.h"
+#include "reports/screens/print_control.h"
 #include "settings/fund.h"
 #include "settings/idsety.h"
-#include "settings/settings_panels.h"
+#include "settings/screens/settings_panels.h"
 #include "shell/main_screen.h"
 #include "ui/clock_panel.h"
 #include "ui/frame.h"
 #include "ui/messages.h"
 #include "ui/password.h"
-#include "ui/period_bar.h"
+#include "ui/screens/period_bar.h"
 #include "ui/poll.h"
 #include "ui/state.h"
 

@@ -1,5 +1,5 @@
 // The screen "STREDISKA" (view only), the centre picker and the help pop-up.
-#include "registers/centre_screen.h"
+#include "registers/screens/centre_screen.h"
 
 #include <cstdio>
 #include <string>
@@ -7,10 +7,10 @@
 #include "platform/clock.h"
 #include "platform/gfx.h"
 #include "registers/centres.h"
-#include "registers/register_view.h"
+#include "registers/screens/register_view.h"
 #include "shell/main_screen.h"
 #include "ui/frame.h"
-#include "ui/period_bar.h"
+#include "ui/screens/period_bar.h"
 #include "ui/poll.h"
 #include "ui/save_area.h"
 #include "ui/state.h"

@@ -1,5 +1,5 @@
 // The screen "KODY DOCHAZKY" and the code picker.
-#include "registers/code_screen.h"
+#include "registers/screens/code_screen.h"
 
 #include <cstdio>
 #include <cstring>
@@ -8,8 +8,8 @@
 #include "platform/clock.h"
 #include "platform/gfx.h"
 #include "registers/codes.h"
-#include "registers/register_view.h"
-#include "registers/worker_list.h"
+#include "registers/screens/register_view.h"
+#include "registers/screens/worker_list.h"
 #include "reports/code_list.h"
 #include "shell/main_screen.h"
 #include "ui/clock_panel.h"
@@ -17,7 +17,7 @@
 #include "ui/frame.h"
 #include "ui/messages.h"
 #include "ui/password.h"
-#include "ui/period_bar.h"
+#include "ui/screens/period_bar.h"
 #include "ui/poll.h"
 #include "ui/save_area.h"
 #include "ui/state.h"

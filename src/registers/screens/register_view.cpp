@@ -1,5 +1,5 @@
 // The parts that the view-only register screens and the register pop-ups share.
-#include "registers/register_view.h"
+#include "registers/screens/register_view.h"
 
 #include <cstdio>
 
@@ -8,7 +8,7 @@
 #include "shell/main_screen.h"
 #include "ui/clock_panel.h"
 #include "ui/frame.h"
-#include "ui/period_bar.h"
+#include "ui/screens/period_bar.h"
 #include "ui/poll.h"
 #include "ui/state.h"
 

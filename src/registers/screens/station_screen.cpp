@@ -1,12 +1,12 @@
 // The screen "STANICE" (view only) and the station picker.
-#include "registers/station_screen.h"
+#include "registers/screens/station_screen.h"
 
 #include <cstdio>
 #include <string>
 
 #include "platform/clock.h"
 #include "platform/gfx.h"
-#include "registers/register_view.h"
+#include "registers/screens/register_view.h"
 #include "registers/stations.h"
 #include "shell/main_screen.h"
 #include "ui/frame.h"

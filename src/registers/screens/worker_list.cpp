@@ -1,12 +1,12 @@
 // The worker list "PRACOVNICI" with its search bar.
-#include "registers/worker_list.h"
+#include "registers/screens/worker_list.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "month/closing_screen.h"
+#include "month/screens/closing_screen.h"
 #include "platform/clock.h"
 #include "platform/gfx.h"
 #include "registers/centres.h"
@@ -15,7 +15,7 @@
 #include "ui/clock_panel.h"
 #include "ui/edit_field.h"
 #include "ui/frame.h"
-#include "ui/period_bar.h"
+#include "ui/screens/period_bar.h"
 #include "ui/poll.h"
 #include "ui/state.h"
 

@@ -1,6 +1,6 @@
 // The print control dialog "RIZENI TISKU", the print run and the record load
 // before each sheet.
-#include "reports/print_control.h"
+#include "reports/screens/print_control.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,5 +1,5 @@
 // The fund and holiday editor of the selected year.
-#include "settings/fund_editor.h"
+#include "settings/screens/fund_editor.h"
 
 #include <climits>
 #include <cstdio>
@@ -14,7 +14,7 @@
 #include "ui/frame.h"
 #include "ui/messages.h"
 #include "ui/password.h"
-#include "ui/period_bar.h"
+#include "ui/screens/period_bar.h"
 #include "ui/poll.h"
 #include "ui/screen_save.h"
 #include "ui/state.h"

@@ -4,7 +4,7 @@
 // [SECTION] values
 // [SECTION] field editor
 // [SECTION] the screen and its loop
-#include "settings/global_editor.h"
+#include "settings/screens/global_editor.h"
 
 #include <cstdio>
 
@@ -13,8 +13,8 @@
 #include "platform/keys.h"
 #include "registers/codes.h"
 #include "settings/fund.h"
-#include "settings/settings_panels.h"
-#include "settings/settings_panels_widgets.h"
+#include "settings/screens/settings_panels.h"
+#include "settings/screens/settings_panels_widgets.h"
 #include "settings/settings_record.h"
 #include "shell/main_screen.h"
 #include "ui/clock_panel.h"
@@ -22,7 +22,7 @@
 #include "ui/frame.h"
 #include "ui/messages.h"
 #include "ui/password.h"
-#include "ui/period_bar.h"
+#include "ui/screens/period_bar.h"
 #include "ui/poll.h"
 #include "ui/state.h"
 

@@ -6,7 +6,7 @@
 // [SECTION] compact panel
 // [SECTION] field editor
 // [SECTION] fund-type pop-up
-#include "settings/settings_panels.h"
+#include "settings/screens/settings_panels.h"
 
 #include <cstdio>
 #include <limits>
@@ -16,7 +16,7 @@
 #include "platform/keys.h"
 #include "settings/idsety.h"
 #include "settings/settings_record.h"
-#include "settings/settings_panels_widgets.h"
+#include "settings/screens/settings_panels_widgets.h"
 #include "shell/main_screen.h"
 #include "ui/box_text.h"
 #include "ui/edit_field.h"

@@ -1,6 +1,6 @@
 // The period bar of the second row: the year, month and centre fields with
 // their roll-down icons, the centre pop-up, and the period info box.
-#include "ui/period_bar.h"
+#include "ui/screens/period_bar.h"
 
 #include <cstdio>
 #include <string>
@@ -8,9 +8,9 @@
 #include "month/closing_state.h"
 #include "platform/clock.h"
 #include "platform/gfx.h"
-#include "registers/centre_screen.h"
+#include "registers/screens/centre_screen.h"
 #include "registers/centres.h"
-#include "registers/register_view.h"
+#include "registers/screens/register_view.h"
 #include "ui/edit_field.h"
 #include "ui/frame.h"
 #include "ui/period.h"

@@ -1,5 +1,5 @@
 // The register menu "VYBER SEZNAMU": eight check boxes with hot keys and "NE".
-#include "ui/register_menu.h"
+#include "ui/screens/register_menu.h"
 
 #include <string>
 
@@ -8,7 +8,7 @@
 #include "shell/main_screen.h"
 #include "ui/clock_panel.h"
 #include "ui/frame.h"
-#include "ui/period_bar.h"
+#include "ui/screens/period_bar.h"
 #include "ui/poll.h"
 #include "ui/save_area.h"
 #include "ui/state.h"
