@@ -7,8 +7,8 @@
 #include "platform/codec.h"
 #include "platform/dosfs.h"
 #include "registers/codes.h"
-#include "shell/main_screen.h"
 #include "ui/messages.h"
+#include "ui/shared_drawing.h"
 #include "ui/state.h"
 
 dbf_field dbf_fields[kDbfFieldCount];

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/dosfs.h"
-#include "shell/main_screen.h"
 #include "ui/messages.h"
+#include "ui/shared_drawing.h"
 #include "ui/state.h"
 
 char closing_states[kCentres] = {'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N', 'N',

@@ -10,26 +10,6 @@ namespace plat {
 
 namespace {
 
-// One key of the main block: its scan code and the characters it gives
-// without and with Shift.
-struct MainKey {
-    int scan;
-    char plain, shifted;
-};
-
-constexpr MainKey kMainKeys[] = {
-    {0x02, '1', '!'},  {0x03, '2', '@'},  {0x04, '3', '#'},  {0x05, '4', '$'},  {0x06, '5', '%'},
-    {0x07, '6', '^'},  {0x08, '7', '&'},  {0x09, '8', '*'},  {0x0A, '9', '('},  {0x0B, '0', ')'},
-    {0x0C, '-', '_'},  {0x0D, '=', '+'},  {0x10, 'q', 'Q'},  {0x11, 'w', 'W'},  {0x12, 'e', 'E'},
-    {0x13, 'r', 'R'},  {0x14, 't', 'T'},  {0x15, 'y', 'Y'},  {0x16, 'u', 'U'},  {0x17, 'i', 'I'},
-    {0x18, 'o', 'O'},  {0x19, 'p', 'P'},  {0x1A, '[', '{'},  {0x1B, ']', '}'},  {0x1E, 'a', 'A'},
-    {0x1F, 's', 'S'},  {0x20, 'd', 'D'},  {0x21, 'f', 'F'},  {0x22, 'g', 'G'},  {0x23, 'h', 'H'},
-    {0x24, 'j', 'J'},  {0x25, 'k', 'K'},  {0x26, 'l', 'L'},  {0x27, ';', ':'},  {0x28, '\'', '"'},
-    {0x29, '`', '~'},  {0x2B, '\\', '|'}, {0x2C, 'z', 'Z'},  {0x2D, 'x', 'X'},  {0x2E, 'c', 'C'},
-    {0x2F, 'v', 'V'},  {0x30, 'b', 'B'},  {0x31, 'n', 'N'},  {0x32, 'm', 'M'},  {0x33, ',', '<'},
-    {0x34, '.', '>'},  {0x35, '/', '?'},  {0x39, ' ', ' '},
-};
-
 struct NamedKey {
     const char* name;
     std::uint16_t code;
@@ -52,16 +32,16 @@ constexpr NamedKey kNamedKeys[] = {
     {"down", key::kDown, key::kDown},
     {"left", key::kLeft, key::kLeft},
     {"right", key::kRight, key::kRight},
-    {"f1", 0x3B00, 0x5400},
-    {"f2", 0x3C00, 0x5500},
-    {"f3", 0x3D00, 0x5600},
-    {"f4", 0x3E00, 0x5700},
-    {"f5", 0x3F00, 0x5800},
-    {"f6", 0x4000, 0x5900},
-    {"f7", 0x4100, 0x5A00},
-    {"f8", 0x4200, 0x5B00},
-    {"f9", 0x4300, 0x5C00},
-    {"f10", 0x4400, 0x5D00},
+    {"f1", key::kF1, 0x5400},
+    {"f2", key::kF2, 0x5500},
+    {"f3", key::kF3, 0x5600},
+    {"f4", key::kF4, 0x5700},
+    {"f5", key::kF5, 0x5800},
+    {"f6", key::kF6, 0x5900},
+    {"f7", key::kF7, 0x5A00},
+    {"f8", key::kF8, 0x5B00},
+    {"f9", key::kF9, 0x5C00},
+    {"f10", key::kF10, 0x5D00},
     {"f11", key::kF11, 0x8700},
     {"f12", key::kF12, 0x8800},
 };
@@ -84,7 +64,7 @@ int g_shift_state = 0;
 }  // namespace
 
 int scan_code_of_char(char c) {
-    for (const MainKey& k : kMainKeys)
+    for (const key::MainKey& k : key::kMainKeys)
         if (k.plain == c || k.shifted == c) return k.scan;
     return 0;
 }

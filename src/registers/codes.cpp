@@ -7,7 +7,7 @@
 #include "platform/codec.h"
 #include "platform/dosfs.h"
 #include "ui/messages.h"
-#include "shell/main_screen.h"
+#include "ui/shared_drawing.h"
 #include "ui/state.h"
 
 code_entry code_table[kCodeCount];

@@ -4,13 +4,14 @@
 #include "platform/clock.h"
 #include "platform/dosfs.h"
 #include "platform/gfx.h"
+#include "platform/keys.h"
 #include "platform/printer.h"
 #include "reports/output_job.h"
-#include "shell/main_screen.h"
 #include "ui/clock_panel.h"
 #include "ui/frame.h"
 #include "ui/poll.h"
 #include "ui/save_area.h"
+#include "ui/shared_drawing.h"
 #include "ui/state.h"
 
 std::int16_t output_column = 0;
@@ -30,9 +31,6 @@ constexpr std::size_t kBlockSize = 4096;
 
 char g_block[kBlockSize];
 std::size_t g_held = 0;
-
-constexpr std::uint16_t KEY_o = 0x186F, KEY_O = 0x184F;
-constexpr std::uint16_t KEY_k = 0x256B, KEY_K = 0x254B;
 
 bool left_click_in(int x1, int y1, int x2, int y2) {
     return mouse_buttons == 1 && mouse_x >= x1 && mouse_x <= x2 && mouse_y >= y1 && mouse_y <= y2;
@@ -144,12 +142,12 @@ std::int16_t ask_printer_retry() {
     std::int16_t answer = 0;
     while (answer == 0) {
         poll_events();
-        if (last_key == KEY_o || last_key == KEY_O || left_click_in(260, 325, 330, 340)) {
+        if (last_key == plat::key::of('o') || last_key == plat::key::of('O') || left_click_in(260, 325, 330, 340)) {
             last_key = 0;
             mouse_buttons = 0;
             answer = 1;
         }
-        if (last_key == KEY_k || last_key == KEY_K || left_click_in(360, 325, 430, 340)) {
+        if (last_key == plat::key::of('k') || last_key == plat::key::of('K') || left_click_in(360, 325, 430, 340)) {
             last_key = 0;
             mouse_buttons = 0;
             answer = -1;

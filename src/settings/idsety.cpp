@@ -6,8 +6,8 @@
 #include "platform/dosfs.h"
 #include "registers/workers.h"
 #include "settings/fund.h"
-#include "shell/main_screen.h"
 #include "ui/messages.h"
+#include "ui/shared_drawing.h"
 #include "ui/state.h"
 
 settings_entry worker_settings[499];

@@ -5,8 +5,8 @@
 #include "platform/dosfs.h"
 #include "registers/workers.h"
 #include "settings/idsety.h"
-#include "shell/main_screen.h"
 #include "ui/messages.h"
+#include "ui/shared_drawing.h"
 #include "ui/state.h"
 
 settings_entry centre_settings[kCentreSettingsEntries];

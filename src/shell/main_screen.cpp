@@ -8,22 +8,24 @@
 #include <cstdlib>
 
 #include "export/dbf_config.h"
-#include "month/screens/closing_screen.h"
 #include "month/closing_state.h"
+#include "month/screens/closing_screen.h"
 #include "month/screens/passage_browser.h"
 #include "platform/clock.h"
 #include "platform/dosfs.h"
-#include "platform/instance.h"
 #include "platform/gfx.h"
-#include "platform/journal.h"
 #include "platform/input.h"
+#include "platform/instance.h"
+#include "platform/journal.h"
+#include "platform/keys.h"
 #include "ui/clock_panel.h"
 #include "ui/frame.h"
 #include "ui/messages.h"
 #include "ui/period.h"
-#include "ui/screens/period_bar.h"
 #include "ui/poll.h"
+#include "ui/screens/period_bar.h"
 #include "ui/screens/register_menu.h"
+#include "ui/shared_drawing.h"
 #include "ui/state.h"
 
 namespace {
@@ -32,14 +34,6 @@ std::function<void(const char*)> g_action_observer;
 
 void reached(const char* action) {
     if (g_action_observer) g_action_observer(action);
-}
-
-[[noreturn]] void graphics_failure(int code) {
-    gfx::close_graphics();
-    plat::stop_backend();
-    std::printf(" Graphics System Error: %s\n", gfx::error_message(code));
-    std::fflush(stdout);
-    std::exit(1);
 }
 
 bool clicked_in(int x1, int x2, int y1, int y2) {
@@ -160,25 +154,6 @@ void note_main_action(const char* action) { reached(action); }
 
 // ---- graphics and text ----
 
-void init_graphics() {
-    int r = gfx::init_graphics();
-    if (r < 0) graphics_failure(r);
-}
-
-void set_text_style_checked(std::int16_t font, std::int16_t direction, std::int16_t size) {
-    gfx::graph_result();
-    gfx::set_text_style(font, direction, size);
-    int r = gfx::graph_result();
-    if (r != 0) graphics_failure(r);
-}
-
-void draw_text_styled(std::int16_t x, std::int16_t y, std::int16_t colour, std::int16_t size, std::int16_t font,
-                      const std::string& text) {
-    gfx::set_color(colour);
-    set_text_style_checked(font, gfx::HORIZ_DIR, size);
-    gfx::out_text_xy(x, y, text);
-}
-
 std::int16_t ignore_critical_error() { return 0; }
 
 void set_palette() {
@@ -235,87 +210,6 @@ void clear_work_area() {
     gfx::set_fill_style(gfx::SOLID_FILL, 1);
     gfx::bar(14, 94, 627, 462);
     show_mouse();
-}
-
-unsigned long free_memory_bytes() {
-    // The bytes waiting in the heap's free lists: what the next allocations
-    // can take without asking the system for more.
-    struct mallinfo2 mi = mallinfo2();
-    if (mi.fordblks > 0) return static_cast<unsigned long>(mi.fordblks);
-    // An allocator that keeps no such lists (as under the sanitizers): the
-    // memory the system still has free.
-    long pages = ::sysconf(_SC_AVPHYS_PAGES), page = ::sysconf(_SC_PAGESIZE);
-    return pages > 0 && page > 0 ? static_cast<unsigned long>(pages) * static_cast<unsigned long>(page) : 0;
-}
-
-void show_memory_status() {
-    if (memory_display_on != 'U') return;
-    volatile int marker = 0;
-    unsigned stack_low = static_cast<unsigned>(reinterpret_cast<std::uintptr_t>(&marker) & 0xFFFF);
-    gfx::Viewport view = gfx::get_viewport();
-    gfx::FillSettings fill = gfx::get_fill_settings();
-    gfx::TextSettings text = gfx::get_text_settings();
-    int colour = gfx::get_color();
-
-    hide_mouse();
-    whole_screen(true);
-    gfx::set_fill_style(gfx::SOLID_FILL, 1);
-    gfx::bar(473, 13, 571, 32);
-    char line[48];
-    gfx::set_color(14);
-    set_text_style_checked(gfx::SMALL_FONT, gfx::HORIZ_DIR, 4);
-    gfx::set_text_justify(gfx::LEFT_TEXT, gfx::TOP_TEXT);
-    std::snprintf(line, sizeof line, "MEM %lu", free_memory_bytes());
-    gfx::out_text_xy(480, 12, line);
-    std::snprintf(line, sizeof line, "SP  %x", stack_low);
-    gfx::out_text_xy(480, 22, line);
-    show_mouse();
-
-    gfx::set_viewport(view.x1, view.y1, view.x2, view.y2, view.clip);
-    gfx::set_fill_style(fill.pattern, fill.colour);
-    gfx::set_text_style(text.font, text.direction, text.size);
-    gfx::set_text_justify(text.horiz, text.vert);
-    gfx::set_color(colour);
-}
-
-void draw_nav_icons_mid() {
-    bottom("ico\\vlavoh.ico", 305, 66, kRaised);
-    bottom("ico\\vlavo1h.ico", 330, 66, kRaised);
-    bottom("ico\\vpravo1h.ico", 355, 66, kRaised);
-    bottom("ico\\vpravoh.ico", 380, 66, kRaised);
-}
-
-void draw_nav_icons_right() {
-    bottom("ico\\vlavoh.ico", 405, 66, kRaised);
-    bottom("ico\\vlavo1h.ico", 430, 66, kRaised);
-    bottom("ico\\vpravo1h.ico", 455, 66, kRaised);
-    bottom("ico\\vpravoh.ico", 480, 66, kRaised);
-}
-
-static void draw_set_icon() {
-    if (data_source == -1)
-        bottom("ico\\seth.ico", 566, 66, kRaised);
-    else
-        bottom("ico\\setd.ico", 566, 66, kPressed);
-}
-
-void draw_worker_list_toolbar() {
-    draw_period_bar_all();
-    draw_set_icon();
-    bottom("ico\\idseth.ico", 510, 66, kRaised);
-    frame_outer_outline = 0;
-    draw_nav_icons_right();
-    bottom(kStopIcon, 595, 66, kRaised);
-}
-
-void draw_individual_settings_toolbar() {
-    draw_period_bar_all();
-    frame_outer_outline = 1;
-    draw_set_icon();
-    bottom("ico\\hesloh.ico", 538, 66, kRaised);
-    frame_outer_outline = 0;
-    draw_nav_icons_right();
-    bottom(kStopIcon, 595, 66, kRaised);
 }
 
 // The grey screen in its raised frame, the two logos and the desktop: the
@@ -387,10 +281,10 @@ int main_loop_pass() {
     poll_events();
     handle_period_selectors(1, 1, 1);
 
-    if (last_key == KEY_U || last_key == KEY_u || clicked_in(75, 98, 6, 25)) monthly_closing_action();
-    if (last_key == KEY_E || last_key == KEY_e || clicked_in(21, 44, 6, 25)) register_menu_action();
-    if (last_key == KEY_Z || last_key == KEY_z || clicked_in(48, 71, 6, 25)) browse_action();
-    if (last_key == KEY_ALT_X || clicked_in(600, 628, 5, 26)) {
+    if (last_key == plat::key::of('U') || last_key == plat::key::of('u') || clicked_in(75, 98, 6, 25)) monthly_closing_action();
+    if (last_key == plat::key::of('E') || last_key == plat::key::of('e') || clicked_in(21, 44, 6, 25)) register_menu_action();
+    if (last_key == plat::key::of('Z') || last_key == plat::key::of('z') || clicked_in(48, 71, 6, 25)) browse_action();
+    if (last_key == plat::key::kAltX || clicked_in(600, 628, 5, 26)) {
         mouse_buttons = 0;
         shutdown();
         return 0;

@@ -5,8 +5,8 @@
 
 #include "platform/clock.h"
 #include "platform/gfx.h"
-#include "shell/main_screen.h"
 #include "ui/poll.h"
+#include "ui/shared_drawing.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "platform/codec.h"
 #include "platform/dosfs.h"
 #include "platform/gfx.h"
-#include "shell/main_screen.h"
 #include "ui/messages.h"
 #include "ui/poll.h"
+#include "ui/shared_drawing.h"
 #include "ui/state.h"
 
 void draw_frame(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, std::int16_t bevel,

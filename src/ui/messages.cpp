@@ -14,12 +14,13 @@
 #include "platform/dosfs.h"
 #include "platform/gfx.h"
 #include "platform/input.h"
-#include "shell/main_screen.h"
+#include "platform/keys.h"
 #include "ui/box_text.h"
 #include "ui/clock_panel.h"
 #include "ui/frame.h"
 #include "ui/poll.h"
 #include "ui/save_area.h"
+#include "ui/shared_drawing.h"
 #include "ui/state.h"
 
 // ---------------------------------------------------------------------------
@@ -179,9 +180,6 @@ void close_notice_box() {
 
 namespace {
 
-constexpr std::uint16_t KEY_A = 0x1E41, KEY_a = 0x1E61;
-constexpr std::uint16_t KEY_N = 0x314E, KEY_n = 0x316E;
-
 bool clicked_in(int x1, int y1, int x2, int y2) {
     return mouse_buttons == 1 && mouse_x >= x1 && mouse_x <= x2 && mouse_y >= y1 && mouse_y <= y2;
 }
@@ -225,15 +223,15 @@ std::int16_t ask_yes_no(const std::string& question) {
     while (answer < 0) {
         update_clock();
         poll_events();
-        if (last_key == KEY_A || last_key == KEY_a || clicked_in(260, 227, 300, 242)) {
+        if (last_key == plat::key::of('A') || last_key == plat::key::of('a') || clicked_in(260, 227, 300, 242)) {
             answer = 1;
             mouse_buttons = 0;
         }
-        if (last_key == KEY_N || last_key == KEY_n || clicked_in(310, 227, 350, 242)) {
+        if (last_key == plat::key::of('N') || last_key == plat::key::of('n') || clicked_in(310, 227, 350, 242)) {
             answer = 0;
             mouse_buttons = 0;
         }
-        if (mouse_buttons == 2 || last_key == KEY_ESC) {
+        if (mouse_buttons == 2 || last_key == plat::key::kEsc) {
             answer = 2;
             mouse_buttons = 0;
         }

@@ -5,10 +5,11 @@
 
 #include "platform/clock.h"
 #include "platform/gfx.h"
-#include "shell/main_screen.h"
+#include "platform/keys.h"
 #include "ui/frame.h"
 #include "ui/poll.h"
 #include "ui/save_area.h"
+#include "ui/shared_drawing.h"
 #include "ui/state.h"
 
 namespace {
@@ -141,7 +142,7 @@ std::int16_t pick_number_from_list(const std::int16_t values[], std::int16_t x1,
             // The Esc that cancelled the list is used up here, so the screen
             // behind the list does not cancel too.
             mouse_buttons = 0;
-            if (last_key == KEY_ESC) last_key = 0;
+            if (last_key == plat::key::kEsc) last_key = 0;
             return close(-1);
         }
     }

@@ -9,12 +9,12 @@
 #include "platform/codec.h"
 #include "platform/dosfs.h"
 #include "platform/gfx.h"
-#include "shell/main_screen.h"
 #include "ui/clock_panel.h"
 #include "ui/frame.h"
 #include "ui/messages.h"
 #include "ui/poll.h"
 #include "ui/save_area.h"
+#include "ui/shared_drawing.h"
 #include "ui/state.h"
 
 namespace {

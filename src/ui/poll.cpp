@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/gfx.h"
 #include "platform/input.h"
+#include "platform/keys.h"
 #include "ui/state.h"
 
 hint_spot hint_table[kHintCount] = {
@@ -66,7 +67,7 @@ void poll_events() {
 
     if (plat::key_waiting()) {
         last_key = plat::read_key();
-        if (last_key == KEY_ESC) mouse_buttons = 2;
+        if (last_key == plat::key::kEsc) mouse_buttons = 2;
     }
 
     if (mouse_prev_buttons == 0 && mouse_buttons == 1) {

@@ -19,11 +19,6 @@ void set_mouse_range();
 // The arrow pointer (16 x 16, hot spot 0,0).
 void set_arrow_cursor();
 
-// Key codes as the BIOS gives them: scan code * 256 + character.
-constexpr std::uint16_t KEY_ESC = 0x011B;
-constexpr std::uint16_t KEY_ENTER = 0x1C0D;
-constexpr std::uint16_t KEY_ALT_X = 0x2D00;
-
 // One hover hint: its hot spot (x1..x2, y1..y2), the bubble's top-left
 // corner, the screen (hint_context) it belongs to and its text.
 struct hint_spot {

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/gfx.h"
 #include "platform/input.h"
+#include "platform/keys.h"
 #include "support/test_support.h"
 #include "ui/poll.h"
 #include "ui/state.h"
@@ -51,16 +52,16 @@ TEST_F(PollTest, KeysReachLastKeyOneAPollAndStayUntilTaken) {
     EXPECT_EQ(last_key, 0x1615);
     EXPECT_EQ(mouse_buttons, 0);
     poll_events();
-    EXPECT_EQ(last_key, KEY_ESC);
+    EXPECT_EQ(last_key, plat::key::kEsc);
     EXPECT_EQ(mouse_buttons, 2);  // Esc counts as the right button in the same poll
     poll_events();
-    EXPECT_EQ(last_key, KEY_ALT_X);
+    EXPECT_EQ(last_key, plat::key::kAltX);
     EXPECT_EQ(mouse_buttons, 0);  // the next poll has the real buttons again
     EXPECT_THROW(
         {
             for (int i = 0; i < 5; ++i) {
                 poll_events();
-                EXPECT_EQ(last_key, KEY_ALT_X);  // nobody took it: it stays
+                EXPECT_EQ(last_key, plat::key::kAltX);  // nobody took it: it stays
             }
         },
         ScriptEnded);

@@ -8,13 +8,13 @@
 #include "platform/clock.h"
 #include "platform/gfx.h"
 #include "registers/codes.h"
-#include "shell/main_screen.h"
 #include "ui/clock_panel.h"
 #include "ui/frame.h"
 #include "ui/messages.h"
 #include "ui/password.h"
-#include "ui/screens/period_bar.h"
 #include "ui/poll.h"
+#include "ui/screens/period_bar.h"
+#include "ui/shared_drawing.h"
 #include "ui/state.h"
 
 dbf_list_slot dbf_field_list[kDbfListSlots];

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "export/dbf_config.h"
-#include "export/screens/dbf_structure_editor.h"
 #include "export/dbf_writer.h"
+#include "export/screens/dbf_structure_editor.h"
 #include "export/vema_centre.h"
 #include "month/centre_records.h"
 #include "month/passage_carry.h"
@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/dosfs.h"
 #include "platform/gfx.h"
+#include "platform/keys.h"
 #include "registers/codes.h"
 #include "registers/workers.h"
 #include "reports/job_file_names.h"
@@ -21,23 +22,19 @@
 #include "reports/screens/print_control.h"
 #include "settings/idsety.h"
 #include "settings/settings_record.h"
-#include "shell/main_screen.h"
 #include "ui/clock_panel.h"
 #include "ui/edit_field.h"
 #include "ui/frame.h"
 #include "ui/messages.h"
-#include "ui/screens/period_bar.h"
 #include "ui/poll.h"
 #include "ui/save_area.h"
 #include "ui/screen_save.h"
+#include "ui/screens/period_bar.h"
+#include "ui/shared_drawing.h"
 #include "ui/state.h"
 
 namespace {
 
-constexpr std::uint16_t KEY_d = 0x2064, KEY_D = 0x2044;
-constexpr std::uint16_t KEY_v = 0x2F76, KEY_V = 0x2F56;
-constexpr std::uint16_t KEY_n = 0x316E, KEY_N = 0x314E;
-constexpr std::uint16_t KEY_s = 0x1F73, KEY_S = 0x1F53;
 constexpr std::int16_t kAllCentres = 99;
 constexpr int kLastCentre = 32;
 // Characters of a line of the overflow box: the box stays on the screen.
@@ -291,7 +288,7 @@ void run_dbf_export_dialog(std::int16_t scope_locked, std::int16_t) {
     for (;;) {
         update_clock();
         poll_events();
-        if (last_key == KEY_d || last_key == KEY_D || left_click_in(270, 235, 340, 250)) {
+        if (last_key == plat::key::of('d') || last_key == plat::key::of('D') || left_click_in(270, 235, 340, 250)) {
             last_key = 0;
             mouse_buttons = 0;
             // The editor works on the month's configuration; the whole
@@ -302,7 +299,7 @@ void run_dbf_export_dialog(std::int16_t scope_locked, std::int16_t) {
             restore_screen();
             continue;
         }
-        if (last_key == KEY_s || last_key == KEY_S || left_click_in(260, 300, 310, 320)) {
+        if (last_key == plat::key::of('s') || last_key == plat::key::of('S') || left_click_in(260, 300, 310, 320)) {
             ++output_control.start_count;
             hide_mouse();
             draw_start_button(kPressed);
@@ -332,7 +329,7 @@ void run_dbf_export_dialog(std::int16_t scope_locked, std::int16_t) {
             start = true;
             break;
         }
-        if (last_key == KEY_n || last_key == KEY_N || mouse_buttons == 2 || left_click_in(320, 300, 370, 320)) {
+        if (last_key == plat::key::of('n') || last_key == plat::key::of('N') || mouse_buttons == 2 || left_click_in(320, 300, 370, 320)) {
             hide_mouse();
             restore_area(saved);
             show_mouse();
@@ -399,7 +396,7 @@ void choose_export_type(std::int16_t) {
     for (;;) {
         update_clock();
         poll_events();
-        if (last_key == KEY_d || last_key == KEY_D || left_click_in(260, 250, 310, 270)) {
+        if (last_key == plat::key::of('d') || last_key == plat::key::of('D') || left_click_in(260, 250, 310, 270)) {
             put_back();
             // The D that chose the export must not reach the dialog, whose
             // own D opens the structure editor.
@@ -408,7 +405,7 @@ void choose_export_type(std::int16_t) {
             run_dbf_export_dialog(0, 0);
             break;
         }
-        if (last_key == KEY_v || last_key == KEY_V || left_click_in(320, 250, 370, 270)) {
+        if (last_key == plat::key::of('v') || last_key == plat::key::of('V') || left_click_in(320, 250, 370, 270)) {
             put_back();
             note_text1 = "   Cekejte !";
             note_text2 = "Vytvarim exportni";
@@ -419,7 +416,7 @@ void choose_export_type(std::int16_t) {
             close_notice_box();
             break;
         }
-        if (last_key == KEY_n || last_key == KEY_N || mouse_buttons == 2 || left_click_in(380, 250, 430, 270)) {
+        if (last_key == plat::key::of('n') || last_key == plat::key::of('N') || mouse_buttons == 2 || left_click_in(380, 250, 430, 270)) {
             put_back();
             break;
         }

@@ -10,14 +10,15 @@
 #include "export/dbf_config.h"
 #include "export/screens/export_dialog.h"
 #include "month/centre_records.h"
-#include "month/closing_state.h"
 #include "month/closing_screen_logic.h"
+#include "month/closing_state.h"
 #include "month/passage_carry.h"
 #include "month/screens/record_editor.h"
 #include "month/sums.h"
 #include "platform/clock.h"
 #include "platform/dosfs.h"
 #include "platform/gfx.h"
+#include "platform/keys.h"
 #include "registers/codes.h"
 #include "registers/workers.h"
 #include "reports/screens/print_control.h"
@@ -25,22 +26,17 @@
 #include "settings/idsety.h"
 #include "settings/screens/settings_panels.h"
 #include "settings/settings_record.h"
-#include "shell/main_screen.h"
 #include "ui/clock_panel.h"
 #include "ui/frame.h"
 #include "ui/messages.h"
 #include "ui/password.h"
-#include "ui/screens/period_bar.h"
 #include "ui/poll.h"
+#include "ui/screens/period_bar.h"
+#include "ui/shared_drawing.h"
 #include "ui/state.h"
-
 
 namespace {
 
-constexpr std::uint16_t KEY_DOWN = 0x5000, KEY_UP = 0x4800;
-constexpr std::uint16_t KEY_F2 = 0x3C00, KEY_F3 = 0x3D00, KEY_F4 = 0x3E00, KEY_F5 = 0x3F00;
-constexpr std::uint16_t KEY_t = 0x1474, KEY_T = 0x1454, KEY_d = 0x2064, KEY_D = 0x2044;
-constexpr std::uint16_t KEY_H = 0x2348, KEY_h = 0x2368;
 constexpr int kListRows = 23;
 
 void whole_screen() { gfx::set_viewport(0, 0, 639, 479, true); }
@@ -439,10 +435,10 @@ void run_closing_loop() {
         update_clock();
 
         // Acting on the input of the previous pass.
-        if (month_mode() && (last_key == KEY_Z || last_key == KEY_z || left_click(567, 593, 67, 84)))
+        if (month_mode() && (last_key == plat::key::of('Z') || last_key == plat::key::of('z') || left_click(567, 593, 67, 84)))
             close_or_reopen_centre();
 
-        if (month_mode() && data_source > 0 && (last_key == KEY_t || last_key == KEY_T || left_click(102, 126, 6, 26))) {
+        if (month_mode() && data_source > 0 && (last_key == plat::key::of('t') || last_key == plat::key::of('T') || left_click(102, 126, 6, 26))) {
             clear_input();
             bottom("ico\\tlacd.ico", 101, 5, kPressed);
             tlactab(0, c.current, 0);
@@ -450,7 +446,7 @@ void run_closing_loop() {
             clear_input();
         }
 
-        if (month_mode() && data_source > 0 && (last_key == KEY_d || last_key == KEY_D || left_click(129, 153, 6, 26))) {
+        if (month_mode() && data_source > 0 && (last_key == plat::key::of('d') || last_key == plat::key::of('D') || left_click(129, 153, 6, 26))) {
             clear_input();
             bottom("ico\\dbfd.ico", 128, 5, kPressed);
             choose_export_type(c.current);
@@ -484,7 +480,7 @@ void run_closing_loop() {
 
         poll_events();
 
-        if (last_key == KEY_DOWN) {
+        if (last_key == plat::key::kDown) {
             last_key = 0;
             if (c.current < worker_count - 1) {
                 ++c.current;
@@ -498,7 +494,7 @@ void run_closing_loop() {
                 show_worker(c);
             }
         }
-        if (last_key == KEY_UP) {
+        if (last_key == plat::key::kUp) {
             last_key = 0;
             if (c.current > 0) {
                 --c.current;
@@ -514,11 +510,11 @@ void run_closing_loop() {
         }
 
         const bool may_set = password_unlocked == 'U' && source_fits_mode() && has_worker(c);
-        if (last_key == KEY_F2) {
+        if (last_key == plat::key::kF2) {
             last_key = 0;
             if (may_set) copy_from_global(c);
         }
-        if (last_key == KEY_F4) {
+        if (last_key == plat::key::kF4) {
             last_key = 0;
             if (may_set) {
                 settings_changed = 0;
@@ -526,7 +522,7 @@ void run_closing_loop() {
                 after_settings_edit(c, false);
             }
         }
-        if (last_key == KEY_F3 || left_click(401, 414, 118, 131)) {
+        if (last_key == plat::key::kF3 || left_click(401, 414, 118, 131)) {
             clear_input();
             if (may_set) {
                 settings_changed = 0;
@@ -536,7 +532,7 @@ void run_closing_loop() {
         }
 
         bool open_editor = false;
-        if (last_key == KEY_ENTER || last_key == KEY_F5 || left_click(511, 536, 67, 84)) {
+        if (last_key == plat::key::kEnter || last_key == plat::key::kF5 || left_click(511, 536, 67, 84)) {
             clear_input();
             open_editor = true;
         }
@@ -548,14 +544,14 @@ void run_closing_loop() {
         }
         if (open_editor && month_mode() && data_source > 0 && has_worker(c)) open_record_editor(c);
 
-        if (last_key == KEY_H || last_key == KEY_h || left_click(540, 562, 67, 84)) {
+        if (last_key == plat::key::of('H') || last_key == plat::key::of('h') || left_click(540, 562, 67, 84)) {
             clear_input();
             icon("ico\\heslod.ico", 538, kPressed);
             if (unlock_with_password() == 1) password_unlocked = 'U';
             draw_lock_icon();
         }
 
-        if (last_key == KEY_ESC || mouse_buttons == 2 || left_click(596, 619, 67, 86)) {
+        if (last_key == plat::key::kEsc || mouse_buttons == 2 || left_click(596, 619, 67, 86)) {
             leave_screen(c);
             return;
         }

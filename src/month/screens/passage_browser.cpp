@@ -13,20 +13,20 @@
 #include "platform/dosfs.h"
 #include "platform/gfx.h"
 #include "platform/keys.h"
-#include "registers/screens/centre_screen.h"
 #include "registers/centres.h"
-#include "registers/screens/code_screen.h"
 #include "registers/codes.h"
+#include "registers/screens/centre_screen.h"
+#include "registers/screens/code_screen.h"
 #include "registers/screens/station_screen.h"
-#include "registers/stations.h"
 #include "registers/screens/worker_list.h"
+#include "registers/stations.h"
 #include "registers/workers.h"
-#include "shell/main_screen.h"
 #include "ui/clock_panel.h"
 #include "ui/edit_field.h"
 #include "ui/frame.h"
-#include "ui/screens/period_bar.h"
 #include "ui/poll.h"
+#include "ui/screens/period_bar.h"
+#include "ui/shared_drawing.h"
 #include "ui/state.h"
 
 browser_filter_state browser_filter;
@@ -470,7 +470,7 @@ void browse_mz_records() {
             if (!rebuild_list()) break;
             redraw_list();
         }
-        if (last_key == KEY_ESC || mouse_buttons == 2 || left_click_in(261, 287, 66, 87)) break;
+        if (last_key == plat::key::kEsc || mouse_buttons == 2 || left_click_in(261, 287, 66, 87)) break;
         if (last_key == plat::key::kHome || left_click_in(305, 329, 66, 87)) {
             last_key = 0;
             mouse_buttons = 0;

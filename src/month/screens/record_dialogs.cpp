@@ -8,11 +8,12 @@
 #include <string>
 
 #include "month/centre_records.h"
+#include "month/record_list_ops.h"
 #include "month/screens/record_editor.h"
 #include "month/screens/record_editor_text.h"
-#include "month/record_list_ops.h"
 #include "platform/clock.h"
 #include "platform/gfx.h"
+#include "platform/keys.h"
 #include "registers/codes.h"
 #include "registers/stations.h"
 #include "ui/edit_field.h"
@@ -24,16 +25,6 @@ using record_text::fill_box;
 using record_text::small_text;
 
 namespace {
-
-constexpr std::uint16_t KEY_TAB = 0x0F09;
-constexpr std::uint16_t KEY_SHIFT_TAB = 0x0F00;
-constexpr std::uint16_t KEY_SPACE = 0x3920;
-constexpr std::uint16_t KEY_UP = 0x4800;
-constexpr std::uint16_t KEY_DOWN = 0x5000;
-constexpr std::uint16_t KEY_HOME = 0x4700;
-constexpr std::uint16_t KEY_END = 0x4F00;
-constexpr std::uint16_t KEY_PGUP = 0x4900;
-constexpr std::uint16_t KEY_PGDN = 0x5100;
 
 bool valid_index(int k) { return k >= 0 && k < kMonthRecords; }
 
@@ -333,28 +324,28 @@ std::int16_t choose_code(std::int16_t top, std::int16_t cursor) {
             take();
             continue;
         }
-        if (key == KEY_ESC || mouse_buttons == 2) {
+        if (key == plat::key::kEsc || mouse_buttons == 2) {
             clear_input();
             return -1;
         }
-        if (key == KEY_ENTER || key == KEY_TAB) {
+        if (key == plat::key::kEnter || key == plat::key::kTab) {
             last_key = 0;
             return 1;
         }
-        if (key == KEY_SHIFT_TAB) {
+        if (key == plat::key::kShiftTab) {
             last_key = 0;
             return 2;
         }
         const std::int16_t last = static_cast<std::int16_t>(first + 23);
         bool moved = true;
         switch (key) {
-            case KEY_DOWN: selected = selected >= last ? first : static_cast<std::int16_t>(selected + 1); break;
-            case KEY_UP: selected = selected <= first ? last : static_cast<std::int16_t>(selected - 1); break;
-            case KEY_HOME: selected = first; break;
-            case KEY_END: selected = last; break;
-            case KEY_PGDN: first = selected = 24; break;
-            case KEY_PGUP: first = selected = 0; break;
-            case KEY_SPACE: take(); moved = false; break;
+            case plat::key::kDown: selected = selected >= last ? first : static_cast<std::int16_t>(selected + 1); break;
+            case plat::key::kUp: selected = selected <= first ? last : static_cast<std::int16_t>(selected - 1); break;
+            case plat::key::kHome: selected = first; break;
+            case plat::key::kEnd: selected = last; break;
+            case plat::key::kPgDn: first = selected = 24; break;
+            case plat::key::kPgUp: first = selected = 0; break;
+            case plat::key::kSpace: take(); moved = false; break;
             default: moved = false; break;
         }
         if (key != 0) last_key = 0;
@@ -386,19 +377,19 @@ std::int16_t choose_station(std::int16_t top, std::int16_t cursor) {
     while (result == 0) {
         poll_events();
         const std::uint16_t key = last_key;
-        if (key == KEY_ESC || mouse_buttons == 2) {
+        if (key == plat::key::kEsc || mouse_buttons == 2) {
             result = -1;
-        } else if (key == KEY_ENTER || key == KEY_TAB) {
+        } else if (key == plat::key::kEnter || key == plat::key::kTab) {
             result = 1;
-        } else if (key == KEY_SHIFT_TAB) {
+        } else if (key == plat::key::kShiftTab) {
             result = 2;
         } else if (key != 0) {
             const std::int16_t before = selected;
-            if (key == KEY_DOWN && selected < 16) ++selected;
-            if (key == KEY_UP && selected > 0) --selected;
-            if (key == KEY_HOME) selected = 0;
-            if (key == KEY_END) selected = 16;
-            if (key == KEY_SPACE) {
+            if (key == plat::key::kDown && selected < 16) ++selected;
+            if (key == plat::key::kUp && selected > 0) --selected;
+            if (key == plat::key::kHome) selected = 0;
+            if (key == plat::key::kEnd) selected = 16;
+            if (key == plat::key::kSpace) {
                 sx_entry& r = month_records[cursor];
                 r.station = static_cast<std::uint8_t>(selected);
                 r.station_flag = 'Z';

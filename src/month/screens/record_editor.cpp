@@ -13,27 +13,28 @@
 #include "evaluation/screens/sums_view.h"
 #include "month/centre_records.h"
 #include "month/passage_carry.h"
+#include "month/record_list_ops.h"
 #include "month/screens/record_dialogs.h"
 #include "month/screens/record_editor_text.h"
-#include "month/record_list_ops.h"
 #include "month/sums.h"
 #include "month/worker_block.h"
 #include "platform/clock.h"
 #include "platform/dosfs.h"
 #include "platform/gfx.h"
+#include "platform/keys.h"
 #include "registers/codes.h"
 #include "registers/workers.h"
 #include "reports/screens/print_control.h"
 #include "settings/fund.h"
 #include "settings/idsety.h"
 #include "settings/screens/settings_panels.h"
-#include "shell/main_screen.h"
 #include "ui/clock_panel.h"
 #include "ui/frame.h"
 #include "ui/messages.h"
 #include "ui/password.h"
-#include "ui/screens/period_bar.h"
 #include "ui/poll.h"
+#include "ui/screens/period_bar.h"
+#include "ui/shared_drawing.h"
 #include "ui/state.h"
 
 // month/closing_state.h and settings/settings_record.h both define kCentres,
@@ -54,22 +55,6 @@ constexpr int kRows = 23;
 constexpr int kLastTop = kMonthRecords - kRows;  // 597
 
 // Keys of the editor (full BIOS codes).
-constexpr std::uint16_t KEY_t = 0x1474, KEY_T = 0x1454;
-constexpr std::uint16_t KEY_P = 0x1950, KEY_p = 0x1970;
-constexpr std::uint16_t KEY_EQUALS = 0x0D3D;
-constexpr std::uint16_t KEY_HOME = 0x4700, KEY_END = 0x4F00, KEY_PGDN = 0x5100, KEY_PGUP = 0x4900;
-constexpr std::uint16_t KEY_DOWN = 0x5000, KEY_UP = 0x4800;
-constexpr std::uint16_t KEY_F9 = 0x4300, KEY_F10 = 0x4400;
-constexpr std::uint16_t KEY_S = 0x1F53, KEY_s = 0x1F73;
-constexpr std::uint16_t KEY_TAB = 0x0F09;
-constexpr std::uint16_t KEY_V = 0x2F56, KEY_v = 0x2F76;
-constexpr std::uint16_t KEY_O = 0x184F, KEY_o = 0x186F;
-constexpr std::uint16_t KEY_K = 0x254B, KEY_k = 0x256B;
-constexpr std::uint16_t KEY_DELETE = 0x5300, KEY_INSERT = 0x5200;
-constexpr std::uint16_t KEY_I = 0x1749, KEY_i = 0x1769;
-constexpr std::uint16_t KEY_D = 0x2044, KEY_d = 0x2064;
-constexpr std::uint16_t KEY_H = 0x2348, KEY_h = 0x2368;
-constexpr std::uint16_t KEY_Zc = 0x2C5A, KEY_zc = 0x2C7A;
 
 const char* const kWeekdays[7] = {"Ne", "Po", "Ut", "St", "Ct", "Pa", "So"};
 
@@ -374,22 +359,22 @@ struct Editor {
         // pressed while it does nothing (the lock closed) never fires later.
         last_key = 0;
 
-        if (is(KEY_t, KEY_T) || in(102, 126, 6, 26)) {
+        if (is(plat::key::of('t'), plat::key::of('T')) || in(102, 126, 6, 26)) {
             print();
-        } else if (is(KEY_ESC) || right || in(596, 619, 67, 86)) {
+        } else if (is(plat::key::kEsc) || right || in(596, 619, 67, 86)) {
             if (leave()) return false;
-        } else if (is(KEY_P, KEY_p)) {
+        } else if (is(plat::key::of('P'), plat::key::of('p'))) {
             evaluated_view = evaluated_view ? 0 : 55;
             draw_record_page(top, cur, w);
-        } else if (is(KEY_EQUALS)) {
+        } else if (is(plat::key::of('='))) {
             negative_excused_view = negative_excused_view ? 0 : 55;
             draw_record_page(top, cur, w);
-        } else if (is(KEY_HOME) || in(406, 428, 67, 86)) {
+        } else if (is(plat::key::kHome) || in(406, 428, 67, 86)) {
             icon("ico\\vlavod.ico", 405, kPressed);
             top = cur = prev = 0;
             redraw();
             icon("ico\\vlavoh.ico", 405, kRaised);
-        } else if (is(KEY_END) || in(481, 503, 67, 86)) {
+        } else if (is(plat::key::kEnd) || in(481, 503, 67, 86)) {
             icon("ico\\vpravod.ico", 480, kPressed);
             int k = 0;
             for (int i = kLastTop; i >= 1; --i)
@@ -401,7 +386,7 @@ struct Editor {
             redraw();
             plat::delay_ms(100);
             icon("ico\\vpravoh.ico", 480, kRaised);
-        } else if (is(KEY_PGDN) || in(456, 478, 67, 86)) {
+        } else if (is(plat::key::kPgDn) || in(456, 478, 67, 86)) {
             icon("ico\\vpravo1d.ico", 455, kPressed);
             if (top + 22 <= 598 && month_records[top + 23].code != 0) {
                 top = static_cast<std::int16_t>(std::min(top + 23, kLastTop));
@@ -409,7 +394,7 @@ struct Editor {
                 redraw();
             }
             icon("ico\\vpravo1h.ico", 455, kRaised);
-        } else if (is(KEY_PGUP) || in(431, 453, 67, 86)) {
+        } else if (is(plat::key::kPgUp) || in(431, 453, 67, 86)) {
             icon("ico\\vlavo1d.ico", 430, kPressed);
             const std::int16_t before = top;
             if (top >= 23) top = static_cast<std::int16_t>(top - 23);
@@ -419,7 +404,7 @@ struct Editor {
                 redraw();
             }
             icon("ico\\vlavo1h.ico", 430, kRaised);
-        } else if (is(KEY_DOWN)) {
+        } else if (is(plat::key::kDown)) {
             if (cur + 1 < kMonthRecords && month_records[cur + 1].code != 0) {
                 if (cur - top < kRows - 1) {
                     ++cur;
@@ -431,7 +416,7 @@ struct Editor {
                 }
                 prev = cur;
             }
-        } else if (is(KEY_UP)) {
+        } else if (is(plat::key::kUp)) {
             if (cur == top) {
                 if (top > 0) {
                     --top;
@@ -444,10 +429,10 @@ struct Editor {
                 redraw_cursor_rows(top, cur, prev, w);
                 prev = cur;
             }
-        } else if (is(KEY_F9) || is(KEY_F10)) {
+        } else if (is(plat::key::kF9) || is(plat::key::kF10)) {
             if (lock_open()) {
                 if (gate()) {
-                    if (key == KEY_F9) {
+                    if (key == plat::key::kF9) {
                         month_records[cur].split_mark = ' ';
                         month_records[cur].worked_lock = ' ';
                     } else {
@@ -457,23 +442,23 @@ struct Editor {
                 }
                 plat::delay_ms(200);
             }
-        } else if (is(KEY_ENTER)) {
+        } else if (is(plat::key::kEnter)) {
             if (lock_open() && has_day) enter_action();
-        } else if (is(KEY_S, KEY_s)) {
+        } else if (is(plat::key::of('S'), plat::key::of('s'))) {
             compute_month_sums(w);
             draw_month_sums(w);
             show_code_sums();
             draw_record_page(top, cur, w);
-        } else if (is(KEY_TAB)) {
+        } else if (is(plat::key::kTab)) {
             if (lock_open() && has_day) tab_action();
-        } else if (is(KEY_V, KEY_v)) {
+        } else if (is(plat::key::of('V'), plat::key::of('v'))) {
             if (lock_open() && has_day && gate()) {
                 evaluate();
                 records_modified = 'U';
                 redraw();
                 plat::delay_ms(200);
             }
-        } else if (is(KEY_O, KEY_o) || in(359, 462, 440, 451)) {
+        } else if (is(plat::key::of('O'), plat::key::of('o')) || in(359, 462, 440, 451)) {
             if (lock_open() && gate()) {
                 edit_carried_balance(w);
                 evaluate();
@@ -481,7 +466,7 @@ struct Editor {
                 redraw();
                 plat::delay_ms(200);
             }
-        } else if (is(KEY_K, KEY_k)) {
+        } else if (is(plat::key::of('K'), plat::key::of('k'))) {
             if (lock_open() && gate()) {
                 fill_missing_days(month(), year(), w);
                 evaluate();
@@ -489,26 +474,26 @@ struct Editor {
                 redraw();
                 plat::delay_ms(200);
             }
-        } else if (is(KEY_DELETE)) {
+        } else if (is(plat::key::kDel)) {
             if (lock_open() && gate()) remove();
-        } else if (is(KEY_INSERT)) {
+        } else if (is(plat::key::kIns)) {
             if (lock_open() && gate()) {
                 insert_before();
                 plat::delay_ms(200);
             }
-        } else if (is(KEY_I, KEY_i)) {
+        } else if (is(plat::key::of('I'), plat::key::of('i'))) {
             if (lock_open() && gate()) {
                 insert_after();
                 plat::delay_ms(200);
             }
-        } else if (is(KEY_D, KEY_d)) {
+        } else if (is(plat::key::of('D'), plat::key::of('d'))) {
             if (lock_open() && worker_settings[w].shift_len2 != 0 && gate()) {
                 split();
                 plat::delay_ms(200);
             }
-        } else if (is(KEY_H, KEY_h) || in(540, 562, 67, 84)) {
+        } else if (is(plat::key::of('H'), plat::key::of('h')) || in(540, 562, 67, 84)) {
             unlock();
-        } else if (is(KEY_Zc, KEY_zc) || in(567, 593, 67, 84)) {
+        } else if (is(plat::key::of('Z'), plat::key::of('z')) || in(567, 593, 67, 84)) {
             if (lock_open()) close_worker();
         } else if (in(21, 379, 130, 430)) {
             if (!centre_closed()) row_click(x, y);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/gfx.h"
-#include "shell/main_screen.h"
+#include "ui/shared_drawing.h"
 
 namespace record_text {
 

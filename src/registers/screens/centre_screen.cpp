@@ -6,13 +6,14 @@
 
 #include "platform/clock.h"
 #include "platform/gfx.h"
+#include "platform/keys.h"
 #include "registers/centres.h"
 #include "registers/screens/register_view.h"
-#include "shell/main_screen.h"
 #include "ui/frame.h"
-#include "ui/screens/period_bar.h"
 #include "ui/poll.h"
 #include "ui/save_area.h"
+#include "ui/screens/period_bar.h"
+#include "ui/shared_drawing.h"
 #include "ui/state.h"
 
 namespace {
@@ -107,8 +108,6 @@ void show_centre_register(std::int16_t) {
 
 namespace {
 
-constexpr std::uint16_t KEY_UP = 0x4800, KEY_DOWN = 0x5000;
-
 char existence_mark(int i) { return centre_table[i].existence; }
 bool any_row(int) { return true; }
 
@@ -166,14 +165,14 @@ std::int16_t run_centre_popup(const CentrePopupRules& rules) {
                 return close(static_cast<std::int16_t>(i));
             }
         }
-        if (mouse_buttons == 2 || last_key == KEY_ESC || left_click_inside(533, 544, 190, 201)) {
+        if (mouse_buttons == 2 || last_key == plat::key::kEsc || left_click_inside(533, 544, 190, 201)) {
             mouse_buttons = 0;
             last_key = 0;
             return close(-2);
         }
         // The button is not cleared: held on the page icon, it turns the
         // page again after each pause.
-        if ((rules.keys_page && (last_key == KEY_UP || last_key == KEY_DOWN)) || left_click_inside(387, 398, 190, 201)) {
+        if ((rules.keys_page && (last_key == plat::key::kUp || last_key == plat::key::kDown)) || left_click_inside(387, 398, 190, 201)) {
             if (rules.keys_page) last_key = 0;
             page = page == 0 ? 16 : 0;
             hide_mouse();

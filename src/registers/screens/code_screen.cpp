@@ -7,19 +7,20 @@
 
 #include "platform/clock.h"
 #include "platform/gfx.h"
+#include "platform/keys.h"
 #include "registers/codes.h"
 #include "registers/screens/register_view.h"
 #include "registers/screens/worker_list.h"
 #include "reports/code_list.h"
-#include "shell/main_screen.h"
 #include "ui/clock_panel.h"
 #include "ui/edit_field.h"
 #include "ui/frame.h"
 #include "ui/messages.h"
 #include "ui/password.h"
-#include "ui/screens/period_bar.h"
 #include "ui/poll.h"
 #include "ui/save_area.h"
+#include "ui/screens/period_bar.h"
+#include "ui/shared_drawing.h"
 #include "ui/state.h"
 
 namespace {
@@ -372,7 +373,7 @@ void edit_attendance_codes() {
             mouse_buttons = 0;
         }
 
-        if (mouse_buttons == 2 || last_key == KEY_ESC || left_click_inside(595, 620, 66, 87)) {
+        if (mouse_buttons == 2 || last_key == plat::key::kEsc || left_click_inside(595, 620, 66, 87)) {
             hide_mouse();
             bottom(kStopIcon, 595, 66, kPressed);
             show_mouse();
@@ -463,7 +464,7 @@ std::int16_t pick_attendance_code(std::int16_t table) {
                 return static_cast<std::int16_t>(index);
             }
         }
-        if (mouse_buttons == 2 || last_key == KEY_ESC || left_click_inside(533, 544, 190, 201)) {
+        if (mouse_buttons == 2 || last_key == plat::key::kEsc || left_click_inside(533, 544, 190, 201)) {
             plat::delay_ms(200);
             mouse_buttons = 0;
             last_key = 0;

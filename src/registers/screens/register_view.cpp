@@ -5,11 +5,12 @@
 
 #include "platform/clock.h"
 #include "platform/gfx.h"
-#include "shell/main_screen.h"
+#include "platform/keys.h"
 #include "ui/clock_panel.h"
 #include "ui/frame.h"
-#include "ui/screens/period_bar.h"
 #include "ui/poll.h"
+#include "ui/screens/period_bar.h"
+#include "ui/shared_drawing.h"
 #include "ui/state.h"
 
 namespace {
@@ -69,7 +70,7 @@ void run_register_view(const std::function<void()>& reload) {
             plat::delay_ms(200);
         }
 
-        if (mouse_buttons == 2 || last_key == KEY_ESC || left_click_inside(595, 620, 66, 87)) {
+        if (mouse_buttons == 2 || last_key == plat::key::kEsc || left_click_inside(595, 620, 66, 87)) {
             mouse_buttons = 0;
             last_key = 0;
             return;

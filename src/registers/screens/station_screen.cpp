@@ -6,12 +6,13 @@
 
 #include "platform/clock.h"
 #include "platform/gfx.h"
+#include "platform/keys.h"
 #include "registers/screens/register_view.h"
 #include "registers/stations.h"
-#include "shell/main_screen.h"
 #include "ui/frame.h"
 #include "ui/poll.h"
 #include "ui/save_area.h"
+#include "ui/shared_drawing.h"
 #include "ui/state.h"
 
 namespace {
@@ -123,7 +124,7 @@ std::int16_t pick_station() {
             show_mouse();
             return row;
         }
-        if (mouse_buttons == 2 || last_key == KEY_ESC) {
+        if (mouse_buttons == 2 || last_key == plat::key::kEsc) {
             plat::delay_ms(200);
             mouse_buttons = 0;
             last_key = 0;

@@ -9,14 +9,15 @@
 #include "month/screens/closing_screen.h"
 #include "platform/clock.h"
 #include "platform/gfx.h"
+#include "platform/keys.h"
 #include "registers/centres.h"
 #include "registers/workers.h"
-#include "shell/main_screen.h"
 #include "ui/clock_panel.h"
 #include "ui/edit_field.h"
 #include "ui/frame.h"
-#include "ui/screens/period_bar.h"
 #include "ui/poll.h"
+#include "ui/screens/period_bar.h"
+#include "ui/shared_drawing.h"
 #include "ui/state.h"
 
 std::int32_t list_top = 0;
@@ -30,9 +31,6 @@ std::int16_t search_highlight = 0;
 
 namespace {
 
-constexpr std::uint16_t KEY_S = 0x1F53, KEY_s = 0x1F73, KEY_K = 0x254B, KEY_k = 0x256B, KEY_M = 0x324D,
-                        KEY_m = 0x326D;
-constexpr std::uint16_t KEY_HOME = 0x4700, KEY_END = 0x4F00, KEY_PGDN = 0x5100, KEY_PGUP = 0x4900;
 constexpr int kRows = 16;
 constexpr int kFirstNameField = 12, kSurnameField = 16;
 
@@ -154,21 +152,21 @@ void icon_press(const char* pressed, const char* raised, int x, int y) {
 
 // One of the four page icons; true when the list should be redrawn.
 bool handle_paging() {
-    if (last_key == KEY_HOME || left_click(406, 428, 67, 86)) {
+    if (last_key == plat::key::kHome || left_click(406, 428, 67, 86)) {
         last_key = 0;
         mouse_buttons = 0;
         icon_press("ico\\vlavod.ico", "ico\\vlavoh.ico", 405, 66);
         list_top = 0;
         return true;
     }
-    if (last_key == KEY_END || left_click(481, 503, 67, 86)) {
+    if (last_key == plat::key::kEnd || left_click(481, 503, 67, 86)) {
         last_key = 0;
         mouse_buttons = 0;
         icon_press("ico\\vpravod.ico", "ico\\vpravoh.ico", 480, 66);
         list_top = list_worker_count > 0 ? ((list_worker_count - 1) / kRows) * kRows : 0;
         return true;
     }
-    if (last_key == KEY_PGDN || left_click(456, 478, 67, 86)) {
+    if (last_key == plat::key::kPgDn || left_click(456, 478, 67, 86)) {
         last_key = 0;
         mouse_buttons = 0;
         icon_press("ico\\vpravo1d.ico", "ico\\vpravo1h.ico", 455, 66);
@@ -178,7 +176,7 @@ bool handle_paging() {
         }
         return false;
     }
-    if (last_key == KEY_PGUP || left_click(431, 453, 67, 86)) {
+    if (last_key == plat::key::kPgUp || left_click(431, 453, 67, 86)) {
         last_key = 0;
         mouse_buttons = 0;
         icon_press("ico\\vlavo1d.ico", "ico\\vlavo1h.ico", 430, 66);
@@ -527,15 +525,15 @@ void show_worker_list(std::int16_t) {
 
         poll_events();
 
-        if (last_key == KEY_S || last_key == KEY_s || left_click(511, 536, 67, 86)) {
+        if (last_key == plat::key::of('S') || last_key == plat::key::of('s') || left_click(511, 536, 67, 86)) {
             if (worker_list_mode == 5 || list_centre != 0) open_individual_settings();
             last_key = 0;
             mouse_buttons = 0;
         }
 
         const bool toggle = left_click(366, 388, 122, 142);
-        if (toggle || last_key == KEY_K || last_key == KEY_k || last_key == KEY_M || last_key == KEY_m) {
-            const bool mask = toggle ? worker_code_view < 0 : (last_key == KEY_M || last_key == KEY_m);
+        if (toggle || last_key == plat::key::of('K') || last_key == plat::key::of('k') || last_key == plat::key::of('M') || last_key == plat::key::of('m')) {
+            const bool mask = toggle ? worker_code_view < 0 : (last_key == plat::key::of('M') || last_key == plat::key::of('m'));
             last_key = 0;
             mouse_buttons = 0;
             worker_code_view = static_cast<std::int16_t>(mask ? 1 : -1);
@@ -548,7 +546,7 @@ void show_worker_list(std::int16_t) {
             plat::delay_ms(100);
         }
 
-        if (last_key == KEY_ESC || mouse_buttons == 2 || left_click(596, 619, 67, 86)) {
+        if (last_key == plat::key::kEsc || mouse_buttons == 2 || left_click(596, 619, 67, 86)) {
             leave_list();
             return;
         }

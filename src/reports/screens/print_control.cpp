@@ -12,24 +12,23 @@
 #include "platform/dosfs.h"
 #include "platform/gfx.h"
 #include "platform/input.h"
+#include "platform/keys.h"
 #include "registers/workers.h"
 #include "reports/job_file_names.h"
 #include "reports/output_job.h"
 #include "reports/printer_channel.h"
 #include "reports/worksheet.h"
-#include "shell/main_screen.h"
 #include "ui/clock_panel.h"
 #include "ui/edit_field.h"
 #include "ui/frame.h"
 #include "ui/messages.h"
 #include "ui/poll.h"
 #include "ui/save_area.h"
+#include "ui/shared_drawing.h"
 #include "ui/state.h"
 
 namespace {
 
-constexpr std::uint16_t KEY_s = 0x1F73, KEY_S = 0x1F53;
-constexpr std::uint16_t KEY_n = 0x316E, KEY_N = 0x314E;
 constexpr char kFormFeed = 12;
 
 bool left_click_in(int x1, int y1, int x2, int y2) {
@@ -250,7 +249,7 @@ void tlactab(std::int16_t locked, std::int16_t w, std::int16_t preloaded) {
         while (!done) {
             update_clock();
             poll_events();
-            if (last_key == KEY_s || last_key == KEY_S || left_click_in(260, 300, 310, 320)) {
+            if (last_key == plat::key::of('s') || last_key == plat::key::of('S') || left_click_in(260, 300, 310, 320)) {
                 hide_mouse();
                 draw_frame(260, 300, 310, 320, 2, 15, 8, gfx::SOLID_FILL, 7, kPressed);
                 set_text_style_checked(gfx::DEFAULT_FONT, gfx::HORIZ_DIR, 1);
@@ -270,7 +269,7 @@ void tlactab(std::int16_t locked, std::int16_t w, std::int16_t preloaded) {
                     done = true;
                 }
             }
-            if (last_key == KEY_n || last_key == KEY_N || mouse_buttons == 2 || left_click_in(320, 300, 370, 320)) {
+            if (last_key == plat::key::of('n') || last_key == plat::key::of('N') || mouse_buttons == 2 || left_click_in(320, 300, 370, 320)) {
                 start = false;
                 done = true;
             }

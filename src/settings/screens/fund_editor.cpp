@@ -9,14 +9,14 @@
 #include "platform/gfx.h"
 #include "platform/keys.h"
 #include "settings/fund.h"
-#include "shell/main_screen.h"
 #include "ui/edit_field.h"
 #include "ui/frame.h"
 #include "ui/messages.h"
 #include "ui/password.h"
-#include "ui/screens/period_bar.h"
 #include "ui/poll.h"
 #include "ui/screen_save.h"
+#include "ui/screens/period_bar.h"
+#include "ui/shared_drawing.h"
 #include "ui/state.h"
 
 namespace {
@@ -110,11 +110,11 @@ bool choose_first_weekday() {
         } else if (key == plat::key::kUp) {
             selection = static_cast<std::int16_t>(selection <= 0 || selection > 6 ? 6 : selection - 1);
             draw_weekday_list(selection);
-        } else if (key == KEY_ENTER) {
+        } else if (key == plat::key::kEnter) {
             fund_calendar.first_weekday = selection;
             stored = true;
             break;
-        } else if (key == KEY_ESC) {
+        } else if (key == plat::key::kEsc) {
             break;
         }
     }
@@ -316,13 +316,13 @@ void edit_fund_calendar() {
             draw_fund_column(g_cursor);
         }
 
-        if (last_key == KEY_ENTER && unlocked && g_cursor >= 0 && g_cursor < 12) {
+        if (last_key == plat::key::kEnter && unlocked && g_cursor >= 0 && g_cursor < 12) {
             const int r = g_cursor;
             if (edit_typed_time(115, 142 + 13 * r, 160, 155 + 13 * r, 120, 142 + 13 * r, 142 + 13 * r, fund_calendar.fund[r]))
                 changed = true;
             last_key = 0;
         }
-        if (last_key == KEY_ENTER && unlocked && g_cursor == kWeekdayRow) {
+        if (last_key == plat::key::kEnter && unlocked && g_cursor == kWeekdayRow) {
             last_key = 0;
             if (choose_first_weekday()) changed = true;
         }
@@ -342,8 +342,8 @@ void edit_fund_calendar() {
         }
 
         const bool stop_click = mouse_buttons == 1 && mouse_x >= 596 && mouse_x <= 622 && mouse_y >= 67 && mouse_y <= 87;
-        const bool leave = (last_key == KEY_ENTER && g_cursor == kStopRow) || stop_click || mouse_buttons == 2 ||
-                           last_key == KEY_ESC;
+        const bool leave = (last_key == plat::key::kEnter && g_cursor == kStopRow) || stop_click || mouse_buttons == 2 ||
+                           last_key == plat::key::kEsc;
         if (!leave) continue;
         if (changed) {
             draw_stop_icon(true);

@@ -16,14 +16,14 @@
 #include "settings/screens/settings_panels.h"
 #include "settings/screens/settings_panels_widgets.h"
 #include "settings/settings_record.h"
-#include "shell/main_screen.h"
 #include "ui/clock_panel.h"
 #include "ui/edit_field.h"
 #include "ui/frame.h"
 #include "ui/messages.h"
 #include "ui/password.h"
-#include "ui/screens/period_bar.h"
 #include "ui/poll.h"
+#include "ui/screens/period_bar.h"
+#include "ui/shared_drawing.h"
 #include "ui/state.h"
 
 using namespace settings_widgets;
@@ -41,9 +41,6 @@ constexpr const char* kLockShutIcon = "ico\\hesloh.ico";
 constexpr const char* kLockPressedIcon = "ico\\heslod.ico";
 constexpr const char* kLiveFileIcon = "ico\\seth.ico";
 constexpr const char* kMonthCopyIcon = "ico\\setd.ico";
-
-constexpr std::uint16_t KEY_H = 0x2348, KEY_h = 0x2368;
-constexpr std::uint16_t KEY_F5 = 0x3F00;
 
 const Box kF5Box{270, 123, 300, 140};
 const Box kFundBox{270, 189, 320, 205};
@@ -498,7 +495,7 @@ void edit_global_settings() {
         }
 
         // Padlock.
-        if (live_file() && (last_key == KEY_H || last_key == KEY_h || in(401, 423, 67, 84))) {
+        if (live_file() && (last_key == plat::key::of('H') || last_key == plat::key::of('h') || in(401, 423, 67, 84))) {
             bottom(kLockPressedIcon, 400, 66, kPressed);
             mouse_buttons = 0;
             last_key = 0;
@@ -507,7 +504,7 @@ void edit_global_settings() {
         }
 
         // F5.
-        if (live_file() && password_unlocked == 'U' && last_key == KEY_F5) save_to_other_centre();
+        if (live_file() && password_unlocked == 'U' && last_key == plat::key::kF5) save_to_other_centre();
 
         // Stop.
         if (mouse_buttons == 2 || last_key == plat::key::kEsc || in(596, 619, 67, 86)) {

@@ -15,14 +15,14 @@
 #include "platform/gfx.h"
 #include "platform/keys.h"
 #include "settings/idsety.h"
-#include "settings/settings_record.h"
 #include "settings/screens/settings_panels_widgets.h"
-#include "shell/main_screen.h"
+#include "settings/settings_record.h"
 #include "ui/box_text.h"
 #include "ui/edit_field.h"
 #include "ui/frame.h"
 #include "ui/poll.h"
 #include "ui/save_area.h"
+#include "ui/shared_drawing.h"
 #include "ui/state.h"
 
 // ---------------------------------------------------------------------------

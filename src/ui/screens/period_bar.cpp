@@ -8,23 +8,21 @@
 #include "month/closing_state.h"
 #include "platform/clock.h"
 #include "platform/gfx.h"
-#include "registers/screens/centre_screen.h"
+#include "platform/keys.h"
 #include "registers/centres.h"
+#include "registers/screens/centre_screen.h"
 #include "registers/screens/register_view.h"
 #include "ui/edit_field.h"
 #include "ui/frame.h"
 #include "ui/period.h"
 #include "ui/poll.h"
+#include "ui/shared_drawing.h"
 #include "ui/state.h"
 
 std::int16_t worker_list_mode = 0;
 std::uint8_t list_centre = 0;
 
 namespace {
-
-constexpr std::uint16_t KEY_R = 0x1352, KEY_r = 0x1372;
-constexpr std::uint16_t KEY_M = 0x324D, KEY_m = 0x326D;
-constexpr std::uint16_t KEY_S = 0x1F53, KEY_s = 0x1F73;
 
 constexpr const char* kRollUp = "ico\\roloh.ico";
 constexpr const char* kRollDown = "ico\\rolod.ico";
@@ -173,7 +171,7 @@ std::int16_t choose_centre() {
 std::int16_t handle_period_selectors(std::int16_t year_on, std::int16_t month_on, std::int16_t centre_on) {
     std::int16_t result = -1;
 
-    if (year_on == 1 && (last_key == KEY_R || last_key == KEY_r || left_click_inside(51, 123, 66, 85))) {
+    if (year_on == 1 && (last_key == plat::key::of('R') || last_key == plat::key::of('r') || left_click_inside(51, 123, 66, 85))) {
         frame_outer_outline = 1;
         roll_icon(101, true);
         last_key = 0;
@@ -187,7 +185,7 @@ std::int16_t handle_period_selectors(std::int16_t year_on, std::int16_t month_on
         result = 5;
     }
 
-    if (month_on == 1 && (last_key == KEY_M || last_key == KEY_m || left_click_inside(171, 243, 66, 85))) {
+    if (month_on == 1 && (last_key == plat::key::of('M') || last_key == plat::key::of('m') || left_click_inside(171, 243, 66, 85))) {
         frame_outer_outline = 1;
         roll_icon(221, true);
         last_key = 0;
@@ -201,7 +199,7 @@ std::int16_t handle_period_selectors(std::int16_t year_on, std::int16_t month_on
         result = 6;
     }
 
-    if (centre_on == 1 && (last_key == KEY_S || last_key == KEY_s || left_click_inside(330, 381, 66, 85))) {
+    if (centre_on == 1 && (last_key == plat::key::of('S') || last_key == plat::key::of('s') || left_click_inside(330, 381, 66, 85))) {
         frame_outer_outline = 1;
         roll_icon(361, true);
         last_key = 0;
@@ -222,4 +220,36 @@ std::int16_t handle_period_selectors(std::int16_t year_on, std::int16_t month_on
         mouse_buttons = 0;
     }
     return result;
+}
+
+// ---- the second rows of the worker list and the individual settings ----
+
+namespace {
+
+void draw_set_icon() {
+    if (data_source == -1)
+        bottom("ico\\seth.ico", 566, 66, kRaised);
+    else
+        bottom("ico\\setd.ico", 566, 66, kPressed);
+}
+
+}  // namespace
+
+void draw_worker_list_toolbar() {
+    draw_period_bar_all();
+    draw_set_icon();
+    bottom("ico\\idseth.ico", 510, 66, kRaised);
+    frame_outer_outline = 0;
+    draw_nav_icons_right();
+    bottom(kStopIcon, 595, 66, kRaised);
+}
+
+void draw_individual_settings_toolbar() {
+    draw_period_bar_all();
+    frame_outer_outline = 1;
+    draw_set_icon();
+    bottom("ico\\hesloh.ico", 538, 66, kRaised);
+    frame_outer_outline = 0;
+    draw_nav_icons_right();
+    bottom(kStopIcon, 595, 66, kRaised);
 }

@@ -35,3 +35,8 @@ void draw_period_info_box();
 void draw_centre_page(std::int16_t first);
 void move_centre_highlight(std::int16_t first, std::int16_t previous, std::int16_t next);
 
+// The second rows of the worker list and of the individual settings: the
+// period bar with all three fields, the settings icon, the page arrows and
+// the stop icon.
+void draw_worker_list_toolbar();
+void draw_individual_settings_toolbar();

@@ -5,12 +5,12 @@
 
 #include "platform/clock.h"
 #include "platform/gfx.h"
-#include "shell/main_screen.h"
 #include "ui/clock_panel.h"
 #include "ui/frame.h"
-#include "ui/screens/period_bar.h"
 #include "ui/poll.h"
 #include "ui/save_area.h"
+#include "ui/screens/period_bar.h"
+#include "ui/shared_drawing.h"
 #include "ui/state.h"
 
 namespace {
