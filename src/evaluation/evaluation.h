@@ -43,13 +43,14 @@ extern month_accumulators month_acc;
 // One evaluation of the worker's month, in this order: evaluate_pairs,
 // compute_absence_adjustments, compute_daily_balances (which ends with the
 // month sums), mark_late_arrivals, compute_month_sums; then, when graphics
-// are open, the sums line; last the worker's VEMA file through
-// vema_worker_file_hook.
+// are open, month_sums_view_hook; last vema_worker_file_hook.
 void evaluate_worker_month(std::int16_t w);
 
-// The worker's VEMA file is written last by every evaluation. The hook starts
-// as the VEMA export's write_vema_worker_file; while it is null no file is
-// written (the engine alone, as the tests and the benchmark run it).
+// What every evaluation does with its results, installed by the program at
+// start-up (install_evaluation_outputs): the sums line is drawn while
+// graphics are open, and the worker's VEMA file is written last. While a hook
+// is null its step is left out (the engine alone, as the benchmark runs it).
+extern void (*month_sums_view_hook)(std::int16_t w);
 extern void (*vema_worker_file_hook)(std::int16_t w);
 
 // ---- shifts, evaluated times and worked minutes of the pairs ----

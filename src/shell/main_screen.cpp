@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "evaluation/screens/sums_view.h"
 #include "export/dbf_config.h"
 #include "month/closing_state.h"
 #include "month/screens/closing_screen.h"
@@ -240,6 +241,7 @@ void draw_main_screen() {
 // ---- start-up, loop, shutdown ----
 
 void start_main_screen() {
+    install_evaluation_outputs();
     worker_scan_limit = 2016;
     workers_loaded = 2016;
     current_centre = 1;

@@ -12,11 +12,19 @@
 #include <fstream>
 #include <sstream>
 
+#include "evaluation/screens/sums_view.h"
 #include "platform/dosfs.h"
 
 extern char** environ;
 
 namespace testing_support {
+
+namespace {
+// The tests run the program's parts as its start-up leaves them: every
+// evaluation draws its sums line while graphics are open and writes the
+// worker's VEMA file.
+const bool evaluation_outputs_installed = (install_evaluation_outputs(), true);
+}  // namespace
 
 TempDir::TempDir() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "dochazka-test-XXXXXX").string();

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "evaluation/evaluation.h"
+#include "export/vema.h"
 #include "month/sums.h"
 #include "platform/gfx.h"
 #include "platform/input.h"
@@ -120,4 +121,9 @@ void show_code_sums() {
     draw_code_sums_window();
     plat::read_key();
     show_mouse();
+}
+
+void install_evaluation_outputs() {
+    month_sums_view_hook = draw_month_sums;
+    vema_worker_file_hook = write_vema_worker_file;
 }
