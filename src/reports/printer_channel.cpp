@@ -10,6 +10,7 @@
 #include "ui/clock_panel.h"
 #include "ui/frame.h"
 #include "ui/poll.h"
+#include "ui/rect.h"
 #include "ui/save_area.h"
 #include "ui/shared_drawing.h"
 #include "ui/state.h"
@@ -31,10 +32,6 @@ constexpr std::size_t kBlockSize = 4096;
 
 char g_block[kBlockSize];
 std::size_t g_held = 0;
-
-bool left_click_in(int x1, int y1, int x2, int y2) {
-    return mouse_buttons == 1 && mouse_x >= x1 && mouse_x <= x2 && mouse_y >= y1 && mouse_y <= y2;
-}
 
 bool to_file() { return output_control.file_name[0] != 0; }
 
@@ -142,12 +139,12 @@ std::int16_t ask_printer_retry() {
     std::int16_t answer = 0;
     while (answer == 0) {
         poll_events();
-        if (last_key == plat::key::of('o') || last_key == plat::key::of('O') || left_click_in(260, 325, 330, 340)) {
+        if (last_key == plat::key::of('o') || last_key == plat::key::of('O') || left_click_in({260, 325, 330, 340})) {
             last_key = 0;
             mouse_buttons = 0;
             answer = 1;
         }
-        if (last_key == plat::key::of('k') || last_key == plat::key::of('K') || left_click_in(360, 325, 430, 340)) {
+        if (last_key == plat::key::of('k') || last_key == plat::key::of('K') || left_click_in({360, 325, 430, 340})) {
             last_key = 0;
             mouse_buttons = 0;
             answer = -1;

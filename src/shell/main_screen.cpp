@@ -24,6 +24,7 @@
 #include "ui/messages.h"
 #include "ui/period.h"
 #include "ui/poll.h"
+#include "ui/rect.h"
 #include "ui/screens/period_bar.h"
 #include "ui/screens/register_menu.h"
 #include "ui/shared_drawing.h"
@@ -35,10 +36,6 @@ std::function<void(const char*)> g_action_observer;
 
 void reached(const char* action) {
     if (g_action_observer) g_action_observer(action);
-}
-
-bool clicked_in(int x1, int x2, int y1, int y2) {
-    return mouse_buttons == 1 && mouse_x >= x1 && mouse_x <= x2 && mouse_y >= y1 && mouse_y <= y2;
 }
 
 void whole_screen(bool clip) { gfx::set_viewport(0, 0, gfx::kWidth - 1, gfx::kHeight - 1, clip); }
@@ -283,10 +280,10 @@ int main_loop_pass() {
     poll_events();
     handle_period_selectors(1, 1, 1);
 
-    if (last_key == plat::key::of('U') || last_key == plat::key::of('u') || clicked_in(75, 98, 6, 25)) monthly_closing_action();
-    if (last_key == plat::key::of('E') || last_key == plat::key::of('e') || clicked_in(21, 44, 6, 25)) register_menu_action();
-    if (last_key == plat::key::of('Z') || last_key == plat::key::of('z') || clicked_in(48, 71, 6, 25)) browse_action();
-    if (last_key == plat::key::kAltX || clicked_in(600, 628, 5, 26)) {
+    if (last_key == plat::key::of('U') || last_key == plat::key::of('u') || left_click_in({75, 6, 98, 25})) monthly_closing_action();
+    if (last_key == plat::key::of('E') || last_key == plat::key::of('e') || left_click_in({21, 6, 44, 25})) register_menu_action();
+    if (last_key == plat::key::of('Z') || last_key == plat::key::of('z') || left_click_in({48, 6, 71, 25})) browse_action();
+    if (last_key == plat::key::kAltX || left_click_in({600, 5, 628, 26})) {
         mouse_buttons = 0;
         shutdown();
         return 0;

@@ -19,6 +19,7 @@
 #include "ui/clock_panel.h"
 #include "ui/frame.h"
 #include "ui/poll.h"
+#include "ui/rect.h"
 #include "ui/save_area.h"
 #include "ui/shared_drawing.h"
 #include "ui/state.h"
@@ -178,14 +179,6 @@ void close_notice_box() {
 // [SECTION] yes/no question
 // ---------------------------------------------------------------------------
 
-namespace {
-
-bool clicked_in(int x1, int y1, int x2, int y2) {
-    return mouse_buttons == 1 && mouse_x >= x1 && mouse_x <= x2 && mouse_y >= y1 && mouse_y <= y2;
-}
-
-}  // namespace
-
 std::int16_t ask_yes_no(const std::string& question) {
     // The click that asked the question must not answer it.
     do poll_events();
@@ -223,11 +216,11 @@ std::int16_t ask_yes_no(const std::string& question) {
     while (answer < 0) {
         update_clock();
         poll_events();
-        if (last_key == plat::key::of('A') || last_key == plat::key::of('a') || clicked_in(260, 227, 300, 242)) {
+        if (last_key == plat::key::of('A') || last_key == plat::key::of('a') || left_click_in({260, 227, 300, 242})) {
             answer = 1;
             mouse_buttons = 0;
         }
-        if (last_key == plat::key::of('N') || last_key == plat::key::of('n') || clicked_in(310, 227, 350, 242)) {
+        if (last_key == plat::key::of('N') || last_key == plat::key::of('n') || left_click_in({310, 227, 350, 242})) {
             answer = 0;
             mouse_buttons = 0;
         }

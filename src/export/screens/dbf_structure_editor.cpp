@@ -13,6 +13,7 @@
 #include "ui/messages.h"
 #include "ui/password.h"
 #include "ui/poll.h"
+#include "ui/rect.h"
 #include "ui/screens/period_bar.h"
 #include "ui/shared_drawing.h"
 #include "ui/state.h"
@@ -191,7 +192,7 @@ void edit_dbf_structure() {
         update_clock();
         poll_events();
 
-        const bool stop_click = mouse_buttons == 1 && mouse_x >= 601 && mouse_x <= 626 && mouse_y >= 67 && mouse_y <= 84;
+        const bool stop_click = left_click_in({601, 67, 626, 84});
         if (mouse_buttons == 2 || stop_click) {
             mouse_buttons = 0;
             last_key = 0;
@@ -218,7 +219,7 @@ void edit_dbf_structure() {
             show_mouse();
         }
 
-        const bool padlock_click = mouse_buttons == 1 && mouse_x >= 561 && mouse_x <= 583 && mouse_y >= 67 && mouse_y <= 84;
+        const bool padlock_click = left_click_in({561, 67, 583, 84});
         if (last_key == 0x2348 || last_key == 0x2368 || padlock_click) {
             draw_padlock(kPadlockPressed, kPressed);
             last_key = 0;

@@ -27,6 +27,7 @@
 #include "ui/frame.h"
 #include "ui/messages.h"
 #include "ui/poll.h"
+#include "ui/rect.h"
 #include "ui/save_area.h"
 #include "ui/screen_save.h"
 #include "ui/screens/period_bar.h"
@@ -39,10 +40,6 @@ constexpr std::int16_t kAllCentres = 99;
 constexpr int kLastCentre = 32;
 // Characters of a line of the overflow box: the box stays on the screen.
 constexpr std::size_t kOverflowLineWidth = 60;
-
-bool left_click_in(int x1, int y1, int x2, int y2) {
-    return mouse_buttons == 1 && mouse_x >= x1 && mouse_x <= x2 && mouse_y >= y1 && mouse_y <= y2;
-}
 
 void clear_input_and_wait() {
     mouse_buttons = 0;
@@ -288,7 +285,7 @@ void run_dbf_export_dialog(std::int16_t scope_locked, std::int16_t) {
     for (;;) {
         update_clock();
         poll_events();
-        if (last_key == plat::key::of('d') || last_key == plat::key::of('D') || left_click_in(270, 235, 340, 250)) {
+        if (last_key == plat::key::of('d') || last_key == plat::key::of('D') || left_click_in({270, 235, 340, 250})) {
             last_key = 0;
             mouse_buttons = 0;
             // The editor works on the month's configuration; the whole
@@ -299,7 +296,7 @@ void run_dbf_export_dialog(std::int16_t scope_locked, std::int16_t) {
             restore_screen();
             continue;
         }
-        if (last_key == plat::key::of('s') || last_key == plat::key::of('S') || left_click_in(260, 300, 310, 320)) {
+        if (last_key == plat::key::of('s') || last_key == plat::key::of('S') || left_click_in({260, 300, 310, 320})) {
             ++output_control.start_count;
             hide_mouse();
             draw_start_button(kPressed);
@@ -329,23 +326,23 @@ void run_dbf_export_dialog(std::int16_t scope_locked, std::int16_t) {
             start = true;
             break;
         }
-        if (last_key == plat::key::of('n') || last_key == plat::key::of('N') || mouse_buttons == 2 || left_click_in(320, 300, 370, 320)) {
+        if (last_key == plat::key::of('n') || last_key == plat::key::of('N') || mouse_buttons == 2 || left_click_in({320, 300, 370, 320})) {
             hide_mouse();
             restore_area(saved);
             show_mouse();
             break;
         }
-        if (!scope_locked && left_click_in(365, 235, 380, 250)) {
+        if (!scope_locked && left_click_in({365, 235, 380, 250})) {
             output_control.scope = 0;
             set_file_name(dbf_default_file_name(0));
             redraw();
         }
-        if (!scope_locked && left_click_in(365, 270, 380, 285)) {
+        if (!scope_locked && left_click_in({365, 270, 380, 285})) {
             output_control.scope = kAllCentres;
             set_file_name(dbf_default_file_name(kAllCentres));
             redraw();
         }
-        if (left_click_in(380, 298, 485, 318)) {
+        if (left_click_in({380, 298, 485, 318})) {
             hide_mouse();
             gfx::set_fill_style(gfx::SOLID_FILL, 15);
             gfx::bar(382, 305, 478, 316);
@@ -396,7 +393,7 @@ void choose_export_type(std::int16_t) {
     for (;;) {
         update_clock();
         poll_events();
-        if (last_key == plat::key::of('d') || last_key == plat::key::of('D') || left_click_in(260, 250, 310, 270)) {
+        if (last_key == plat::key::of('d') || last_key == plat::key::of('D') || left_click_in({260, 250, 310, 270})) {
             put_back();
             // The D that chose the export must not reach the dialog, whose
             // own D opens the structure editor.
@@ -405,7 +402,7 @@ void choose_export_type(std::int16_t) {
             run_dbf_export_dialog(0, 0);
             break;
         }
-        if (last_key == plat::key::of('v') || last_key == plat::key::of('V') || left_click_in(320, 250, 370, 270)) {
+        if (last_key == plat::key::of('v') || last_key == plat::key::of('V') || left_click_in({320, 250, 370, 270})) {
             put_back();
             note_text1 = "   Cekejte !";
             note_text2 = "Vytvarim exportni";
@@ -416,7 +413,7 @@ void choose_export_type(std::int16_t) {
             close_notice_box();
             break;
         }
-        if (last_key == plat::key::of('n') || last_key == plat::key::of('N') || mouse_buttons == 2 || left_click_in(380, 250, 430, 270)) {
+        if (last_key == plat::key::of('n') || last_key == plat::key::of('N') || mouse_buttons == 2 || left_click_in({380, 250, 430, 270})) {
             put_back();
             break;
         }

@@ -31,6 +31,7 @@
 #include "ui/messages.h"
 #include "ui/password.h"
 #include "ui/poll.h"
+#include "ui/rect.h"
 #include "ui/screens/period_bar.h"
 #include "ui/shared_drawing.h"
 #include "ui/state.h"
@@ -40,10 +41,6 @@ namespace {
 constexpr int kListRows = 23;
 
 void whole_screen() { gfx::set_viewport(0, 0, 639, 479, true); }
-
-bool left_click(int x1, int x2, int y1, int y2) {
-    return mouse_buttons == 1 && mouse_x >= x1 && mouse_x <= x2 && mouse_y >= y1 && mouse_y <= y2;
-}
 
 void small_text(int x, int y, int colour, const std::string& text) {
     draw_text_styled(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), static_cast<std::int16_t>(colour), 4,
@@ -435,10 +432,10 @@ void run_closing_loop() {
         update_clock();
 
         // Acting on the input of the previous pass.
-        if (month_mode() && (last_key == plat::key::of('Z') || last_key == plat::key::of('z') || left_click(567, 593, 67, 84)))
+        if (month_mode() && (last_key == plat::key::of('Z') || last_key == plat::key::of('z') || left_click_in({567, 67, 593, 84})))
             close_or_reopen_centre();
 
-        if (month_mode() && data_source > 0 && (last_key == plat::key::of('t') || last_key == plat::key::of('T') || left_click(102, 126, 6, 26))) {
+        if (month_mode() && data_source > 0 && (last_key == plat::key::of('t') || last_key == plat::key::of('T') || left_click_in({102, 6, 126, 26}))) {
             clear_input();
             bottom("ico\\tlacd.ico", 101, 5, kPressed);
             tlactab(0, c.current, 0);
@@ -446,7 +443,7 @@ void run_closing_loop() {
             clear_input();
         }
 
-        if (month_mode() && data_source > 0 && (last_key == plat::key::of('d') || last_key == plat::key::of('D') || left_click(129, 153, 6, 26))) {
+        if (month_mode() && data_source > 0 && (last_key == plat::key::of('d') || last_key == plat::key::of('D') || left_click_in({129, 6, 153, 26}))) {
             clear_input();
             bottom("ico\\dbfd.ico", 128, 5, kPressed);
             choose_export_type(c.current);
@@ -463,7 +460,7 @@ void run_closing_loop() {
             }
         }
 
-        if (left_click(568, 592, 67, 86)) {
+        if (left_click_in({568, 67, 592, 86})) {
             mouse_buttons = 0;
             if (data_source == -1) {
                 data_source = 55;
@@ -522,7 +519,7 @@ void run_closing_loop() {
                 after_settings_edit(c, false);
             }
         }
-        if (last_key == plat::key::kF3 || left_click(401, 414, 118, 131)) {
+        if (last_key == plat::key::kF3 || left_click_in({401, 118, 414, 131})) {
             clear_input();
             if (may_set) {
                 settings_changed = 0;
@@ -532,26 +529,26 @@ void run_closing_loop() {
         }
 
         bool open_editor = false;
-        if (last_key == plat::key::kEnter || last_key == plat::key::kF5 || left_click(511, 536, 67, 84)) {
+        if (last_key == plat::key::kEnter || last_key == plat::key::kF5 || left_click_in({511, 67, 536, 84})) {
             clear_input();
             open_editor = true;
         }
         std::int16_t clicked_row = -1;
-        if (left_click(21, 294, 130, 430)) {
+        if (left_click_in({21, 130, 294, 430})) {
             mouse_buttons = 0;
             clicked_row = static_cast<std::int16_t>(c.top + (mouse_y - 132) / 13);
             if (clicked_row == c.current) open_editor = true;
         }
         if (open_editor && month_mode() && data_source > 0 && has_worker(c)) open_record_editor(c);
 
-        if (last_key == plat::key::of('H') || last_key == plat::key::of('h') || left_click(540, 562, 67, 84)) {
+        if (last_key == plat::key::of('H') || last_key == plat::key::of('h') || left_click_in({540, 67, 562, 84})) {
             clear_input();
             icon("ico\\heslod.ico", 538, kPressed);
             if (unlock_with_password() == 1) password_unlocked = 'U';
             draw_lock_icon();
         }
 
-        if (last_key == plat::key::kEsc || mouse_buttons == 2 || left_click(596, 619, 67, 86)) {
+        if (last_key == plat::key::kEsc || mouse_buttons == 2 || left_click_in({596, 67, 619, 86})) {
             leave_screen(c);
             return;
         }

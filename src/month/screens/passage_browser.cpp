@@ -25,6 +25,7 @@
 #include "ui/edit_field.h"
 #include "ui/frame.h"
 #include "ui/poll.h"
+#include "ui/rect.h"
 #include "ui/screens/period_bar.h"
 #include "ui/shared_drawing.h"
 #include "ui/state.h"
@@ -71,10 +72,6 @@ std::string code_text(int index, const char* name, std::size_t cut) {
 void close_handle(int& h) {
     if (h >= 0) plat::file_close(h);
     h = -1;
-}
-
-bool left_click_in(int x1, int x2, int y1, int y2) {  // exclusive bounds
-    return mouse_buttons == 1 && mouse_x > x1 && mouse_x < x2 && mouse_y > y1 && mouse_y < y2;
 }
 
 void draw_icon(const char* path, int x, int state) {
@@ -462,7 +459,7 @@ void browse_mz_records() {
     for (;;) {
         update_clock();
         poll_events();
-        if (left_click_in(33, 65, 121, 142)) {
+        if (left_click_in(Rect{33, 121, 65, 142}.inner())) {
             mouse_buttons = 0;
             f.station_on = f.ordinal_on = f.code_on = f.day_on = f.surname_on = f.first_name_on = false;
             f.station = f.ordinal_number = f.code = f.day = 0;
@@ -470,8 +467,8 @@ void browse_mz_records() {
             if (!rebuild_list()) break;
             redraw_list();
         }
-        if (last_key == plat::key::kEsc || mouse_buttons == 2 || left_click_in(261, 287, 66, 87)) break;
-        if (last_key == plat::key::kHome || left_click_in(305, 329, 66, 87)) {
+        if (last_key == plat::key::kEsc || mouse_buttons == 2 || left_click_in(Rect{261, 66, 287, 87}.inner())) break;
+        if (last_key == plat::key::kHome || left_click_in(Rect{305, 66, 329, 87}.inner())) {
             last_key = 0;
             mouse_buttons = 0;
             const std::int16_t outline = frame_outer_outline;
@@ -483,7 +480,7 @@ void browse_mz_records() {
             plat::delay_ms(100);
             draw_icon("ico\\vlavoh.ico", 305, kRaised);
         }
-        if (last_key == plat::key::kEnd || left_click_in(380, 404, 66, 87)) {
+        if (last_key == plat::key::kEnd || left_click_in(Rect{380, 66, 404, 87}.inner())) {
             last_key = 0;
             mouse_buttons = 0;
             const std::int16_t outline = frame_outer_outline;
@@ -495,7 +492,7 @@ void browse_mz_records() {
             plat::delay_ms(100);
             draw_icon("ico\\vpravoh.ico", 380, kRaised);
         }
-        if (last_key == plat::key::kPgDn || left_click_in(355, 379, 66, 87)) {
+        if (last_key == plat::key::kPgDn || left_click_in(Rect{355, 66, 379, 87}.inner())) {
             last_key = 0;
             mouse_buttons = 0;
             if (list_top + kBrowserRows < browser_total) {
@@ -504,7 +501,7 @@ void browse_mz_records() {
             }
             press_icon("ico\\vpravo1d.ico", "ico\\vpravo1h.ico", 355, 10);
         }
-        if (last_key == plat::key::kPgUp || left_click_in(330, 354, 66, 87)) {
+        if (last_key == plat::key::kPgUp || left_click_in(Rect{330, 66, 354, 87}.inner())) {
             last_key = 0;
             mouse_buttons = 0;
             const std::int32_t before = list_top;
@@ -543,7 +540,7 @@ void run_browse_screen() {
         update_clock();
         poll_events();
         handle_period_selectors(1, 1, 1);
-        if (left_click_in(261, 287, 66, 87)) {
+        if (left_click_in(Rect{261, 66, 287, 87}.inner())) {
             mouse_buttons = 0;
             month_scope = 'U';
             draw_icon(kStartIconPressed, 260, kPressed);
@@ -560,7 +557,7 @@ void run_browse_screen() {
             show_mouse();
             draw_icon(kStartIcon, 260, kRaised);
         }
-        if (mouse_buttons == 2 || left_click_in(47, 72, 5, 26)) break;
+        if (mouse_buttons == 2 || left_click_in(Rect{47, 5, 72, 26}.inner())) break;
     }
     mouse_buttons = 0;
     last_key = 0;

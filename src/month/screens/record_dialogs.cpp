@@ -19,6 +19,7 @@
 #include "ui/edit_field.h"
 #include "ui/frame.h"
 #include "ui/poll.h"
+#include "ui/rect.h"
 #include "ui/state.h"
 
 using record_text::fill_box;
@@ -317,7 +318,7 @@ std::int16_t choose_code(std::int16_t top, std::int16_t cursor) {
     for (;;) {
         poll_events();
         const std::uint16_t key = last_key;
-        if (mouse_buttons == 1 && mouse_x >= 478 && mouse_x <= 619 && mouse_y >= 134 && mouse_y <= 444) {
+        if (left_click_in({478, 134, 619, 444})) {
             selected = static_cast<std::int16_t>(first + (mouse_y - 133) / 13);
             mouse_buttons = 0;
             redraw();

@@ -33,6 +33,7 @@
 #include "ui/messages.h"
 #include "ui/password.h"
 #include "ui/poll.h"
+#include "ui/rect.h"
 #include "ui/screens/period_bar.h"
 #include "ui/shared_drawing.h"
 #include "ui/state.h"
@@ -348,7 +349,7 @@ struct Editor {
         const int x = mouse_x, y = mouse_y;
         // A click in an area is consumed by the row that tests it.
         auto in = [&](int x1, int x2, int y1, int y2) {
-            const bool hit = left && x >= x1 && x <= x2 && y >= y1 && y <= y2;
+            const bool hit = left && Rect{x1, y1, x2, y2}.contains(x, y);
             if (hit) mouse_buttons = 0;
             return hit;
         };

@@ -11,6 +11,7 @@
 #include "registers/screens/register_view.h"
 #include "ui/frame.h"
 #include "ui/poll.h"
+#include "ui/rect.h"
 #include "ui/save_area.h"
 #include "ui/screens/period_bar.h"
 #include "ui/shared_drawing.h"
@@ -153,7 +154,7 @@ std::int16_t run_centre_popup(const CentrePopupRules& rules) {
     };
     for (;;) {
         poll_events();
-        if (left_click_inside(385, 544, 207, 447)) {
+        if (left_click_in(Rect{385, 207, 544, 447}.inner())) {
             const std::int16_t row = register_popup_row_at(mouse_y);
             const int i = page + row;
             if (i >= 0 && i < kCentreCount && rules.pickable(i)) {
@@ -165,14 +166,14 @@ std::int16_t run_centre_popup(const CentrePopupRules& rules) {
                 return close(static_cast<std::int16_t>(i));
             }
         }
-        if (mouse_buttons == 2 || last_key == plat::key::kEsc || left_click_inside(533, 544, 190, 201)) {
+        if (mouse_buttons == 2 || last_key == plat::key::kEsc || left_click_in(Rect{533, 190, 544, 201}.inner())) {
             mouse_buttons = 0;
             last_key = 0;
             return close(-2);
         }
         // The button is not cleared: held on the page icon, it turns the
         // page again after each pause.
-        if ((rules.keys_page && (last_key == plat::key::kUp || last_key == plat::key::kDown)) || left_click_inside(387, 398, 190, 201)) {
+        if ((rules.keys_page && (last_key == plat::key::kUp || last_key == plat::key::kDown)) || left_click_in(Rect{387, 190, 398, 201}.inner())) {
             if (rules.keys_page) last_key = 0;
             page = page == 0 ? 16 : 0;
             hide_mouse();

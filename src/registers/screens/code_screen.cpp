@@ -18,6 +18,7 @@
 #include "ui/messages.h"
 #include "ui/password.h"
 #include "ui/poll.h"
+#include "ui/rect.h"
 #include "ui/save_area.h"
 #include "ui/screens/period_bar.h"
 #include "ui/shared_drawing.h"
@@ -326,7 +327,7 @@ void edit_attendance_codes() {
         update_clock();
         poll_events();
 
-        if (data_source == -1 && left_click_inside(501, 525, 66, 87)) {
+        if (data_source == -1 && left_click_in(Rect{501, 66, 525, 87}.inner())) {
             frame_outer_outline = 0;
             hide_mouse();
             bottom(kLockPressed, 500, 66, kPressed);
@@ -338,7 +339,7 @@ void edit_attendance_codes() {
             mouse_buttons = 0;
         }
 
-        if (left_click_inside(530, 570, 155, 173)) switch_table();
+        if (left_click_in(Rect{530, 155, 570, 173}.inner())) switch_table();
 
         const std::int16_t periods = data_source != -1 ? 1 : 0;
         if (handle_period_selectors(periods, periods, 0) >= 0) {
@@ -346,7 +347,7 @@ void edit_attendance_codes() {
             redraw_list();
         }
 
-        if (left_click_inside(567, 593, 66, 87)) {
+        if (left_click_in(Rect{567, 66, 593, 87}.inner())) {
             data_source = data_source == -1 ? 55 : -1;
             password_unlocked = 0;
             hide_mouse();
@@ -360,7 +361,7 @@ void edit_attendance_codes() {
             plat::delay_ms(200);
         }
 
-        if (left_click_inside(101, 125, 5, 26)) {
+        if (left_click_in(Rect{101, 5, 125, 26}.inner())) {
             frame_outer_outline = 1;
             hide_mouse();
             bottom(kPrintDown, 101, 5, kPressed);
@@ -373,7 +374,7 @@ void edit_attendance_codes() {
             mouse_buttons = 0;
         }
 
-        if (mouse_buttons == 2 || last_key == plat::key::kEsc || left_click_inside(595, 620, 66, 87)) {
+        if (mouse_buttons == 2 || last_key == plat::key::kEsc || left_click_in(Rect{595, 66, 620, 87}.inner())) {
             hide_mouse();
             bottom(kStopIcon, 595, 66, kPressed);
             show_mouse();
@@ -454,7 +455,7 @@ std::int16_t pick_attendance_code(std::int16_t table) {
 
     for (;;) {
         poll_events();
-        if (left_click_inside(205, 544, 207, 447)) {
+        if (left_click_in(Rect{205, 207, 544, 447}.inner())) {
             int index = (mouse_y - kRowTop) / kRowHeight;
             if (mouse_x > 374) index += 16;
             if (index < kTerminalCodes) {
@@ -464,7 +465,7 @@ std::int16_t pick_attendance_code(std::int16_t table) {
                 return static_cast<std::int16_t>(index);
             }
         }
-        if (mouse_buttons == 2 || last_key == plat::key::kEsc || left_click_inside(533, 544, 190, 201)) {
+        if (mouse_buttons == 2 || last_key == plat::key::kEsc || left_click_in(Rect{533, 190, 544, 201}.inner())) {
             plat::delay_ms(200);
             mouse_buttons = 0;
             last_key = 0;

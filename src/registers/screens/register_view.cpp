@@ -9,6 +9,7 @@
 #include "ui/clock_panel.h"
 #include "ui/frame.h"
 #include "ui/poll.h"
+#include "ui/rect.h"
 #include "ui/screens/period_bar.h"
 #include "ui/shared_drawing.h"
 #include "ui/state.h"
@@ -25,10 +26,6 @@ constexpr int kBandTop = 145, kBandBottom = 184;
 void whole_screen() { gfx::set_viewport(0, 0, 639, 479, true); }
 
 }  // namespace
-
-bool left_click_inside(int x1, int x2, int y1, int y2) {
-    return mouse_buttons == 1 && mouse_x > x1 && mouse_x < x2 && mouse_y > y1 && mouse_y < y2;
-}
 
 void draw_register_source_icon() {
     if (data_source == -1)
@@ -59,7 +56,7 @@ void run_register_view(const std::function<void()>& reload) {
         const std::int16_t periods = data_source != -1 ? 1 : 0;
         if (handle_period_selectors(periods, periods, 0) >= 0) reload();
 
-        if (left_click_inside(567, 593, 66, 87)) {
+        if (left_click_in(Rect{567, 66, 593, 87}.inner())) {
             data_source = data_source == -1 ? 55 : -1;
             hide_mouse();
             draw_register_source_icon();
@@ -70,7 +67,7 @@ void run_register_view(const std::function<void()>& reload) {
             plat::delay_ms(200);
         }
 
-        if (mouse_buttons == 2 || last_key == plat::key::kEsc || left_click_inside(595, 620, 66, 87)) {
+        if (mouse_buttons == 2 || last_key == plat::key::kEsc || left_click_in(Rect{595, 66, 620, 87}.inner())) {
             mouse_buttons = 0;
             last_key = 0;
             return;

@@ -8,9 +8,6 @@
 #include <functional>
 #include <string>
 
-// A left click (mouse_buttons 1) strictly inside x1 < x < x2, y1 < y < y2.
-bool left_click_inside(int x1, int x2, int y1, int y2);
-
 // The raised grey frame (25,117)-(610,452), the sunken light-blue title band
 // (30,145)-(605,184) with the title in the triplex font, the black double
 // line under the column heads, the stop icon and the source icon of the

@@ -11,6 +11,7 @@
 #include "registers/stations.h"
 #include "ui/frame.h"
 #include "ui/poll.h"
+#include "ui/rect.h"
 #include "ui/save_area.h"
 #include "ui/shared_drawing.h"
 #include "ui/state.h"
@@ -116,7 +117,7 @@ std::int16_t pick_station() {
 
     for (;;) {
         poll_events();
-        if (left_click_inside(385, 544, 207, 447)) {
+        if (left_click_in(Rect{385, 207, 544, 447}.inner())) {
             const std::int16_t row = register_popup_row_at(mouse_y);
             mouse_buttons = 0;
             hide_mouse();

@@ -16,6 +16,7 @@
 #include "ui/edit_field.h"
 #include "ui/frame.h"
 #include "ui/poll.h"
+#include "ui/rect.h"
 #include "ui/screens/period_bar.h"
 #include "ui/shared_drawing.h"
 #include "ui/state.h"
@@ -35,10 +36,6 @@ constexpr int kRows = 16;
 constexpr int kFirstNameField = 12, kSurnameField = 16;
 
 void whole_screen() { gfx::set_viewport(0, 0, 639, 479, true); }
-
-bool left_click(int x1, int x2, int y1, int y2) {
-    return mouse_buttons == 1 && mouse_x >= x1 && mouse_x <= x2 && mouse_y >= y1 && mouse_y <= y2;
-}
 
 void small_text(int x, int y, int colour, const std::string& text) {
     draw_text_styled(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), static_cast<std::int16_t>(colour), 4,
@@ -152,21 +149,21 @@ void icon_press(const char* pressed, const char* raised, int x, int y) {
 
 // One of the four page icons; true when the list should be redrawn.
 bool handle_paging() {
-    if (last_key == plat::key::kHome || left_click(406, 428, 67, 86)) {
+    if (last_key == plat::key::kHome || left_click_in({406, 67, 428, 86})) {
         last_key = 0;
         mouse_buttons = 0;
         icon_press("ico\\vlavod.ico", "ico\\vlavoh.ico", 405, 66);
         list_top = 0;
         return true;
     }
-    if (last_key == plat::key::kEnd || left_click(481, 503, 67, 86)) {
+    if (last_key == plat::key::kEnd || left_click_in({481, 67, 503, 86})) {
         last_key = 0;
         mouse_buttons = 0;
         icon_press("ico\\vpravod.ico", "ico\\vpravoh.ico", 480, 66);
         list_top = list_worker_count > 0 ? ((list_worker_count - 1) / kRows) * kRows : 0;
         return true;
     }
-    if (last_key == plat::key::kPgDn || left_click(456, 478, 67, 86)) {
+    if (last_key == plat::key::kPgDn || left_click_in({456, 67, 478, 86})) {
         last_key = 0;
         mouse_buttons = 0;
         icon_press("ico\\vpravo1d.ico", "ico\\vpravo1h.ico", 455, 66);
@@ -176,7 +173,7 @@ bool handle_paging() {
         }
         return false;
     }
-    if (last_key == plat::key::kPgUp || left_click(431, 453, 67, 86)) {
+    if (last_key == plat::key::kPgUp || left_click_in({431, 67, 453, 86})) {
         last_key = 0;
         mouse_buttons = 0;
         icon_press("ico\\vlavo1d.ico", "ico\\vlavo1h.ico", 430, 66);
@@ -413,7 +410,7 @@ void draw_worker_filters() {
 // ---------------------------------------------------------------------------
 
 std::int16_t search_next_worker(std::int16_t from) {
-    if (!left_click(426, 451, 122, 142)) return -5;
+    if (!left_click_in({426, 122, 451, 142})) return -5;
     mouse_buttons = 0;
     if (!searching()) return -1;
     bottom("ico\\hladajd.ico", 425, 121, kPressed);
@@ -426,7 +423,7 @@ std::int16_t search_next_worker(std::int16_t from) {
 }
 
 void handle_worker_search_bar() {
-    if (left_click(397, 419, 122, 142)) {
+    if (left_click_in({397, 122, 419, 142})) {
         // The click is left for the others: the reset is the same again.
         bottom("ico\\nulh.ico", 395, 121, kPressed);
         worker_list_mode = 5;
@@ -439,7 +436,7 @@ void handle_worker_search_bar() {
         return;
     }
 
-    const bool first = left_click(78, 161, 122, 142), surname = left_click(166, 276, 122, 142);
+    const bool first = left_click_in({78, 122, 161, 142}), surname = left_click_in({166, 122, 276, 142});
     if (first || surname) {
         mouse_buttons = 0;
         search_last_found = -1;
@@ -469,7 +466,7 @@ void handle_worker_search_bar() {
         return;
     }
 
-    if (left_click(281, 336, 122, 142)) {
+    if (left_click_in({281, 122, 336, 142})) {
         mouse_buttons = 0;
         hide_mouse();
         whole_screen();
@@ -525,13 +522,13 @@ void show_worker_list(std::int16_t) {
 
         poll_events();
 
-        if (last_key == plat::key::of('S') || last_key == plat::key::of('s') || left_click(511, 536, 67, 86)) {
+        if (last_key == plat::key::of('S') || last_key == plat::key::of('s') || left_click_in({511, 67, 536, 86})) {
             if (worker_list_mode == 5 || list_centre != 0) open_individual_settings();
             last_key = 0;
             mouse_buttons = 0;
         }
 
-        const bool toggle = left_click(366, 388, 122, 142);
+        const bool toggle = left_click_in({366, 122, 388, 142});
         if (toggle || last_key == plat::key::of('K') || last_key == plat::key::of('k') || last_key == plat::key::of('M') || last_key == plat::key::of('m')) {
             const bool mask = toggle ? worker_code_view < 0 : (last_key == plat::key::of('M') || last_key == plat::key::of('m'));
             last_key = 0;
@@ -546,7 +543,7 @@ void show_worker_list(std::int16_t) {
             plat::delay_ms(100);
         }
 
-        if (last_key == plat::key::kEsc || mouse_buttons == 2 || left_click(596, 619, 67, 86)) {
+        if (last_key == plat::key::kEsc || mouse_buttons == 2 || left_click_in({596, 67, 619, 86})) {
             leave_list();
             return;
         }

@@ -23,6 +23,7 @@
 #include "ui/frame.h"
 #include "ui/messages.h"
 #include "ui/poll.h"
+#include "ui/rect.h"
 #include "ui/save_area.h"
 #include "ui/shared_drawing.h"
 #include "ui/state.h"
@@ -30,10 +31,6 @@
 namespace {
 
 constexpr char kFormFeed = 12;
-
-bool left_click_in(int x1, int y1, int x2, int y2) {
-    return mouse_buttons == 1 && mouse_x >= x1 && mouse_x <= x2 && mouse_y >= y1 && mouse_y <= y2;
-}
 
 void set_file_name(const std::string& name) {
     std::memset(output_control.file_name, 0, sizeof output_control.file_name);
@@ -249,7 +246,7 @@ void tlactab(std::int16_t locked, std::int16_t w, std::int16_t preloaded) {
         while (!done) {
             update_clock();
             poll_events();
-            if (last_key == plat::key::of('s') || last_key == plat::key::of('S') || left_click_in(260, 300, 310, 320)) {
+            if (last_key == plat::key::of('s') || last_key == plat::key::of('S') || left_click_in({260, 300, 310, 320})) {
                 hide_mouse();
                 draw_frame(260, 300, 310, 320, 2, 15, 8, gfx::SOLID_FILL, 7, kPressed);
                 set_text_style_checked(gfx::DEFAULT_FONT, gfx::HORIZ_DIR, 1);
@@ -269,7 +266,7 @@ void tlactab(std::int16_t locked, std::int16_t w, std::int16_t preloaded) {
                     done = true;
                 }
             }
-            if (last_key == plat::key::of('n') || last_key == plat::key::of('N') || mouse_buttons == 2 || left_click_in(320, 300, 370, 320)) {
+            if (last_key == plat::key::of('n') || last_key == plat::key::of('N') || mouse_buttons == 2 || left_click_in({320, 300, 370, 320})) {
                 start = false;
                 done = true;
             }
@@ -279,29 +276,29 @@ void tlactab(std::int16_t locked, std::int16_t w, std::int16_t preloaded) {
                 draw_print_control_toggles(240, 200, 540, 350);
                 show_mouse();
             };
-            if (!locked && left_click_in(365, 235, 380, 250)) {
+            if (!locked && left_click_in({365, 235, 380, 250})) {
                 output_control.scope = 0;
                 set_file_name(current_worker_name(w));
                 redraw();
             }
-            if (!locked && left_click_in(365, 270, 380, 285)) {
+            if (!locked && left_click_in({365, 270, 380, 285})) {
                 output_control.scope = 99;
                 set_file_name(centre_job_file_name(current_centre));
                 redraw();
             }
-            if (!locked && left_click_in(255, 235, 270, 250)) {
+            if (!locked && left_click_in({255, 235, 270, 250})) {
                 output_control.pause = output_control.pause == 1 ? 0 : 1;
                 redraw();
                 plat::delay_ms(200);
             }
-            if (left_click_in(365, 252, 380, 267)) {
+            if (left_click_in({365, 252, 380, 267})) {
                 output_control.landscape = output_control.landscape == 1 ? 0 : 1;
                 if (output_control.landscape == 1 && output_control.file_name[0] == 0)
                     set_file_name(scope_default_name(w));
                 redraw();
                 plat::delay_ms(200);
             }
-            if (left_click_in(380, 298, 485, 318)) {
+            if (left_click_in({380, 298, 485, 318})) {
                 hide_mouse();
                 gfx::set_fill_style(gfx::SOLID_FILL, 15);
                 gfx::bar(382, 305, 478, 316);

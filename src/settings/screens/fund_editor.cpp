@@ -14,6 +14,7 @@
 #include "ui/messages.h"
 #include "ui/password.h"
 #include "ui/poll.h"
+#include "ui/rect.h"
 #include "ui/screen_save.h"
 #include "ui/screens/period_bar.h"
 #include "ui/shared_drawing.h"
@@ -295,7 +296,7 @@ void edit_fund_calendar() {
         if (edit_alt_fund_cell() == 55) changed = true;
 
         const bool password_click =
-            mouse_buttons == 1 && mouse_x >= 401 && mouse_x <= 423 && mouse_y >= 67 && mouse_y <= 84;
+            left_click_in({401, 67, 423, 84});
         if (last_key == 0x2348 || last_key == 0x2368 || password_click) {
             last_key = 0;
             mouse_buttons = 0;
@@ -327,8 +328,7 @@ void edit_fund_calendar() {
             if (choose_first_weekday()) changed = true;
         }
 
-        if (password_unlocked == 'U' && mouse_buttons == 1 && mouse_x >= 162 && mouse_x <= 625 && mouse_y >= 143 &&
-            mouse_y <= 297) {
+        if (password_unlocked == 'U' && left_click_in({162, 143, 625, 297})) {
             const int m = (mouse_y - 142) / 13;
             const int d = (mouse_x - 161) / 15;
             const int days = get_days_in_month(static_cast<std::int16_t>(selected_year()), static_cast<std::int16_t>(m + 1));
@@ -341,7 +341,7 @@ void edit_fund_calendar() {
             plat::delay_ms(200);
         }
 
-        const bool stop_click = mouse_buttons == 1 && mouse_x >= 596 && mouse_x <= 622 && mouse_y >= 67 && mouse_y <= 87;
+        const bool stop_click = left_click_in({596, 67, 622, 87});
         const bool leave = (last_key == plat::key::kEnter && g_cursor == kStopRow) || stop_click || mouse_buttons == 2 ||
                            last_key == plat::key::kEsc;
         if (!leave) continue;

@@ -22,6 +22,7 @@
 #include "ui/messages.h"
 #include "ui/password.h"
 #include "ui/poll.h"
+#include "ui/rect.h"
 #include "ui/screens/period_bar.h"
 #include "ui/shared_drawing.h"
 #include "ui/state.h"
@@ -140,10 +141,6 @@ int field_colour(settings_entry& e, int n) {
 
 void draw_field(int n, int colour) {
     value_box(walk_field(n).box, colour, field_text(work(), n), 10, 2, 0);
-}
-
-bool in(int x1, int x2, int y1, int y2) {
-    return mouse_buttons == 1 && mouse_x >= x1 && mouse_x <= x2 && mouse_y >= y1 && mouse_y <= y2;
 }
 
 void refresh_working_copy() {
@@ -409,7 +406,7 @@ void pick_fund_type() {
 
 void edit_settings_field() {
     edit_keep_text = 0;
-    if (last_key == plat::key::kEnter || in(271, 319, 190, 204) || in(361, 379, 190, 204)) {
+    if (last_key == plat::key::kEnter || left_click_in({271, 190, 319, 204}) || left_click_in({361, 190, 379, 204})) {
         fund_type_step();
         return;
     }
@@ -465,7 +462,7 @@ void edit_global_settings() {
         poll_events();
 
         // Write icon.
-        if (live_file() && in(451, 473, 67, 86) && settings_changed) {
+        if (live_file() && left_click_in({451, 67, 473, 86}) && settings_changed) {
             bottom(kWritePressedIcon, 450, 66, kPressed);
             const std::int16_t answer = ask_yes_no("CHCETE ZAPSAT DO ARCH. ?");
             if (answer == 1) save();
@@ -485,7 +482,7 @@ void edit_global_settings() {
         if (used == 5 || used == 6 || used == 7) reload();
 
         // SET: the live file or the month copy.
-        if (in(568, 592, 67, 86)) {
+        if (left_click_in({568, 67, 592, 86})) {
             data_source = live_file() ? 55 : -1;
             password_unlocked = 0;
             draw_lock_icon();
@@ -495,7 +492,7 @@ void edit_global_settings() {
         }
 
         // Padlock.
-        if (live_file() && (last_key == plat::key::of('H') || last_key == plat::key::of('h') || in(401, 423, 67, 84))) {
+        if (live_file() && (last_key == plat::key::of('H') || last_key == plat::key::of('h') || left_click_in({401, 67, 423, 84}))) {
             bottom(kLockPressedIcon, 400, 66, kPressed);
             mouse_buttons = 0;
             last_key = 0;
@@ -507,7 +504,7 @@ void edit_global_settings() {
         if (live_file() && password_unlocked == 'U' && last_key == plat::key::kF5) save_to_other_centre();
 
         // Stop.
-        if (mouse_buttons == 2 || last_key == plat::key::kEsc || in(596, 619, 67, 86)) {
+        if (mouse_buttons == 2 || last_key == plat::key::kEsc || left_click_in({596, 67, 619, 86})) {
             bottom(kStopIcon, 595, 66, kPressed);
             mouse_buttons = 0;
             last_key = 0;

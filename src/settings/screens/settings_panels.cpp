@@ -21,6 +21,7 @@
 #include "ui/edit_field.h"
 #include "ui/frame.h"
 #include "ui/poll.h"
+#include "ui/rect.h"
 #include "ui/save_area.h"
 #include "ui/shared_drawing.h"
 #include "ui/state.h"
@@ -590,7 +591,7 @@ std::int16_t settings_widgets::run_fund_type_popup() {
     for (;;) {
         // The clock stands still while the pop-up is open.
         poll_events();
-        if (mouse_buttons == 1 && mouse_x >= 401 && mouse_x <= 439 && mouse_y >= 141 && mouse_y <= 214) {
+        if (left_click_in({401, 141, 439, 214})) {
             chosen = static_cast<std::int16_t>((mouse_y - 140) / 15 + 1);
             mouse_buttons = 0;
             last_key = 0;

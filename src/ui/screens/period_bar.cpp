@@ -16,6 +16,7 @@
 #include "ui/frame.h"
 #include "ui/period.h"
 #include "ui/poll.h"
+#include "ui/rect.h"
 #include "ui/shared_drawing.h"
 #include "ui/state.h"
 
@@ -171,7 +172,7 @@ std::int16_t choose_centre() {
 std::int16_t handle_period_selectors(std::int16_t year_on, std::int16_t month_on, std::int16_t centre_on) {
     std::int16_t result = -1;
 
-    if (year_on == 1 && (last_key == plat::key::of('R') || last_key == plat::key::of('r') || left_click_inside(51, 123, 66, 85))) {
+    if (year_on == 1 && (last_key == plat::key::of('R') || last_key == plat::key::of('r') || left_click_in(Rect{51, 66, 123, 85}.inner()))) {
         frame_outer_outline = 1;
         roll_icon(101, true);
         last_key = 0;
@@ -185,7 +186,7 @@ std::int16_t handle_period_selectors(std::int16_t year_on, std::int16_t month_on
         result = 5;
     }
 
-    if (month_on == 1 && (last_key == plat::key::of('M') || last_key == plat::key::of('m') || left_click_inside(171, 243, 66, 85))) {
+    if (month_on == 1 && (last_key == plat::key::of('M') || last_key == plat::key::of('m') || left_click_in(Rect{171, 66, 243, 85}.inner()))) {
         frame_outer_outline = 1;
         roll_icon(221, true);
         last_key = 0;
@@ -199,7 +200,7 @@ std::int16_t handle_period_selectors(std::int16_t year_on, std::int16_t month_on
         result = 6;
     }
 
-    if (centre_on == 1 && (last_key == plat::key::of('S') || last_key == plat::key::of('s') || left_click_inside(330, 381, 66, 85))) {
+    if (centre_on == 1 && (last_key == plat::key::of('S') || last_key == plat::key::of('s') || left_click_in(Rect{330, 66, 381, 85}.inner()))) {
         frame_outer_outline = 1;
         roll_icon(361, true);
         last_key = 0;

@@ -8,6 +8,7 @@
 #include "ui/clock_panel.h"
 #include "ui/frame.h"
 #include "ui/poll.h"
+#include "ui/rect.h"
 #include "ui/save_area.h"
 #include "ui/screens/period_bar.h"
 #include "ui/shared_drawing.h"
@@ -41,10 +42,6 @@ constexpr int kTestOrder[8] = {4, 5, 2, 0, 1, 3, 6, 7};
 constexpr int kX0 = 240, kY0 = 150;
 
 int g_chosen_row = -1;  // the row whose "X" is drawn, -1 none
-
-bool left_click_in(int x1, int x2, int y1, int y2) {
-    return mouse_buttons == 1 && mouse_x >= x1 && mouse_x <= x2 && mouse_y >= y1 && mouse_y <= y2;
-}
 
 void draw_no_button(std::int16_t style) {
     draw_frame(320, 335, 370, 355, 2, 15, 8, gfx::SOLID_FILL, 7, style);
@@ -105,7 +102,7 @@ std::int16_t show_register_menu() {
         update_clock();
         poll_events();
         handle_period_selectors(1, 1, 1);
-        if (mouse_buttons == 2 || left_click_in(320, 370, 335, 355)) {
+        if (mouse_buttons == 2 || left_click_in({320, 335, 370, 355})) {
             hide_mouse();
             draw_no_button(kPressed);
             show_mouse();
@@ -115,7 +112,7 @@ std::int16_t show_register_menu() {
         for (int row : kTestOrder) {
             const MenuItem& item = kItems[row];
             const int top = 184 + 18 * row;
-            if (last_key == item.upper || last_key == item.lower || left_click_in(260, 275, top, top + 15)) {
+            if (last_key == item.upper || last_key == item.lower || left_click_in({260, top, 275, top + 15})) {
                 last_key = 0;
                 g_chosen_row = row;
                 draw_register_menu_marks(kX0, kY0);
