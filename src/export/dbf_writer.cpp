@@ -300,8 +300,7 @@ std::string dbf_overflow_summary(const std::vector<dbf_overflow>& overflows, std
 void begin_dbf_job(const std::string& file_name) {
     close_output_job_file(false);
     output_control.fd = -1;
-    std::memset(output_control.file_name, 0, sizeof output_control.file_name);
-    std::strncpy(output_control.file_name, file_name.c_str(), kJobFileNameLen);
+    set_output_job_name(file_name);
     g_records = 0;
     g_overflows.clear();
 }
@@ -322,11 +321,6 @@ std::int16_t write_dbf_record(std::int16_t w) {
     }
     if (!valid_worker(w)) return fail_job();
     if (output_control.fd < 0) {
-        // The name is used without its trailing blanks.
-        output_control.file_name[kJobFileNameLen] = 0;
-        for (int k = static_cast<int>(std::strlen(output_control.file_name)) - 1;
-             k >= 0 && output_control.file_name[k] == ' '; --k)
-            output_control.file_name[k] = 0;
         g_records = 0;
         if (open_output_job_file() != 1) return fail_job(true);
         if (write_dbf_header() != 1) return fail_job();

@@ -19,11 +19,24 @@ bool bare_file_name(const std::string& name) {
 }
 }  // namespace
 
-std::string output_job_path() {
-    std::string dir = month_directory();
+void set_output_job_name(const std::string& name) {
+    std::string kept = name.substr(0, kJobFileNameLen);
+    while (!kept.empty() && kept.back() == ' ') kept.pop_back();
+    if (!kept.empty() && kept[0] == ' ') kept.clear();
+    std::memset(output_control.file_name, 0, sizeof output_control.file_name);
+    std::memcpy(output_control.file_name, kept.data(), kept.size());
+}
+
+std::string output_job_name() {
     output_control.file_name[kJobFileNameLen] = 0;
-    std::string name(output_control.file_name, std::strlen(output_control.file_name));
+    std::string name(output_control.file_name);
     while (!name.empty() && name.back() == ' ') name.pop_back();
+    return name;
+}
+
+std::string output_job_path() {
+    const std::string dir = month_directory();
+    const std::string name = output_job_name();
     if (dir.empty() || !bare_file_name(name)) return "";
     return dir + "\\" + name;
 }

@@ -18,6 +18,13 @@ struct output_job {
 
 extern output_job output_control;
 
+// Sets the job file's name: its first kJobFileNameLen characters without the
+// trailing blanks (an edit field hands back all its positions); a name that
+// starts with a blank is no name. "" = the printer.
+void set_output_job_name(const std::string& name);
+// The job file's name without trailing blanks; "" = the printer.
+std::string output_job_name();
+
 // The job file of the selected month directory ("2026\12\ts3.txt"), "" when
 // no month is selected or no name is set, or when the name is not a bare
 // file name (a path would write outside the month directory). Trailing

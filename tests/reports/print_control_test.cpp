@@ -128,6 +128,26 @@ TEST(JobFileNames, Defaults) {
     EXPECT_EQ(centre_job_file_name(12), "ts12.txt");
 }
 
+TEST(JobFileNames, KeptAsTheNameWithoutItsPadding) {
+    struct Case {
+        const char* set;
+        const char* want;
+    } cases[] = {
+        {"ts3.txt", "ts3.txt"},
+        {"ts3.txt     ", "ts3.txt"},          // the edit field's padding
+        {"abcdefghijklmnop", "abcdefghijkl"},  // the first 12 characters
+        {"abcdefghijk  x", "abcdefghijk"},     // cut first, then unpadded
+        {"  x.txt", ""},                       // a leading blank: no name, the printer
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        set_output_job_name(c.set);
+        EXPECT_EQ(output_job_name(), c.want) << '"' << c.set << '"';
+        EXPECT_STREQ(output_control.file_name, c.want) << '"' << c.set << '"';
+    }
+    set_output_job_name("");
+}
+
 TEST_F(PrintControl, StartPrintsTheEditorsWorkerAsHeldInMemory) {
     month_records[0].day = 2, month_records[0].hour = 7, month_records[0].code = 1;
     month_records[1].day = 2, month_records[1].hour = 16, month_records[1].code = 5;

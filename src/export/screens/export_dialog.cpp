@@ -52,11 +52,6 @@ void wait_for_release() {
     while (mouse_buttons != 0);
 }
 
-void set_file_name(const std::string& name) {
-    std::memset(output_control.file_name, 0, sizeof output_control.file_name);
-    std::strncpy(output_control.file_name, name.c_str(), kJobFileNameLen);
-}
-
 void label(int x, int y, const char* text, std::int16_t font, std::int16_t size) {
     set_text_style_checked(font, gfx::HORIZ_DIR, size);
     gfx::set_text_justify(gfx::LEFT_TEXT, gfx::TOP_TEXT);
@@ -253,8 +248,7 @@ void draw_dbf_dialog_fields(std::int16_t, std::int16_t, std::int16_t, std::int16
     draw_frame(380, 298, 485, 318, 1, 15, 8, gfx::SOLID_FILL, 15, kPressed);
     label(369, 240, output_control.scope == 0 ? "X" : " ", gfx::SMALL_FONT, 4);
     label(369, 275, output_control.scope != 0 ? "X" : " ", gfx::SMALL_FONT, 4);
-    output_control.file_name[kJobFileNameLen] = 0;
-    label(385, 304, output_control.file_name, gfx::DEFAULT_FONT, 1);
+    label(385, 304, output_job_name().c_str(), gfx::DEFAULT_FONT, 1);
     frame_inner_outline = 0;
 }
 
@@ -266,12 +260,12 @@ void run_dbf_export_dialog(std::int16_t scope_locked, std::int16_t) {
     SavedArea saved;
     if (!save_area(240, 200, 540, 350, saved)) {
         clear_input_and_wait();
-        set_file_name("");
+        set_output_job_name("");
         return;
     }
     hide_mouse();
     draw_dialog();
-    set_file_name(dbf_default_file_name(0));
+    set_output_job_name(dbf_default_file_name(0));
     output_control.start_count = 1;
     draw_dbf_dialog_fields(240, 200, 540, 350);
     show_mouse();
@@ -301,8 +295,7 @@ void run_dbf_export_dialog(std::int16_t scope_locked, std::int16_t) {
             hide_mouse();
             draw_start_button(kPressed);
             show_mouse();
-            std::string name(output_control.file_name);
-            while (!name.empty() && name.back() == ' ') name.pop_back();
+            const std::string name = output_job_name();
             if (name.empty()) {
                 report_error("NENI ZADANE JMENO SOUBORU", " ", "  STLACTE LIB. KLAVESU", "TLACDBF194");
                 hide_mouse();
@@ -334,31 +327,28 @@ void run_dbf_export_dialog(std::int16_t scope_locked, std::int16_t) {
         }
         if (!scope_locked && left_click_in({365, 235, 380, 250})) {
             output_control.scope = 0;
-            set_file_name(dbf_default_file_name(0));
+            set_output_job_name(dbf_default_file_name(0));
             redraw();
         }
         if (!scope_locked && left_click_in({365, 270, 380, 285})) {
             output_control.scope = kAllCentres;
-            set_file_name(dbf_default_file_name(kAllCentres));
+            set_output_job_name(dbf_default_file_name(kAllCentres));
             redraw();
         }
         if (left_click_in({380, 298, 485, 318})) {
             hide_mouse();
             gfx::set_fill_style(gfx::SOLID_FILL, 15);
             gfx::bar(382, 305, 478, 316);
-            std::string name(output_control.file_name);
+            std::string name = output_job_name();
             (void)edit_text_field(385, 304, name, kJobFileNameLen, gfx::DEFAULT_FONT, 1, 0, 15, 'N', 'Z');
-            while (!name.empty() && name.back() == ' ') name.pop_back();
-            if (!name.empty() && name[0] == ' ') name.clear();
-            set_file_name(name);
+            set_output_job_name(name);
             show_mouse();
             redraw();
         }
     }
 
     if (start) {
-        std::string name(output_control.file_name);
-        while (!name.empty() && name.back() == ' ') name.pop_back();
+        const std::string name = output_job_name();
         const std::int16_t remembered = current_centre;
         // The dialog stays on the screen while the workers are written.
         const ExportCount count = write_export_records(output_control.scope, name);
@@ -372,7 +362,7 @@ void run_dbf_export_dialog(std::int16_t scope_locked, std::int16_t) {
         free_area(saved);
     }
     clear_input_and_wait();
-    set_file_name("");
+    set_output_job_name("");
 }
 
 void choose_export_type(std::int16_t) {

@@ -32,11 +32,6 @@ namespace {
 
 constexpr char kFormFeed = 12;
 
-void set_file_name(const std::string& name) {
-    std::memset(output_control.file_name, 0, sizeof output_control.file_name);
-    std::strncpy(output_control.file_name, name.c_str(), kJobFileNameLen);
-}
-
 std::string current_worker_name(std::int16_t w) {
     const std::int32_t number = (w >= 0 && w < kWorkerSlots) ? worker_table[w].personal_number : 0;
     return worker_job_file_name(number);
@@ -84,7 +79,7 @@ void draw_start_button_raised() {
 // outside the month directory, is refused before anything is printed; the
 // dialog stays open for another name.
 bool refuse_typed_name() {
-    const job_name_verdict verdict = check_job_file_name(output_control.file_name, job_kind::worksheet);
+    const job_name_verdict verdict = check_job_file_name(output_job_name(), job_kind::worksheet);
     if (verdict == job_name_verdict::allowed) return false;
     report_error("NEPOVOLENE JMENO SOUBORU", refused_job_name_reason(verdict), "  STLACTE LIB. KLAVESU", "tlactab()");
     return true;
@@ -189,8 +184,7 @@ void draw_print_control_toggles(std::int16_t x, std::int16_t y, std::int16_t, st
     mark(125, 35, output_control.scope == 0);
     mark(125, 70, output_control.scope != 0);
     mark(125, 52, output_control.landscape == 1);
-    output_control.file_name[kJobFileNameLen] = 0;
-    gfx::out_text_xy(x + 145, y + 101, output_control.file_name);
+    gfx::out_text_xy(x + 145, y + 101, output_job_name());
 }
 
 std::int16_t provide_centre_record_file() {
@@ -238,7 +232,7 @@ void tlactab(std::int16_t locked, std::int16_t w, std::int16_t preloaded) {
     if (have_area) {
         hide_mouse();
         draw_dialog();
-        set_file_name(current_worker_name(w));
+        set_output_job_name(current_worker_name(w));
         draw_print_control_toggles(240, 200, 540, 350);
         show_mouse();
 
@@ -278,12 +272,12 @@ void tlactab(std::int16_t locked, std::int16_t w, std::int16_t preloaded) {
             };
             if (!locked && left_click_in({365, 235, 380, 250})) {
                 output_control.scope = 0;
-                set_file_name(current_worker_name(w));
+                set_output_job_name(current_worker_name(w));
                 redraw();
             }
             if (!locked && left_click_in({365, 270, 380, 285})) {
                 output_control.scope = 99;
-                set_file_name(centre_job_file_name(current_centre));
+                set_output_job_name(centre_job_file_name(current_centre));
                 redraw();
             }
             if (!locked && left_click_in({255, 235, 270, 250})) {
@@ -294,7 +288,7 @@ void tlactab(std::int16_t locked, std::int16_t w, std::int16_t preloaded) {
             if (left_click_in({365, 252, 380, 267})) {
                 output_control.landscape = output_control.landscape == 1 ? 0 : 1;
                 if (output_control.landscape == 1 && output_control.file_name[0] == 0)
-                    set_file_name(scope_default_name(w));
+                    set_output_job_name(scope_default_name(w));
                 redraw();
                 plat::delay_ms(200);
             }
@@ -302,16 +296,12 @@ void tlactab(std::int16_t locked, std::int16_t w, std::int16_t preloaded) {
                 hide_mouse();
                 gfx::set_fill_style(gfx::SOLID_FILL, 15);
                 gfx::bar(382, 305, 478, 316);
-                std::string name(output_control.file_name);
+                std::string name = output_job_name();
                 (void)edit_text_field(385, 304, name, kJobFileNameLen, gfx::DEFAULT_FONT, 1, 0, 15, 'N', 'Z');
-                // The field hands back all its positions: the blanks after a
-                // shorter name are no part of it.
-                while (!name.empty() && name.back() == ' ') name.pop_back();
-                if (!name.empty() && name[0] == ' ') name.clear();
-                set_file_name(name);
+                set_output_job_name(name);
                 show_mouse();
                 if (output_control.landscape == 1 && output_control.file_name[0] == 0)
-                    set_file_name(scope_default_name(w));
+                    set_output_job_name(scope_default_name(w));
                 redraw();
             }
         }
@@ -335,7 +325,7 @@ void tlactab(std::int16_t locked, std::int16_t w, std::int16_t preloaded) {
 
     if (output_control.file_name[0] != 0) close_output_job_file(true);
     output_control.fd = -1;
-    set_file_name("");
+    set_output_job_name("");
     if (have_area && start) {
         report_workers_left_out(left_out);
         report_job_file_failure();
