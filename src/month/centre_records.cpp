@@ -16,51 +16,39 @@ sx_entry month_records[kMonthRecords];
 
 // ---- records ----
 
-void encode_sx_rec(const sx_rec& r, codec::Writer& w) {
-    w.u8(r.station);
-    w.u16(r.ordinal_raw);
-    w.u8(r.code);
-    w.u8(r.minute);
-    w.u8(r.hour);
-    w.u8(r.month);
-    w.u8(r.day);
-    w.u8(r.year);
-    w.ch(r.time_flag);
-    w.ch(r.code_flag);
-    w.ch(r.station_flag);
-    w.ch(r.error_mark);
-    w.ch(r.worked_lock);
-    w.ch(r.excused_lock);
-    w.i16(r.worked);
-    w.i16(r.excused);
-    w.i16(r.balance);
-    w.u8(r.spare);
-    w.i16(r.evaluated_time);
-    w.u8(r.shift);
+namespace {
+
+template <class Codec, class Rec>
+void sx_fields(Codec& c, Rec& r) {
+    c.u8(r.station);
+    c.u16(r.ordinal_raw);
+    c.u8(r.code);
+    c.u8(r.minute);
+    c.u8(r.hour);
+    c.u8(r.month);
+    c.u8(r.day);
+    c.u8(r.year);
+    c.ch(r.time_flag);
+    c.ch(r.code_flag);
+    c.ch(r.station_flag);
+    c.ch(r.error_mark);
+    c.ch(r.worked_lock);
+    c.ch(r.excused_lock);
+    c.i16(r.worked);
+    c.i16(r.excused);
+    c.i16(r.balance);
+    c.u8(r.spare);
+    c.i16(r.evaluated_time);
+    c.u8(r.shift);
 }
+
+}  // namespace
+
+void encode_sx_rec(const sx_rec& r, codec::Writer& w) { sx_fields(w, r); }
 
 bool decode_sx_rec(codec::Reader& r, sx_rec& out) {
     if (r.remaining() < static_cast<std::size_t>(kSxRecordSize)) return false;
-    out.station = r.u8();
-    out.ordinal_raw = r.u16();
-    out.code = r.u8();
-    out.minute = r.u8();
-    out.hour = r.u8();
-    out.month = r.u8();
-    out.day = r.u8();
-    out.year = r.u8();
-    out.time_flag = r.ch();
-    out.code_flag = r.ch();
-    out.station_flag = r.ch();
-    out.error_mark = r.ch();
-    out.worked_lock = r.ch();
-    out.excused_lock = r.ch();
-    out.worked = r.i16();
-    out.excused = r.i16();
-    out.balance = r.i16();
-    out.spare = r.u8();
-    out.evaluated_time = r.i16();
-    out.shift = r.u8();
+    sx_fields(r, out);
     return r.ok();
 }
 

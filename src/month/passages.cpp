@@ -125,16 +125,23 @@ void previous_month(int year, int month, int& py, int& pm) {
 
 // ---- records ----
 
-void encode_mz_rec(const mz_entry& e, codec::Writer& w) {
-    w.u8(e.station);
-    w.u16(e.ordinal_number);
-    w.u8(e.code);
-    w.u8(e.minute);
-    w.u8(e.hour);
-    w.u8(e.month);
-    w.u8(e.day);
-    w.u8(e.year);
+namespace {
+
+template <class Codec, class Entry>
+void mz_fields(Codec& c, Entry& e) {
+    c.u8(e.station);
+    c.u16(e.ordinal_number);
+    c.u8(e.code);
+    c.u8(e.minute);
+    c.u8(e.hour);
+    c.u8(e.month);
+    c.u8(e.day);
+    c.u8(e.year);
 }
+
+}  // namespace
+
+void encode_mz_rec(const mz_entry& e, codec::Writer& w) { mz_fields(w, e); }
 
 std::vector<std::uint8_t> encode_mz_rec(const mz_entry& e) {
     std::vector<std::uint8_t> out;
@@ -146,14 +153,7 @@ std::vector<std::uint8_t> encode_mz_rec(const mz_entry& e) {
 
 bool decode_mz_rec(codec::Reader& r, mz_entry& e) {
     if (r.remaining() < static_cast<std::size_t>(kMzRecordSize)) return false;
-    e.station = r.u8();
-    e.ordinal_number = r.u16();
-    e.code = r.u8();
-    e.minute = r.u8();
-    e.hour = r.u8();
-    e.month = r.u8();
-    e.day = r.u8();
-    e.year = r.u8();
+    mz_fields(r, e);
     return r.ok();
 }
 

@@ -14,13 +14,20 @@ std::int16_t code_sums[kCodeSums];
 
 // ---- records ----
 
-void encode_suma_rec(const suma_rec& r, codec::Writer& w) {
-    w.i16(r.carried_balance);
-    w.i16(r.worked);
-    w.i16(r.excused);
-    w.i16(r.balance);
-    for (std::int16_t c : r.code_sums) w.i16(c);
+namespace {
+
+template <class Codec, class Rec>
+void suma_fields(Codec& c, Rec& r) {
+    c.i16(r.carried_balance);
+    c.i16(r.worked);
+    c.i16(r.excused);
+    c.i16(r.balance);
+    for (auto& sum : r.code_sums) c.i16(sum);
 }
+
+}  // namespace
+
+void encode_suma_rec(const suma_rec& r, codec::Writer& w) { suma_fields(w, r); }
 
 bool decode_suma_rec(codec::Reader& in, suma_rec& r) {
     if (in.remaining() < static_cast<std::size_t>(kSumaRecSize)) {
@@ -28,11 +35,7 @@ bool decode_suma_rec(codec::Reader& in, suma_rec& r) {
         in.skip(in.remaining() + 1);  // leaves the reader failed, as every short read does
         return false;
     }
-    r.carried_balance = in.i16();
-    r.worked = in.i16();
-    r.excused = in.i16();
-    r.balance = in.i16();
-    for (std::int16_t& c : r.code_sums) c = in.i16();
+    suma_fields(in, r);
     return true;
 }
 

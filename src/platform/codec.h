@@ -3,6 +3,15 @@
 // Every record of every data file is read and written through these two
 // classes, field by field, in the order the record layout lists them. Nothing
 // in the program casts a struct onto file bytes.
+//
+// Both classes take the same field calls (u8(field), i16(field), text(...),
+// bytes(...)): a record's field list is written once as a template over the
+// two and serves to encode and to decode it:
+//   template <class Codec, class Entry> void fields(Codec& c, Entry& e) {
+//       c.i16(e.number);
+//       c.text(e.name, 10, sizeof e.name);
+//   }
+// The Writer takes the entry const; the Reader fills it.
 #pragma once
 
 #include <cstddef>
@@ -42,6 +51,13 @@ public:
         return v;
     }
     std::int32_t i32() { return static_cast<std::int32_t>(u32()); }
+    // The same reads into a field, as a field list calls them.
+    template <typename T> void u8(T& v) { v = static_cast<T>(u8()); }
+    template <typename T> void ch(T& v) { v = static_cast<T>(ch()); }
+    template <typename T> void u16(T& v) { v = static_cast<T>(u16()); }
+    template <typename T> void i16(T& v) { v = static_cast<T>(i16()); }
+    template <typename T> void u32(T& v) { v = static_cast<T>(u32()); }
+    template <typename T> void i32(T& v) { v = static_cast<T>(i32()); }
     // Copies a fixed-width byte field of n bytes into dst (which must hold n).
     void bytes(void* dst, std::size_t n) {
         // An empty field may come with no buffer at all (an empty vector's data()).

@@ -18,6 +18,12 @@ std::string stredis_path() {
     return month_file("STREDIS.DAT");
 }
 
+template <class Codec, class Entry>
+void stredis_fields(Codec& c, Entry& e) {
+    c.text(e.name, 10, sizeof e.name);
+    c.ch(e.existence);
+}
+
 }  // namespace
 
 void set_default_centres() {
@@ -32,10 +38,7 @@ bool centre_in_use(int centre) { return centre >= 1 && centre <= kCentreCount &&
 std::vector<std::uint8_t> encode_stredis_file(const centre_entry* table) {
     std::vector<std::uint8_t> out;
     codec::Writer w(out);
-    for (int c = 0; c < kCentreCount; ++c) {
-        w.text(table[c].name, 10, sizeof table[c].name);
-        w.ch(table[c].existence);
-    }
+    for (int c = 0; c < kCentreCount; ++c) stredis_fields(w, table[c]);
     return out;
 }
 
@@ -43,10 +46,7 @@ int decode_stredis_records(const std::vector<std::uint8_t>& bytes, centre_entry*
     const int complete = static_cast<int>(bytes.size() / kStredisRecordSize);
     const int n = complete < kCentreCount ? complete : kCentreCount;
     codec::Reader r(bytes.data(), static_cast<std::size_t>(n) * kStredisRecordSize);
-    for (int c = 0; c < n; ++c) {
-        r.text(table[c].name, 10, sizeof table[c].name);
-        table[c].existence = r.ch();
-    }
+    for (int c = 0; c < n; ++c) stredis_fields(r, table[c]);
     return n;
 }
 

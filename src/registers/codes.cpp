@@ -39,24 +39,22 @@ std::string kodyd_path() {
     return month_file("KODYD.DAT");
 }
 
-void decode_kodyd_record(codec::Reader& r, code_entry& e) {
-    r.text(e.full_name, 25, sizeof e.full_name);
-    r.text(e.name, 10, sizeof e.name);
-    e.number = r.i16();
+// A code's name fields: a record of KODYD.DAT, and the front of a PC code's
+// record in KODYDPC.DAT.
+template <class Codec, class Entry>
+void name_fields(Codec& c, Entry& e) {
+    c.text(e.full_name, 25, sizeof e.full_name);
+    c.text(e.name, 10, sizeof e.name);
+    c.i16(e.number);
 }
 
-void decode_attributes(codec::Reader& r, code_entry& e) {
-    e.kind = r.ch();
-    e.repeat = r.ch();
-    e.excuse_class = r.ch();
-    r.text(e.abbrev, 5, sizeof e.abbrev);
-}
-
-void encode_attributes(codec::Writer& w, const code_entry& e) {
-    w.ch(e.kind);
-    w.ch(e.repeat);
-    w.ch(e.excuse_class);
-    w.text(e.abbrev, 5, sizeof e.abbrev);
+// A code's attributes in KODYDPC.DAT.
+template <class Codec, class Entry>
+void attribute_fields(Codec& c, Entry& e) {
+    c.ch(e.kind);
+    c.ch(e.repeat);
+    c.ch(e.excuse_class);
+    c.text(e.abbrev, 5, sizeof e.abbrev);
 }
 
 }  // namespace
@@ -76,12 +74,7 @@ const code_entry& register_code_of(int code) {
 std::vector<std::uint8_t> encode_kodyd_file(const code_entry* table) {
     std::vector<std::uint8_t> out;
     codec::Writer w(out);
-    for (int i = 0; i < kTerminalCodes; ++i) {
-        const code_entry& e = table[i];
-        w.text(e.full_name, 25, sizeof e.full_name);
-        w.text(e.name, 10, sizeof e.name);
-        w.i16(e.number);
-    }
+    for (int i = 0; i < kTerminalCodes; ++i) name_fields(w, table[i]);
     return out;
 }
 
@@ -89,7 +82,7 @@ int decode_kodyd_records(const std::vector<std::uint8_t>& bytes, code_entry* tab
     codec::Reader r(bytes);
     int count = 0;
     while (count < kTerminalCodes && r.remaining() >= static_cast<std::size_t>(kKodydRecordSize)) {
-        decode_kodyd_record(r, table[count]);
+        name_fields(r, table[count]);
         ++count;
     }
     return count;
@@ -98,13 +91,10 @@ int decode_kodyd_records(const std::vector<std::uint8_t>& bytes, code_entry* tab
 std::vector<std::uint8_t> encode_kodydpc_file(const code_entry* table) {
     std::vector<std::uint8_t> out;
     codec::Writer w(out);
-    for (int i = 0; i < kTerminalCodes; ++i) encode_attributes(w, table[i]);
+    for (int i = 0; i < kTerminalCodes; ++i) attribute_fields(w, table[i]);
     for (int i = kTerminalCodes; i < kCodeCount; ++i) {
-        const code_entry& e = table[i];
-        w.text(e.full_name, 25, sizeof e.full_name);
-        w.text(e.name, 10, sizeof e.name);
-        w.i16(e.number);
-        encode_attributes(w, e);
+        name_fields(w, table[i]);
+        attribute_fields(w, table[i]);
     }
     return out;
 }
@@ -114,13 +104,10 @@ bool decode_kodydpc_file(const std::vector<std::uint8_t>& bytes, code_entry* tab
     codec::Reader r(bytes.data(), kKodydpcFileSize);
     code_entry tmp[kCodeCount];
     std::memcpy(static_cast<void*>(tmp), static_cast<const void*>(table), sizeof tmp);
-    for (int i = 0; i < kTerminalCodes; ++i) decode_attributes(r, tmp[i]);
+    for (int i = 0; i < kTerminalCodes; ++i) attribute_fields(r, tmp[i]);
     for (int i = kTerminalCodes; i < kCodeCount; ++i) {
-        code_entry& e = tmp[i];
-        r.text(e.full_name, 25, sizeof e.full_name);
-        r.text(e.name, 10, sizeof e.name);
-        e.number = r.i16();
-        decode_attributes(r, e);
+        name_fields(r, tmp[i]);
+        attribute_fields(r, tmp[i]);
     }
     if (!r.ok()) return false;
     std::memcpy(static_cast<void*>(table), static_cast<const void*>(tmp), sizeof tmp);

@@ -17,6 +17,15 @@ std::string stanov_path() {
     return month_file("STANOV.DAT");
 }
 
+template <class Codec, class Entry>
+void stanov_fields(Codec& c, Entry& e) {
+    c.text(e.name, 29, sizeof e.name);
+    c.text(e.address, 2, sizeof e.address);
+    c.ch(e.flag1);
+    c.ch(e.existence);
+    c.ch(e.flag3);
+}
+
 }  // namespace
 
 void set_default_stations() {
@@ -33,28 +42,14 @@ void set_default_stations() {
 std::vector<std::uint8_t> encode_stanov_file(const station_entry* table) {
     std::vector<std::uint8_t> out;
     codec::Writer w(out);
-    for (int s = 0; s < kStationCount; ++s) {
-        const station_entry& e = table[s];
-        w.text(e.name, 29, sizeof e.name);
-        w.text(e.address, 2, sizeof e.address);
-        w.ch(e.flag1);
-        w.ch(e.existence);
-        w.ch(e.flag3);
-    }
+    for (int s = 0; s < kStationCount; ++s) stanov_fields(w, table[s]);
     return out;
 }
 
 bool decode_stanov_file(const std::vector<std::uint8_t>& bytes, station_entry* table) {
     if (bytes.size() < static_cast<std::size_t>(kStanovFileSize)) return false;
     codec::Reader r(bytes.data(), kStanovFileSize);
-    for (int s = 0; s < kStationCount; ++s) {
-        station_entry& e = table[s];
-        r.text(e.name, 29, sizeof e.name);
-        r.text(e.address, 2, sizeof e.address);
-        e.flag1 = r.ch();
-        e.existence = r.ch();
-        e.flag3 = r.ch();
-    }
+    for (int s = 0; s < kStationCount; ++s) stanov_fields(r, table[s]);
     return r.ok();
 }
 

@@ -10,33 +10,30 @@
 worker_entry worker_table[kWorkerSlots];
 std::int16_t worker_count = 0;
 
-void encode_pracov_rec(const worker_entry& w, codec::Writer& out) {
-    out.text(w.first_name, kFirstNameLen, sizeof w.first_name);
-    out.text(w.surname, kSurnameLen, sizeof w.surname);
-    out.bytes(w.personal_code, kPersonalCodeLen);
-    out.i32(w.personal_number);
-    out.u8(w.centre);
-    out.u16(w.station_mask);
-    out.u16(w.second_station_mask);
-    out.ch(w.status);
-    out.ch(w.mark);
-    out.i16(w.ordinal_number);
+namespace {
+
+// The fields of a PRACOV.DAT record. Decoding, text() clears the whole array
+// first, so the byte behind the file field stays 0 even when the name fills
+// the field.
+template <class Codec, class Entry>
+void pracov_fields(Codec& c, Entry& w) {
+    c.text(w.first_name, kFirstNameLen, sizeof w.first_name);
+    c.text(w.surname, kSurnameLen, sizeof w.surname);
+    c.bytes(w.personal_code, kPersonalCodeLen);
+    c.i32(w.personal_number);
+    c.u8(w.centre);
+    c.u16(w.station_mask);
+    c.u16(w.second_station_mask);
+    c.ch(w.status);
+    c.ch(w.mark);
+    c.i16(w.ordinal_number);
 }
 
-void decode_pracov_rec(codec::Reader& in, worker_entry& w) {
-    // text() clears the whole array first, so the byte behind the file field
-    // stays 0 even when the name fills the field.
-    in.text(w.first_name, kFirstNameLen, sizeof w.first_name);
-    in.text(w.surname, kSurnameLen, sizeof w.surname);
-    in.bytes(w.personal_code, kPersonalCodeLen);
-    w.personal_number = in.i32();
-    w.centre = in.u8();
-    w.station_mask = in.u16();
-    w.second_station_mask = in.u16();
-    w.status = in.ch();
-    w.mark = in.ch();
-    w.ordinal_number = in.i16();
-}
+}  // namespace
+
+void encode_pracov_rec(const worker_entry& w, codec::Writer& out) { pracov_fields(out, w); }
+
+void decode_pracov_rec(codec::Reader& in, worker_entry& w) { pracov_fields(in, w); }
 
 static std::string bounded_text(const char* s, std::size_t n) {
     std::size_t len = 0;

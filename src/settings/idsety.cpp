@@ -21,11 +21,11 @@ void encode_idsety_rec(const settings_entry& e, codec::Writer& w) {
 }
 
 void decode_idsety_rec(codec::Reader& r, settings_entry& e) {
-    e.set_kind = r.ch();
-    e.close_flag = r.ch();
+    r.ch(e.set_kind);
+    r.ch(e.close_flag);
     decode_settings_body(r, e);
-    e.allow_weekend = r.ch();
-    e.zero_balance = r.ch();
+    r.ch(e.allow_weekend);
+    r.ch(e.zero_balance);
 }
 
 long idsety_record_offset(int ordinal_number) {

@@ -13,77 +13,50 @@ settings_entry centre_settings[kCentreSettingsEntries];
 
 // The fields from the month fund to the shift-work switch stand in the same
 // order in the global and the individual settings records.
-void encode_settings_body(const settings_entry& e, codec::Writer& w) {
-    w.i16(e.month_fund);
-    w.ch(e.month_fund_flag);
-    w.i16(e.shift_len1);
-    w.ch(e.shift_len1_flag);
-    w.i16(e.start_fixed1);
-    w.ch(e.start_fixed1_flag);
-    w.i16(e.start_fixed2);
-    w.ch(e.start_fixed2_flag);
-    w.i16(e.start_fixed3);
-    w.ch(e.start_fixed3_flag);
-    w.ch(e.start_now);
-    w.ch(e.start_now_flag);
-    w.u8(static_cast<std::uint8_t>(e.start_step & 0xFF));
-    w.u8(static_cast<std::uint8_t>(e.fund_type & 0xFF));
-    w.ch(e.start_step_flag);
-    w.i16(e.end_fixed1);
-    w.ch(e.end_fixed1_flag);
-    w.i16(e.end_fixed2);
-    w.ch(e.end_fixed2_flag);
-    w.i16(e.end_fixed3);
-    w.ch(e.end_fixed3_flag);
-    w.ch(e.end_now);
-    w.ch(e.end_now_flag);
-    w.i16(e.end_step);
-    w.ch(e.end_step_flag);
-    w.ch(e.arrival_overtime);
-    w.ch(e.departure_overtime);
-    w.i16(e.shift_len2);
-    w.i16(e.shift_len3);
-    w.i16(e.start_flex1);
-    w.i16(e.start_flex2);
-    w.i16(e.start_flex3);
-    w.ch(e.shift_work);
+namespace {
+
+template <class Codec, class Entry>
+void settings_body_fields(Codec& c, Entry& e) {
+    c.i16(e.month_fund);
+    c.ch(e.month_fund_flag);
+    c.i16(e.shift_len1);
+    c.ch(e.shift_len1_flag);
+    c.i16(e.start_fixed1);
+    c.ch(e.start_fixed1_flag);
+    c.i16(e.start_fixed2);
+    c.ch(e.start_fixed2_flag);
+    c.i16(e.start_fixed3);
+    c.ch(e.start_fixed3_flag);
+    c.ch(e.start_now);
+    c.ch(e.start_now_flag);
+    c.u8(e.start_step);  // the low byte
+    c.u8(e.fund_type);
+    c.ch(e.start_step_flag);
+    c.i16(e.end_fixed1);
+    c.ch(e.end_fixed1_flag);
+    c.i16(e.end_fixed2);
+    c.ch(e.end_fixed2_flag);
+    c.i16(e.end_fixed3);
+    c.ch(e.end_fixed3_flag);
+    c.ch(e.end_now);
+    c.ch(e.end_now_flag);
+    c.i16(e.end_step);
+    c.ch(e.end_step_flag);
+    c.ch(e.arrival_overtime);
+    c.ch(e.departure_overtime);
+    c.i16(e.shift_len2);
+    c.i16(e.shift_len3);
+    c.i16(e.start_flex1);
+    c.i16(e.start_flex2);
+    c.i16(e.start_flex3);
+    c.ch(e.shift_work);
 }
 
-void decode_settings_body(codec::Reader& r, settings_entry& e) {
-    e.month_fund = r.i16();
-    e.month_fund_flag = r.ch();
-    e.shift_len1 = r.i16();
-    e.shift_len1_flag = r.ch();
-    e.start_fixed1 = r.i16();
-    e.start_fixed1_flag = r.ch();
-    e.start_fixed2 = r.i16();
-    e.start_fixed2_flag = r.ch();
-    e.start_fixed3 = r.i16();
-    e.start_fixed3_flag = r.ch();
-    e.start_now = r.ch();
-    e.start_now_flag = r.ch();
-    e.start_step = r.u8();
-    e.fund_type = r.u8();
-    e.start_step_flag = r.ch();
-    e.end_fixed1 = r.i16();
-    e.end_fixed1_flag = r.ch();
-    e.end_fixed2 = r.i16();
-    e.end_fixed2_flag = r.ch();
-    e.end_fixed3 = r.i16();
-    e.end_fixed3_flag = r.ch();
-    e.end_now = r.ch();
-    e.end_now_flag = r.ch();
-    e.end_step = r.i16();
-    e.end_step_flag = r.ch();
-    e.arrival_overtime = r.ch();
-    e.departure_overtime = r.ch();
-    e.shift_len2 = r.i16();
-    e.shift_len3 = r.i16();
-    e.start_flex1 = r.i16();
-    e.start_flex2 = r.i16();
-    e.start_flex3 = r.i16();
-    e.shift_work = r.ch();
-}
+}  // namespace
+
+void encode_settings_body(const settings_entry& e, codec::Writer& w) { settings_body_fields(w, e); }
+
+void decode_settings_body(codec::Reader& r, settings_entry& e) { settings_body_fields(r, e); }
 
 void encode_global_rec(const settings_entry& e, codec::Writer& w) {
     w.ch(e.set_kind);

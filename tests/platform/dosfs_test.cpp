@@ -1,6 +1,7 @@
 #include "platform/dosfs.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/codec.h"
 #include "support/test_support.h"
@@ -131,6 +132,52 @@ TEST(Codec, LittleEndianFieldsAndShortReads) {
     EXPECT_TRUE(r.ok());
     EXPECT_EQ(r.u16(), 0);
     EXPECT_FALSE(r.ok());
+}
+
+// One field list serves both ways: the width of each field is the call's,
+// not the member's type (a 16-bit member stored in one byte keeps its low byte).
+struct CodecSample {
+    std::int16_t wide = 0;
+    std::int16_t low_byte = 0;
+    char flag = 0;
+    char name[6] = {};
+};
+template <class Codec, class Entry>
+void sample_fields(Codec& c, Entry& e) {
+    c.i16(e.wide);
+    c.u8(e.low_byte);
+    c.ch(e.flag);
+    c.text(e.name, 4, sizeof e.name);
+}
+
+TEST(Codec, OneFieldListEncodesAndDecodes) {
+    CodecSample in;
+    in.wide = -300;
+    in.low_byte = 0x1234;
+    in.flag = 'Z';
+    std::strcpy(in.name, "ABCDE");
+    std::vector<std::uint8_t> buf;
+    codec::Writer w(buf);
+    sample_fields(w, static_cast<const CodecSample&>(in));
+    EXPECT_EQ(buf, (std::vector<std::uint8_t>{0xD4, 0xFE, 0x34, 'Z', 'A', 'B', 'C', 'D'}));
+
+    CodecSample out;
+    codec::Reader r(buf);
+    sample_fields(r, out);
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(out.wide, -300);
+    EXPECT_EQ(out.low_byte, 0x34);
+    EXPECT_EQ(out.flag, 'Z');
+    EXPECT_STREQ(out.name, "ABCD");
+
+    // Cut inside the text: the fields read so far stay, the rest is zeros.
+    CodecSample cut;
+    codec::Reader short_read(buf.data(), 5);
+    sample_fields(short_read, cut);
+    EXPECT_FALSE(short_read.ok());
+    EXPECT_EQ(cut.wide, -300);
+    EXPECT_EQ(cut.flag, 'Z');
+    EXPECT_STREQ(cut.name, "");
 }
 
 TEST(Codec, AnEmptyFieldNeedsNoBuffer) {
