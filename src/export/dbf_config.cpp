@@ -58,12 +58,6 @@ constexpr ShiftGroup kShiftGroups[] = {
     {"presca_", "Prescas - %d.smena"},
 };
 
-void reload_codes() {
-    read_kodydpc_file();
-    read_kodyd_file();
-    copy_code_table();
-}
-
 // Creates the master (month == false) or the selected month's copy from the
 // table; the file is written whole beside its name and renamed over it.
 void create_dbf_cfg_file(bool month) {
@@ -182,7 +176,7 @@ bool decode_dbf_cfg(const std::vector<std::uint8_t>& bytes, dbf_field* table) {
 }
 
 void set_dbf_code_field_names() {
-    reload_codes();
+    load_codes();
     for (int c = 1; c <= kCodeCount; ++c) {
         code_entry& code = code_table_copy[c - 1];
         for (int k = 0; k < 5; ++k)

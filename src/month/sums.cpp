@@ -265,3 +265,9 @@ std::int16_t read_worker_code_sums(std::int16_t index) {
     for (int c = 0; c < kCodeSums; ++c) code_sums[c] = rec.code_sums[c];
     return 1;
 }
+
+void load_month_sums() {
+    if (read_month_sums() != -1) return;
+    create_month_sums();
+    read_month_sums();
+}

@@ -93,6 +93,9 @@ void create_month_sums();
 // with the sums loaded). A short sums file leaves the sums as far as they
 // were read: a record cut short keeps the words before the cut.
 std::int16_t read_month_sums();
+// The month sums of the current centre: read, or made (create_month_sums)
+// when they cannot be read and then read again.
+void load_month_sums();
 
 // Loads the 48 code sums of one list position into code_sums. 1 on success;
 // -1 when the file is missing (silently), cannot be opened or holds no such

@@ -222,3 +222,9 @@ void set_default_code_attributes() {
 void copy_code_table() {
     for (int i = 0; i < kCodeCount; ++i) code_table_copy[i] = code_table[i];
 }
+
+void load_codes() {
+    read_kodydpc_file();
+    read_kodyd_file();
+    copy_code_table();
+}

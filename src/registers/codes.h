@@ -65,6 +65,10 @@ void write_kodydpc_file();
 void set_default_code_attributes();
 // code_table -> code_table_copy, all 48 entries, every field.
 void copy_code_table();
+// The codes as the screens of a month load them: the attributes and PC codes
+// (read_kodydpc_file), the terminal codes of the current data source
+// (read_kodyd_file), then the working copy (copy_code_table).
+void load_codes();
 
 // ---- file images (used by the loaders, the writer, the demo generator and
 // the tests) ----

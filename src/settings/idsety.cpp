@@ -246,3 +246,10 @@ std::int16_t archmain() {
     close_notice_box();
     return written ? 1 : -1;
 }
+
+bool load_month_settings() {
+    if (read_idsety_file() != -1) return true;
+    if (archmain() == -1) return false;
+    read_idsety_file();
+    return true;
+}

@@ -60,3 +60,8 @@ void copy_global_to_worker(int position);
 // no settings of its own, and its callers neither evaluate, close nor export
 // it on the defaults in memory. 1 otherwise.
 std::int16_t archmain();
+// The selected month's settings copy into worker_settings: read, or made by
+// archmain when the month has none and then read. False when it could not be
+// made (after archmain's box): the month is then not evaluated, closed or
+// exported on the defaults in memory.
+bool load_month_settings();

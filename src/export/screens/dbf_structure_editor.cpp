@@ -177,9 +177,7 @@ void edit_dbf_structure() {
     draw_empty_work_area();
     show_memory_status();
 
-    read_kodydpc_file();
-    read_kodyd_file();
-    copy_code_table();
+    load_codes();
     read_dbf_cfg();
     set_dbf_code_field_names();
 

@@ -119,17 +119,11 @@ void draw_dialog() {
 int load_centre_for_export() {
     const int workers = rdprac();
     if (workers <= 0) return workers;
-    if (read_idsety_file() == -1) {
-        // No export on default settings standing in for a month copy that
-        // could not be written.
-        if (archmain() == -1) return -2;
-        read_idsety_file();
-    }
+    // No export on default settings standing in for a month copy that could
+    // not be written.
+    if (!load_month_settings()) return -2;
     if (read_dbf_cfg() == -1) vytv_copy_dbfcfg();
-    if (worker_list_mode != 5 && read_month_sums() == -1) {
-        create_month_sums();
-        read_month_sums();
-    }
+    if (worker_list_mode != 5) load_month_sums();
     return workers;
 }
 
@@ -219,18 +213,12 @@ std::string dbf_default_file_name(std::int16_t scope) {
 
 void reload_export_centre_tables() {
     read_global_file();
-    read_kodydpc_file();
-    read_kodyd_file();
-    copy_code_table();
+    load_codes();
     rdprac();
-    if (read_idsety_file() == -1) {
-        archmain();
-        read_idsety_file();
-    }
-    if (worker_list_mode != 5 && read_month_sums() == -1) {
-        create_month_sums();
-        read_month_sums();
-    }
+    // After the export the screen goes on with what could be read: a
+    // settings copy that could not be made leaves the defaults.
+    (void)load_month_settings();
+    if (worker_list_mode != 5) load_month_sums();
 }
 
 int run_dbf_export(std::int16_t scope, const std::string& file_name) {

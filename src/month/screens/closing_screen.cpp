@@ -117,18 +117,10 @@ void show_worker(const Cursor& c) {
 // shown): the screen then ends rather than work on default settings.
 bool reload_tables(Cursor& c, bool centre_changed) {
     read_global_file();
-    read_kodydpc_file();
-    read_kodyd_file();
-    copy_code_table();
+    load_codes();
     rdprac();
-    if (read_idsety_file() == -1) {
-        if (archmain() == -1) return false;
-        read_idsety_file();
-    }
-    if (worker_list_mode != 5 && read_month_sums() == -1) {
-        create_month_sums();
-        read_month_sums();
-    }
+    if (!load_month_settings()) return false;
+    if (worker_list_mode != 5) load_month_sums();
     if (centre_changed) c.top = c.current = c.previous = 0;
     // A smaller list of the new period leaves no cursor past its end.
     if (c.current >= worker_count && worker_count > 0) {
@@ -382,21 +374,13 @@ std::int16_t enter_monthly_closing() {
         data_source = 55;
         write_global_file();
     }
-    read_kodydpc_file();
-    read_kodyd_file();
-    copy_code_table();
+    load_codes();
     if (rdprac() <= 0) return 0;
-    if (read_idsety_file() == -1) {
-        // Without its settings copy the month is not evaluated or closed
-        // on default settings (a fund of 0).
-        if (archmain() == -1) return 0;
-        read_idsety_file();
-    }
+    // Without its settings copy the month is not evaluated or closed on
+    // default settings (a fund of 0).
+    if (!load_month_settings()) return 0;
     if (read_dbf_cfg() == -1) vytv_copy_dbfcfg();
-    if (worker_list_mode != 5 && read_month_sums() == -1) {
-        create_month_sums();
-        read_month_sums();
-    }
+    if (worker_list_mode != 5) load_month_sums();
 
     draw_worker_list_frame();
     draw_settings_panel();

@@ -544,9 +544,7 @@ void run_browse_screen() {
             mouse_buttons = 0;
             month_scope = 'U';
             draw_icon(kStartIconPressed, 260, kPressed);
-            read_kodydpc_file();
-            read_kodyd_file();
-            copy_code_table();
+            load_codes();
             read_stanov_file();
             read_stredis_file();
             rdprac();

@@ -443,9 +443,7 @@ void edit_global_settings() {
     read_global_file();
     refresh_working_copy();
     draw_global_values();
-    read_kodydpc_file();
-    read_kodyd_file();
-    copy_code_table();
+    load_codes();
     load_fund_files();
     load_holiday_file();
     // The fund box shows the fund of the calendar just loaded.
