@@ -6,6 +6,7 @@
 
 #include "platform/codec.h"
 #include "platform/dosfs.h"
+#include "registers/register_file.h"
 #include "ui/messages.h"
 #include "ui/state.h"
 
@@ -51,25 +52,15 @@ int decode_stredis_records(const std::vector<std::uint8_t>& bytes, centre_entry*
 }
 
 std::int16_t read_stredis_file() {
-    const std::string path = stredis_path();
-    if (path.empty() || !plat::file_exists(path)) {
-        set_default_centres();
-        return -1;
-    }
-    const int h = plat::file_open(path, plat::OpenMode::read);
-    if (h < 0) {
-        report_error("SOUBOR EVIDENCE STREDISK", "   NEEXISTUJE.", "ASI MALO MISTA NA DISKU.", "STREDIS52");
-        return -1;
-    }
     // Only the 32 records are read; a read that comes back short is a damaged
     // register, and the records before it are kept.
-    std::vector<std::uint8_t> bytes(kStredisFileSize);
-    const int got = plat::file_read(h, bytes.data(), kStredisFileSize);
-    plat::file_close(h);
-    bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-    if (decode_stredis_records(bytes, centre_table) < kCentreCount) {
-        report_error("SOUBOR EVIDENCE STREDISK", "   JE NARUSENY.", "  STLACTE LIB. KLAVESU", "STREDIS64");
-        return -1;
-    }
-    return 1;
+    static const register_file_rules rules{"SOUBOR EVIDENCE STREDISK",
+                                           {"   NEEXISTUJE.", "ASI MALO MISTA NA DISKU.", "STREDIS52"},
+                                           {"   JE NARUSENY.", "  STLACTE LIB. KLAVESU", "STREDIS64"},
+                                           set_default_centres,
+                                           false,
+                                           kStredisFileSize};
+    return load_register_file(stredis_path(), rules, [](const std::vector<std::uint8_t>& bytes, const char*&) {
+        return decode_stredis_records(bytes, centre_table) >= kCentreCount;
+    });
 }

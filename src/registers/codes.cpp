@@ -6,6 +6,7 @@
 
 #include "platform/codec.h"
 #include "platform/dosfs.h"
+#include "registers/register_file.h"
 #include "ui/messages.h"
 #include "ui/shared_drawing.h"
 #include "ui/state.h"
@@ -115,55 +116,40 @@ bool decode_kodydpc_file(const std::vector<std::uint8_t>& bytes, code_entry* tab
 }
 
 std::int16_t read_kodyd_file() {
-    const std::string path = kodyd_path();
-    if (path.empty() || !plat::file_exists(path)) {
-        for (int i = 0; i < kTerminalCodes; ++i) {
-            fill_text(code_table[i].full_name, sizeof code_table[i].full_name, ' ', 25);
-            fill_text(code_table[i].name, sizeof code_table[i].name, ' ', 9);
-            code_table[i].number = 0;
-        }
-        return -1;
-    }
-    std::vector<std::uint8_t> bytes;
-    if (!plat::read_whole_file(path, bytes)) {
-        report_error("SOUBOR KODU DOCHAZKY", "   NEEXISTUJE.", "ASI MALO MISTA NA DISKU", "KODYD56");
-        return -1;
-    }
+    static const register_file_rules rules{"SOUBOR KODU DOCHAZKY",
+                                           {"   NEEXISTUJE.", "ASI MALO MISTA NA DISKU", "KODYD56"},
+                                           {"   JE NARUSENY.", "  STLACTE LIB. KLAVESU", "KODYD68"},
+                                           [] {
+                                               for (int i = 0; i < kTerminalCodes; ++i) {
+                                                   fill_text(code_table[i].full_name, sizeof code_table[i].full_name,
+                                                             ' ', 25);
+                                                   fill_text(code_table[i].name, sizeof code_table[i].name, ' ', 9);
+                                                   code_table[i].number = 0;
+                                               }
+                                           },
+                                           false};
     // Whole records only: a record cut short by the end of the file keeps
     // what it held before, like the records behind it.
-    const int count = decode_kodyd_records(bytes, code_table);
-    if (count < kTerminalCodes) {
-        report_error("SOUBOR KODU DOCHAZKY", "   JE NARUSENY.", "  STLACTE LIB. KLAVESU", "KODYD68");
-        return -1;
-    }
-    return 1;
+    return load_register_file(kodyd_path(), rules, [](const std::vector<std::uint8_t>& bytes, const char*&) {
+        return decode_kodyd_records(bytes, code_table) >= kTerminalCodes;
+    });
 }
 
 std::int16_t read_kodydpc_file() {
-    const std::string path = "KODYDPC.DAT";
-    if (!plat::file_exists(path)) {
-        set_default_code_attributes();
-        return -1;
-    }
-    std::vector<std::uint8_t> bytes;
-    if (!plat::read_whole_file(path, bytes)) {
-        report_error("SOUBOR KODU DOCHAZKY", "   NEEXISTUJE.", "  STLACTE LIB. KLAVESU", "KODYD205");
-        set_default_code_attributes();
-        return -1;
-    }
-    if (!decode_kodydpc_file(bytes, code_table)) {
+    static const register_file_rules rules{"SOUBOR KODU DOCHAZKY",
+                                           {"   NEEXISTUJE.", "  STLACTE LIB. KLAVESU", "KODYD205"},
+                                           {"   JE NARUSENY.", "  STLACTE LIB. KLAVESU", "KODYD217"},
+                                           set_default_code_attributes};
+    return load_register_file("KODYDPC.DAT", rules, [](const std::vector<std::uint8_t>& bytes, const char*& func) {
+        if (decode_kodydpc_file(bytes, code_table)) return true;
         // The file is read part 1 then part 2 field by field; only a cut
         // inside a PC code's full name reports the other line.
-        const char* func = "KODYD217";
         if (bytes.size() >= static_cast<std::size_t>(kKodydpcPart2Offset)) {
             const std::size_t in_record = (bytes.size() - kKodydpcPart2Offset) % kKodydpcRecordSize;
             if (in_record < 25) func = "KODYD233";
         }
-        report_error("SOUBOR KODU DOCHAZKY", "   JE NARUSENY.", "  STLACTE LIB. KLAVESU", func);
-        set_default_code_attributes();
-        return -1;
-    }
-    return 1;
+        return false;
+    });
 }
 
 void write_kodydpc_file() {

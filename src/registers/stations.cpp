@@ -5,6 +5,7 @@
 
 #include "platform/codec.h"
 #include "platform/dosfs.h"
+#include "registers/register_file.h"
 #include "ui/messages.h"
 #include "ui/state.h"
 
@@ -54,21 +55,11 @@ bool decode_stanov_file(const std::vector<std::uint8_t>& bytes, station_entry* t
 }
 
 std::int16_t read_stanov_file() {
-    const std::string path = stanov_path();
-    if (path.empty() || !plat::file_exists(path)) {
-        set_default_stations();
-        return -1;
-    }
-    std::vector<std::uint8_t> bytes;
-    if (!plat::read_whole_file(path, bytes)) {
-        report_error("SOUBOR EVIDENCE STANIC", "   NEEXISTUJE.", "  STLACTE LIB. KLAVESU", "STANOV55");
-        set_default_stations();
-        return -1;
-    }
-    if (!decode_stanov_file(bytes, station_table)) {
-        report_error("SOUBOR EVIDENCE STANIC", "   JE NARUSENY.", " STLACTE LIB. KLAVESU", "STANOV68");
-        set_default_stations();
-        return -1;
-    }
-    return 1;
+    static const register_file_rules rules{"SOUBOR EVIDENCE STANIC",
+                                           {"   NEEXISTUJE.", "  STLACTE LIB. KLAVESU", "STANOV55"},
+                                           {"   JE NARUSENY.", " STLACTE LIB. KLAVESU", "STANOV68"},
+                                           set_default_stations};
+    return load_register_file(stanov_path(), rules, [](const std::vector<std::uint8_t>& bytes, const char*&) {
+        return decode_stanov_file(bytes, station_table);
+    });
 }
