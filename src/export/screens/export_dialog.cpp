@@ -233,7 +233,8 @@ int run_dbf_export(std::int16_t scope, const std::string& file_name) {
 void draw_dbf_dialog_fields(std::int16_t, std::int16_t, std::int16_t, std::int16_t) {
     draw_frame(365, 235, 380, 250, 1, 15, 8, gfx::SOLID_FILL, 15, kPressed);
     draw_frame(365, 270, 380, 285, 1, 15, 8, gfx::SOLID_FILL, 15, kPressed);
-    draw_frame(380, 298, 485, 318, 1, 15, 8, gfx::SOLID_FILL, 15, kPressed);
+    draw_frame(kJobNameField.x1, kJobNameField.y1, kJobNameField.x2, kJobNameField.y2, 1, 15, 8, gfx::SOLID_FILL, 15,
+               kPressed);
     label(369, 240, output_control.scope == 0 ? "X" : " ", gfx::SMALL_FONT, 4);
     label(369, 275, output_control.scope != 0 ? "X" : " ", gfx::SMALL_FONT, 4);
     label(385, 304, output_job_name().c_str(), gfx::DEFAULT_FONT, 1);
@@ -323,14 +324,8 @@ void run_dbf_export_dialog(std::int16_t scope_locked, std::int16_t) {
             set_output_job_name(dbf_default_file_name(kAllCentres));
             redraw();
         }
-        if (left_click_in({380, 298, 485, 318})) {
-            hide_mouse();
-            gfx::set_fill_style(gfx::SOLID_FILL, 15);
-            gfx::bar(382, 305, 478, 316);
-            std::string name = output_job_name();
-            (void)edit_text_field(385, 304, name, kJobFileNameLen, gfx::DEFAULT_FONT, 1, 0, 15, 'N', 'Z');
-            set_output_job_name(name);
-            show_mouse();
+        if (left_click_in(kJobNameField)) {
+            edit_job_name_field();
             redraw();
         }
     }

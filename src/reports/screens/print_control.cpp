@@ -292,14 +292,8 @@ void tlactab(std::int16_t locked, std::int16_t w, std::int16_t preloaded) {
                 redraw();
                 plat::delay_ms(200);
             }
-            if (left_click_in({380, 298, 485, 318})) {
-                hide_mouse();
-                gfx::set_fill_style(gfx::SOLID_FILL, 15);
-                gfx::bar(382, 305, 478, 316);
-                std::string name = output_job_name();
-                (void)edit_text_field(385, 304, name, kJobFileNameLen, gfx::DEFAULT_FONT, 1, 0, 15, 'N', 'Z');
-                set_output_job_name(name);
-                show_mouse();
+            if (left_click_in(kJobNameField)) {
+                edit_job_name_field();
                 if (output_control.landscape == 1 && output_control.file_name[0] == 0)
                     set_output_job_name(scope_default_name(w));
                 redraw();
@@ -334,4 +328,14 @@ void tlactab(std::int16_t locked, std::int16_t w, std::int16_t preloaded) {
     mouse_buttons = 0;
     last_key = 0;
     plat::delay_ms(200);
+}
+
+void edit_job_name_field() {
+    hide_mouse();
+    gfx::set_fill_style(gfx::SOLID_FILL, 15);
+    gfx::bar(382, 305, 478, 316);
+    std::string name = output_job_name();
+    (void)edit_text_field(385, 304, name, kJobFileNameLen, gfx::DEFAULT_FONT, 1, 0, 15, 'N', 'Z');
+    set_output_job_name(name);
+    show_mouse();
 }

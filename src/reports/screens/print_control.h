@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "ui/rect.h"
+
 // Runs the dialog and, after START, the print run. w: list position of the
 // current worker; locked: scope fixed to him, pause box inactive; preloaded:
 // month_records and code_sums already hold his month (printed as they are).
@@ -31,3 +33,10 @@ void draw_print_control_toggles(std::int16_t x, std::int16_t y, std::int16_t x2,
 // personal number) and the whole centre ("ts3.txt").
 std::string worker_job_file_name(std::int32_t personal_number);
 std::string centre_job_file_name(int centre);
+
+// The job file's name field of the print control and the DBF export dialogs.
+inline constexpr Rect kJobNameField{380, 298, 485, 318};
+// Edits the job file's name in its field: the field cleared to white, the
+// name typed there (kJobFileNameLen characters at most) and kept by
+// set_output_job_name.
+void edit_job_name_field();
