@@ -33,10 +33,19 @@ void mark_sequence_errors(std::int16_t w) {
     // record's mark.
     rec(0).error_mark = ' ';
     std::uint8_t expected = is_arrival(0) ? kDeparture : kArrival;
-    for (int i = 1; i <= walk_end(); ++i) {
-        rec(i).error_mark = (fact_row()[i] & expected) ? ' ' : 'E';
+    const std::uint8_t* fact = fact_row();
+    const int end = walk_end();
+    int time_before = raw_time(0);
+    for (int i = 1; i <= end; ++i) {
+        sx_entry& r = rec(i);
+        const std::uint8_t f = fact[i];
+        const int t = r.hour * 60 + r.minute;
+        char mark = (f & expected) ? ' ' : 'E';
+        // 'T': earlier than the record before on the same day.
+        if (mark != 'E' && !(f & kFirstOfDay) && t < time_before) mark = 'T';
+        r.error_mark = mark;
+        time_before = t;
         expected ^= kArrival | kDeparture;
-        time_order_step(i);
     }
     for (int i = walk_end() + 1; i <= kLast; ++i) rec(i).error_mark = 'E';
 }
@@ -66,22 +75,24 @@ void pass_day_totals(const settings_entry& s) {
     std::int16_t demanded = 0;
     std::int16_t sw = first_record_night_minutes, sx = 0, ss = 0;
 
-    for (int i = 0; i <= walk_end(); ++i) {
+    const std::uint8_t* fact = fact_row();
+    const int end = walk_end();
+    for (int i = 0; i <= end; ++i) {
         sx_entry& r = rec(i);
-        if (i == 0) {
-            demanded = shift_length(s, r.shift);
-        } else if (is_arrival(i) && (is_first_of_day(i) || (is_first_of_day(i - 1) && same_day(i - 1, i)))) {
-            demanded = shift_length(s, r.shift);
-        }
+        const std::uint8_t f = fact[i];
+        // Record 0, or an arrival that is the first or the second record of
+        // its day (the record before is the first of the day: then, as the
+        // record is not, they share the day).
+        if (i == 0 || ((f & kArrival) && ((f | fact[i - 1]) & kFirstOfDay))) demanded = shift_length(s, r.shift);
 
-        if (!is_last_of_day(i)) {
+        if (!(f & kLastOfDay)) {
             sw = w16(sw + r.worked);
             if (r.excused > 0) sx = w16(sx + r.excused);
-            if (is_arrival(i) && is_class_s(i + 1)) ss = w16(ss + r.excused);
+            if ((f & kArrival) && (fact[i + 1] & kClassS)) ss = w16(ss + r.excused);
             continue;
         }
 
-        if (is_departure(i + 1) && rec(i + 1).day != 0) {
+        if ((fact[i + 1] & kDeparture) && rec(i + 1).day != 0) {
             // The day ends with an arrival whose departure opens the next day.
             if (single) {
                 r.worked = w16(sw);
@@ -134,11 +145,12 @@ void departure_balance(int i, const settings_entry& s, std::int16_t ss) {
 
 // Pass 2, one record: the balance on a departure (the 'S' minutes gathered
 // in ss).
-void departure_step(int i, const settings_entry& s, std::int16_t& ss) {
+void departure_step(int i, std::uint8_t f, const settings_entry& s, std::int16_t& ss) {
     sx_entry& r = rec(i);
-    if (is_class_s(i)) ss = w16(ss + rec(i - 1).excused);
-    if (is_departure(i) && is_last_of_day(i)) {
-        if (is_number_2(i)) {
+    if (f & kClassS) ss = w16(ss + rec(i - 1).excused);
+    if (!(f & kDeparture)) return;
+    if (f & kLastOfDay) {
+        if (f & kNumber2) {
             r.balance = 0;
             ss = 0;
             return;
@@ -146,24 +158,28 @@ void departure_step(int i, const settings_entry& s, std::int16_t& ss) {
         departure_balance(i, s, ss);
         ss = 0;
     }
-    if (is_departure(i) && r.day != 0 && is_first_of_day(i)) {
+    if (r.day != 0 && (f & kFirstOfDay)) {
         departure_balance(i, s, ss);
         ss = 0;
     }
 }
 
 // Pass 3, one record: on free days no shift is demanded and the worked time
-// is balance.
-void free_day_step(int i, bool weekend_works) {
-    auto off = [&](int j) { return (view.day_fact[j] & (kWeekend | kHoliday)) && !weekend_works; };
+// is balance. A negative excused time is cleared on the days of cleared
+// (holidays, and weekends unless they are working days); off are the free
+// days (weekends and holidays, unless weekends are working days).
+void free_day_step(int i, std::uint8_t cleared, std::uint8_t off) {
+    const std::uint8_t* fact = fact_row();
+    const std::uint8_t* day = view.day_fact;
     sx_entry& r = rec(i);
-    if (r.excused < 0 && (on_holiday(i) || (on_weekend(i) && !weekend_works))) r.excused = 0;
+    if (r.excused < 0 && (day[i] & cleared)) r.excused = 0;
     // A departure or the day's last record within a free day, or a
     // departure that opens the day after a free day (record 0 has neither).
     if (i == 0) return;
-    if (!is_first_of_day(i)) {
-        if ((is_departure(i) || is_last_of_day(i)) && off(i)) r.balance = r.worked;
-    } else if (is_departure(i) && off(i - 1)) {
+    const std::uint8_t f = fact[i];
+    if (!(f & kFirstOfDay)) {
+        if ((f & (kDeparture | kLastOfDay)) && (day[i] & off)) r.balance = r.worked;
+    } else if ((f & kDeparture) && (day[i - 1] & off)) {
         r.balance = r.worked;
     }
 }
@@ -178,12 +194,16 @@ void pass_departures_and_free_days(const settings_entry& s) {
         sx_entry& r = rec(i);
         if (r.excused < 0 && is_weekend_day(0) && !weekend_works) r.excused = 0;
     }
+    const std::uint8_t cleared = kHoliday | (weekend_works ? 0 : kWeekend);
+    const std::uint8_t off = weekend_works ? 0 : (kWeekend | kHoliday);
+    const std::uint8_t* fact = fact_row();
+    const int end = walk_end();
     std::int16_t ss = 0;
-    for (int i = 1; i <= walk_end(); ++i) {
-        departure_step(i, s, ss);
-        free_day_step(i - 1, weekend_works);
+    for (int i = 1; i <= end; ++i) {
+        departure_step(i, fact[i], s, ss);
+        free_day_step(i - 1, cleared, off);
     }
-    free_day_step(walk_end(), weekend_works);
+    free_day_step(end, cleared, off);
 }
 
 }  // namespace
