@@ -24,6 +24,22 @@ void mark_time_order_errors() {
     for (int i = 1; i <= walk_end(); ++i) time_order_step(i);
 }
 
+namespace {
+
+// 'E' where record i is not of the expected kind, else 'T' when it is
+// earlier than the record before on the same day.
+inline void sequence_step(int i, std::uint8_t f, std::uint8_t& expected, int& time_before) {
+    sx_entry& r = rec(i);
+    const int t = r.hour * 60 + r.minute;
+    char mark = (f & expected) ? ' ' : 'E';
+    if (mark != 'E' && !(f & kFirstOfDay) && t < time_before) mark = 'T';
+    r.error_mark = mark;
+    time_before = t;
+    expected ^= kArrival | kDeparture;
+}
+
+}  // namespace
+
 void mark_sequence_errors(std::int16_t w) {
     if (!valid_worker(w)) return;
     view_scope scope;
@@ -36,17 +52,7 @@ void mark_sequence_errors(std::int16_t w) {
     const std::uint8_t* fact = fact_row();
     const int end = walk_end();
     int time_before = raw_time(0);
-    for (int i = 1; i <= end; ++i) {
-        sx_entry& r = rec(i);
-        const std::uint8_t f = fact[i];
-        const int t = r.hour * 60 + r.minute;
-        char mark = (f & expected) ? ' ' : 'E';
-        // 'T': earlier than the record before on the same day.
-        if (mark != 'E' && !(f & kFirstOfDay) && t < time_before) mark = 'T';
-        r.error_mark = mark;
-        time_before = t;
-        expected ^= kArrival | kDeparture;
-    }
+    for (int i = 1; i <= end; ++i) sequence_step(i, fact[i], expected, time_before);
     for (int i = walk_end() + 1; i <= kLast; ++i) rec(i).error_mark = 'E';
 }
 
@@ -187,7 +193,9 @@ void free_day_step(int i, std::uint8_t cleared, std::uint8_t off) {
 // Passes 2 and 3 in one walk. The departure step of record i reads the
 // excused minutes of records i - 1 and i, which the free-day step clears:
 // so the free-day step of a record runs right after the departure step of
-// the record behind it, exactly as if pass 2 had ended before pass 3.
+// the record behind it, exactly as if pass 2 had ended before pass 3. The
+// error marks of mark_sequence_errors (records 1 to the walk's end) are made
+// in the same walk.
 void pass_departures_and_free_days(const settings_entry& s) {
     const bool weekend_works = s.allow_weekend == 'A';
     for (int i = walk_end() + 1; i <= kLast; ++i) {
@@ -199,9 +207,12 @@ void pass_departures_and_free_days(const settings_entry& s) {
     const std::uint8_t* fact = fact_row();
     const int end = walk_end();
     std::int16_t ss = 0;
+    std::uint8_t expected = is_arrival(0) ? kDeparture : kArrival;
+    int time_before = raw_time(0);
     for (int i = 1; i <= end; ++i) {
         departure_step(i, fact[i], s, ss);
         free_day_step(i - 1, cleared, off);
+        sequence_step(i, fact[i], expected, time_before);
     }
     free_day_step(end, cleared, off);
 }
@@ -214,9 +225,13 @@ void daily_balances_without_sums(std::int16_t w) {
     view_scope scope;
     month_acc = {};
     const settings_entry s = worker_settings[w];  // a copy: the record writes cannot touch it
-    mark_sequence_errors(w);
+    // The marks of mark_sequence_errors are made in the walk of the
+    // departures and free days: neither that walk nor the day totals read or
+    // write a mark, nor do the marks read anything they write.
+    rec(0).error_mark = ' ';
     pass_day_totals(s);
     pass_departures_and_free_days(s);
+    for (int i = walk_end() + 1; i <= kLast; ++i) rec(i).error_mark = 'E';
 }
 
 }  // namespace eval_terms
