@@ -19,29 +19,6 @@ void compute_month_sums(std::int16_t w) {
     month_acc = {};
     std::int16_t worked_days = 0;
 
-    // Only the record that closes a day is examined.
-    if (!single) {
-        bool counted = false;
-        int i = 0;
-        while (i <= walk_end()) {
-            if (!is_last_of_day(i)) {
-                ++i;
-                continue;
-            }
-            // A day that ends with an arrival is closed by the departure after
-            // midnight, which carries the day's totals.
-            const int e = is_departure(i) ? i : i + 1;
-            if (day_edge(e)) counted = false;
-            if (rec(e).worked > 59 && !counted) {
-                worked_days = w16(worked_days + 1);
-                counted = true;
-            }
-            month_acc.aw = w16(month_acc.aw + rec(e).worked);
-            month_acc.ax = w16(month_acc.ax + rec(e).excused);
-            i = e + 1;
-        }
-    }
-
     for (auto& slot : code_sums) slot = 0;
 
     // One walk for the rest: every sum below is a sum of 16-bit values, in
@@ -53,14 +30,34 @@ void compute_month_sums(std::int16_t w) {
     const std::uint8_t* fact = fact_row();
     const int end = walk_end();
     std::int16_t ab = 0, aw = 0, ax = 0, worked_total = 0, code2_days = 0;
+    // Worked days: only the record that closes a day is examined. For a
+    // multi-shift worker a day that ends with an arrival is closed by the
+    // departure after midnight, which carries the day's totals; the walk of
+    // the days goes on after the record examined (next_day), and counted
+    // makes sure that a day is counted once.
+    int next_day = 0;
+    bool counted = false;
     for (int i = 0; i <= end; ++i) {
         const std::uint8_t f = fact[i];
         const sx_entry& r = rec(i);
         if (f & closes_bit) ab = w16(ab + r.balance);
-        if (single && (f & kLastOfDay)) {
-            if (r.worked > 59) worked_days = w16(worked_days + 1);
-            aw = w16(aw + r.worked);
-            ax = w16(ax + r.excused);
+        if (f & kLastOfDay) {
+            if (single) {
+                if (r.worked > 59) worked_days = w16(worked_days + 1);
+                aw = w16(aw + r.worked);
+                ax = w16(ax + r.excused);
+            } else if (i >= next_day) {
+                const int e = (f & kDeparture) ? i : i + 1;
+                const sx_entry& closing = rec(e);
+                if (fact[e] & kDayEdge) counted = false;
+                if (closing.worked > 59 && !counted) {
+                    worked_days = w16(worked_days + 1);
+                    counted = true;
+                }
+                aw = w16(aw + closing.worked);
+                ax = w16(ax + closing.excused);
+                next_day = e + 1;
+            }
         }
         if (i == kLast) break;
         if (f & kArrival) {
@@ -90,10 +87,8 @@ void compute_month_sums(std::int16_t w) {
     if (is_arrival(kLast) && !single) worked_total = w16(worked_total + rec(kLast).worked);
     code_sums[1] = w16(code_sums[1] + code2_days);    // days of code 2
     code_sums[15] = w16(code_sums[15] + worked_total);
-    if (single) {
-        month_acc.aw = w16(month_acc.aw + aw);
-        month_acc.ax = w16(month_acc.ax + ax);
-    }
+    month_acc.aw = aw;
+    month_acc.ax = ax;
     month_acc.ab = w16(month_acc.ab + ab);
 
     sums.worked = month_acc.aw;
