@@ -53,26 +53,12 @@ protected:
         o.skip = {"passages"};
         generate(o);
         start_screen(3);
-        edit_keep_text = 1;
-        closing_highlight = 0;
-        worker_list_mode = 0;
-        list_centre = 0;
-        password_unlocked = 0;
-        records_unlocked = 0;
-        settings_changed = 0;
-        set_default_messages();
+        testing_support::reset_program_state();
         month_mode_on(2026, 12, 1);
     }
     void TearDown() override {
         stop_screen();
-        closing_highlight = 0;
-        worker_list_mode = 0;
-        list_centre = 0;
-        current_centre = 1;
-        data_source = 55;
-        month_scope = 0;
-        password_unlocked = 0;
-        records_unlocked = 0;
+        testing_support::reset_program_state();
         ProgramDirTest::TearDown();
     }
     // The period as the pickers leave it and the switches the closing action

@@ -55,11 +55,7 @@ protected:
         o.skip = {"workers", "passages", "settings", "codes", "sums"};
         generate(o);
         start_screen(1);
-        password_unlocked = 0;
-        worker_list_mode = 0;
-        list_centre = 0;
-        current_centre = 1;
-        set_default_messages();
+        testing_support::reset_program_state();
         select_period(2026, 12);
         fpd = testing_support::read_bytes(path("2026/FPD.DAT"));
         fpd5 = testing_support::read_bytes(path("2026/FPD5.DAT"));
@@ -69,7 +65,7 @@ protected:
     }
     void TearDown() override {
         stop_screen();
-        password_unlocked = 0;
+        testing_support::reset_program_state();
         ProgramDirTest::TearDown();
     }
     void run(const std::string& text) {

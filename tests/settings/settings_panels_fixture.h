@@ -51,25 +51,13 @@ protected:
         o.skip = {"passages", "sums"};
         generate(o);
         start_screen(1);
-        edit_keep_text = 1;
-        closing_highlight = 0;
-        worker_list_mode = 0;
-        list_centre = 0;
-        current_centre = 1;
+        testing_support::reset_program_state();
         data_source = -1;
-        month_scope = 0;
-        password_unlocked = 0;
-        settings_changed = 0;
-        set_default_messages();
         select(2026, 12);
     }
     void TearDown() override {
         stop_screen();
-        current_centre = 1;
-        data_source = 55;
-        month_scope = 0;
-        password_unlocked = 0;
-        settings_changed = 0;
+        testing_support::reset_program_state();
         ProgramDirTest::TearDown();
     }
     // The years 2025 and 2026 with all their months; month 0: none selected.

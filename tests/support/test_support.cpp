@@ -14,6 +14,9 @@
 
 #include "evaluation/screens/sums_view.h"
 #include "platform/dosfs.h"
+#include "ui/edit_field.h"
+#include "ui/screens/period_bar.h"
+#include "ui/state.h"
 
 extern char** environ;
 
@@ -51,6 +54,20 @@ void ProgramDirTest::TearDown() {
     set_error_box_observer(nullptr);
     plat::fault_reset();
     std::filesystem::current_path(old_cwd_);
+}
+
+void reset_program_state() {
+    current_centre = 1;
+    data_source = 55;
+    month_scope = 0;
+    password_unlocked = 0;
+    records_unlocked = 0;
+    settings_changed = 0;
+    worker_list_mode = 0;
+    list_centre = 0;
+    closing_highlight = 0;
+    edit_keep_text = 1;
+    set_default_messages();
 }
 
 void ProgramDirTest::generate(const demogen::Options& options) {

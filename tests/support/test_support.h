@@ -45,6 +45,13 @@ private:
     std::string old_cwd_;
 };
 
+// The switches of the operator's session as start-up leaves them: centre 1,
+// the month copies as the data source (55), no month scope, every lock
+// closed, nothing changed, the worker list closed, no closing highlight,
+// edit fields keeping their text, the default message texts. Screen tests
+// set it before their own switches and leave it behind them.
+void reset_program_state();
+
 struct RunResult {
     int exit_code = -1;
     std::string out, err;

@@ -46,22 +46,12 @@ protected:
         o.skip = {"workers", "passages", "settings", "codes"};
         generate(o);
         start_screen(1);
-        edit_keep_text = 1;
-        closing_highlight = 0;
-        worker_list_mode = 0;
-        list_centre = 0;
-        current_centre = 1;
-        data_source = 55;
-        set_default_messages();
+        testing_support::reset_program_state();
         select(2026, 12);
     }
     void TearDown() override {
         stop_screen();
-        closing_highlight = 0;
-        worker_list_mode = 0;
-        list_centre = 0;
-        current_centre = 1;
-        data_source = 55;
+        testing_support::reset_program_state();
         ProgramDirTest::TearDown();
     }
     // The period as the pickers would leave it: the years 2025 and 2026 and
