@@ -5,8 +5,8 @@ The tiers, lowest first: platform, ui, registers, settings, month,
 evaluation, reports, export, screens, shell. A file belongs to the folder it
 sits in under src/, except that every src/<subsystem>/screens/ folder belongs
 to the screens tier. A file may include from its own tier and the tiers
-below it. Run from the source root; prints every upward include and exits 1
-when there is one.
+below it. Prints every upward include and exits 1 when there is one (or when
+it finds no source files at all).
 """
 import os
 import re
@@ -29,7 +29,7 @@ def tier_of(path):
 
 
 def main():
-    src = sys.argv[1] if len(sys.argv) > 1 else 'src'
+    src = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'src')
     upward = []
     files = 0
     for root, _, names in os.walk(src):
@@ -50,6 +50,9 @@ def main():
                     target = tier_of(m.group(1))
                     if target is not None and RANK[target] > RANK[own]:
                         upward.append(f'{path}:{number}: {own} includes {m.group(1)} ({target})')
+    if files == 0:
+        print(f'no source files under {src}')
+        return 1
     for u in upward:
         print(u)
     if upward:
