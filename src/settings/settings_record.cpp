@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/dosfs.h"
+#include "registers/register_file.h"
 #include "registers/workers.h"
 #include "settings/idsety.h"
 #include "ui/messages.h"
@@ -117,30 +118,20 @@ void set_default_global_settings() {
 }
 
 std::int16_t read_global_file() {
-    const std::string path = global_file_path();
-    if (path.empty() || !plat::file_exists(path)) {
-        set_default_global_settings();
-        return -1;
-    }
-    int h = plat::file_open(path, plat::OpenMode::read);
-    if (h < 0) {
-        report_error("SOUBOR GLOBALNICH NASTAVENI", "     NEEXISTUJE. ", "  STLACTE LIB. KLAVESU", "GLOBAL56");
-        set_default_global_settings();
-        return -1;
-    }
-    std::vector<std::uint8_t> buf(kGlobalFileSize);
-    int got = plat::file_read(h, buf.data(), kGlobalFileSize);
-    plat::file_close(h);
-    if (got != kGlobalFileSize) {
-        // Records read before the damage are not kept: a centre must never
-        // work with a mixture of its own and another file's settings.
-        report_error("SOUBOR GLOBALNICH NASTAVENI", "    JE NARUSENY.", "  STLACTE LIB. KLAVESU", "GLOBAL70");
-        set_default_global_settings();
-        return -1;
-    }
-    codec::Reader r(buf);
-    for (int k = 0; k < kCentres; ++k) decode_global_rec(r, centre_settings[k]);
-    return 1;
+    // Records read before the damage are not kept: a centre must never work
+    // with a mixture of its own and another file's settings.
+    static const register_file_rules rules{"SOUBOR GLOBALNICH NASTAVENI",
+                                           {"     NEEXISTUJE. ", "  STLACTE LIB. KLAVESU", "GLOBAL56"},
+                                           {"    JE NARUSENY.", "  STLACTE LIB. KLAVESU", "GLOBAL70"},
+                                           set_default_global_settings,
+                                           true,
+                                           kGlobalFileSize};
+    return load_register_file(global_file_path(), rules, [](const std::vector<std::uint8_t>& bytes, const char*&) {
+        if (bytes.size() != static_cast<std::size_t>(kGlobalFileSize)) return false;
+        codec::Reader r(bytes);
+        for (int k = 0; k < kCentres; ++k) decode_global_rec(r, centre_settings[k]);
+        return true;
+    });
 }
 
 std::int16_t write_global_file() {
