@@ -13,6 +13,24 @@ fund_calendar_record fund_calendar;
 
 namespace {
 
+// The fields of FPD.DAT (the first weekday and the month funds), FPD5.DAT
+// (the alternative funds) and SVATKY.DAT (the holiday marks of every day).
+template <class Codec, class Fund>
+void fpd_fields(Codec& c, Fund& fc) {
+    c.i16(fc.first_weekday);
+    for (auto& f : fc.fund) c.i16(f);
+}
+template <class Codec, class Fund>
+void fpd5_fields(Codec& c, Fund& fc) {
+    for (auto& row : fc.alt_fund)
+        for (auto& f : row) c.i16(f);
+}
+template <class Codec, class Fund>
+void svatky_fields(Codec& c, Fund& fc) {
+    for (auto& month : fc.holidays)
+        for (auto& mark : month) c.ch(mark);
+}
+
 const std::int16_t kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 std::string year_file(const char* name) {
@@ -59,24 +77,21 @@ void clear_holidays() { std::memset(fund_calendar.holidays, ' ', sizeof fund_cal
 std::vector<std::uint8_t> encode_fpd_file(const fund_calendar_record& fc) {
     std::vector<std::uint8_t> out;
     codec::Writer w(out);
-    w.i16(fc.first_weekday);
-    for (std::int16_t f : fc.fund) w.i16(f);
+    fpd_fields(w, fc);
     return out;
 }
 
 std::vector<std::uint8_t> encode_fpd5_file(const fund_calendar_record& fc) {
     std::vector<std::uint8_t> out;
     codec::Writer w(out);
-    for (const auto& row : fc.alt_fund)
-        for (std::int16_t f : row) w.i16(f);
+    fpd5_fields(w, fc);
     return out;
 }
 
 std::vector<std::uint8_t> encode_svatky_file(const fund_calendar_record& fc) {
     std::vector<std::uint8_t> out;
     codec::Writer w(out);
-    for (const auto& month : fc.holidays)
-        for (char c : month) w.ch(c);
+    svatky_fields(w, fc);
     return out;
 }
 
@@ -97,8 +112,7 @@ std::int16_t load_fund_files() {
         return -1;
     }
     codec::Reader r(bytes.data(), kFpdFileSize);
-    fund_calendar.first_weekday = r.i16();
-    for (auto& f : fund_calendar.fund) f = r.i16();
+    fpd_fields(r, fund_calendar);
 
     // A year without the alternative funds gets them (all zero) written now,
     // together with the standard funds just read; this load still fails, the
@@ -119,8 +133,7 @@ std::int16_t load_fund_files() {
         return -1;
     }
     codec::Reader ra(alt.data(), kFpd5FileSize);
-    for (auto& row : fund_calendar.alt_fund)
-        for (auto& f : row) f = ra.i16();
+    fpd5_fields(ra, fund_calendar);
     return 1;
 }
 
@@ -167,8 +180,7 @@ std::int16_t load_holiday_file() {
         return -1;
     }
     codec::Reader r(bytes.data(), kSvatkyFileSize);
-    for (auto& month : fund_calendar.holidays)
-        for (char& c : month) c = r.ch();
+    svatky_fields(r, fund_calendar);
     return 1;
 }
 
