@@ -263,18 +263,17 @@ void evaluate_pairs(std::int16_t w) {
                 if (!arrivals_as_recorded) {
                     // Always up to the next whole step, also from a time exactly on one.
                     if (start_step != 0) e = up.down(t) + start_step;
-                    if (e > 1440) e = 0;
+                    e = e > 1440 ? 0 : e;
+                    // The clamps choose their value without a branch: which
+                    // one applies depends on each passage's time.
                     if (clamp_arrivals) {
                         if (one_shift_arrivals) {
-                            if (0 < e && e < sb1) e = sb1;
+                            e = (0 < e) & (e < sb1) ? sb1 : e;
                         } else if (f & kFirstOfDay) {
-                            if (0 < e && e < sb1) {
-                                e = sb1;
-                            } else if (sb2 > 0 && three_quarters_to_2 < e && e < sb2) {
-                                e = sb2;
-                            } else if (sb3 > 0 && last_quarter_to_3 <= e && e < sb3) {
-                                e = sb3;
-                            }
+                            const bool to1 = (0 < e) & (e < sb1);
+                            const bool to2 = (sb2 > 0) & (three_quarters_to_2 < e) & (e < sb2);
+                            const bool to3 = (sb3 > 0) & (last_quarter_to_3 <= e) & (e < sb3);
+                            e = to1 ? sb1 : to2 ? sb2 : to3 ? sb3 : e;  // the first that applies wins
                         }
                     }
                 }
@@ -285,21 +284,20 @@ void evaluate_pairs(std::int16_t w) {
                     int d = t;
                     if (!departures_as_recorded) {
                         if (end_step != 0) d = down.down(t);
-                        if (d > 1440) d = 0;  // also the unrounded time of a step 0
+                        d = d > 1440 ? 0 : d;  // also the unrounded time of a step 0
                     }
                     if (cap_departures) {
                         if (single) {
                             d = eb1;
                         } else if (i > 0) {
+                            // By the shift of the record before, so at most one
+                            // cap applies; the last is a night shift's
+                            // departure between the end and the start of shift 3.
                             const int sh = shift_before;
-                            if (d > 0 && eb1 < d && sh == 1) {
-                                d = eb1;
-                            } else if (d > 0 && eb2 < d && sh == 2) {
-                                d = eb2;
-                            } else if (d > 0 && eb3 < d && d < sb3 && sh == 3) {
-                                // A night shift's departure between the end and the start of shift 3.
-                                d = eb3;
-                            }
+                            const bool cap1 = (d > 0) & (eb1 < d) & (sh == 1);
+                            const bool cap2 = (d > 0) & (eb2 < d) & (sh == 2);
+                            const bool cap3 = (d > 0) & (eb3 < d) & (d < sb3) & (sh == 3);
+                            d = cap1 ? eb1 : cap2 ? eb2 : cap3 ? eb3 : d;
                         }
                     }
                     r.evaluated_time = w16(d);
