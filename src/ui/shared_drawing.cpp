@@ -46,6 +46,16 @@ void draw_text_styled(std::int16_t x, std::int16_t y, std::int16_t colour, std::
     gfx::out_text_xy(x, y, text);
 }
 
+void small_text(int x, int y, int colour, const std::string& text) {
+    draw_text_styled(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), static_cast<std::int16_t>(colour), 4,
+                     gfx::SMALL_FONT, text);
+}
+
+void default_text(int x, int y, int colour, const std::string& text) {
+    draw_text_styled(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), static_cast<std::int16_t>(colour), 1,
+                     gfx::DEFAULT_FONT, text);
+}
+
 unsigned long free_memory_bytes() {
     // The bytes waiting in the heap's free lists: what the next allocations
     // can take without asking the system for more.

@@ -18,6 +18,10 @@ void set_text_style_checked(std::int16_t font, std::int16_t direction, std::int1
 // Colour, text style (font, horizontal, size) and the text at (x, y).
 void draw_text_styled(std::int16_t x, std::int16_t y, std::int16_t colour, std::int16_t size, std::int16_t font,
                       const std::string& text);
+// Text in colour at (x, y): in the small font at size 4, and in the default
+// font at size 1.
+void small_text(int x, int y, int colour, const std::string& text);
+void default_text(int x, int y, int colour, const std::string& text);
 
 // While memory_display_on is 'U': the free bytes and the stack position at
 // (473,13)-(571,32), yellow on blue. Drawing settings are kept.

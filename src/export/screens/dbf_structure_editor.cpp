@@ -30,11 +30,6 @@ constexpr const char* kPadlockOpen = "ico\\heslohok.ico";
 
 void whole_screen() { gfx::set_viewport(0, 0, gfx::kWidth - 1, gfx::kHeight - 1, true); }
 
-void small_text(int x, int y, int colour, const std::string& text) {
-    draw_text_styled(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), static_cast<std::int16_t>(colour), 4,
-                     gfx::SMALL_FONT, text);
-}
-
 // A listed field: its name neither ends with "m" nor begins with "_".
 bool listable(const char* name) {
     const std::size_t n = std::strlen(name);

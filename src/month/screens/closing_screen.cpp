@@ -42,16 +42,6 @@ constexpr int kListRows = 23;
 
 void whole_screen() { gfx::set_viewport(0, 0, 639, 479, true); }
 
-void small_text(int x, int y, int colour, const std::string& text) {
-    draw_text_styled(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), static_cast<std::int16_t>(colour), 4,
-                     gfx::SMALL_FONT, text);
-}
-
-void default_text(int x, int y, int colour, const std::string& text) {
-    draw_text_styled(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), static_cast<std::int16_t>(colour), 1,
-                     gfx::DEFAULT_FONT, text);
-}
-
 void fill(int x1, int y1, int x2, int y2, int colour) {
     gfx::set_fill_style(gfx::SOLID_FILL, colour);
     gfx::bar(x1, y1, x2, y2);

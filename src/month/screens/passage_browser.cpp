@@ -48,11 +48,6 @@ void fill_bar(int x1, int y1, int x2, int y2, int colour) {
     gfx::bar(x1, y1, x2, y2);
 }
 
-void small_text(int x, int y, int colour, const std::string& text) {
-    draw_text_styled(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), static_cast<std::int16_t>(colour), 4,
-                     gfx::SMALL_FONT, text);
-}
-
 std::string fmt(const char* format, long a) {
     char buf[64];
     std::snprintf(buf, sizeof buf, format, a);

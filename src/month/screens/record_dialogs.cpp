@@ -23,7 +23,6 @@
 #include "ui/state.h"
 
 using record_text::fill_box;
-using record_text::small_text;
 
 namespace {
 

@@ -48,7 +48,6 @@ std::int16_t negative_excused_view = 0;
 
 using record_text::fill_box;
 using record_text::hours_minutes;
-using record_text::small_text;
 
 namespace {
 

@@ -32,12 +32,6 @@ inline void fill_box(int x1, int y1, int x2, int y2, int colour) {
     gfx::bar(x1, y1, x2, y2);
 }
 
-// Text in the small font at size 4.
-inline void small_text(int x, int y, int colour, const std::string& text) {
-    draw_text_styled(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), static_cast<std::int16_t>(colour), 4,
-                     gfx::SMALL_FONT, text);
-}
-
 // Hours and minutes typed into a field ("HH:MM"): the signed number before
 // the colon and the number after it, each 0 when missing.
 inline void typed_hours_minutes(const std::string& text, int& hours, int& minutes) {

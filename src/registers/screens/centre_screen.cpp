@@ -24,11 +24,6 @@ SavedArea g_help_under;
 
 void whole_screen() { gfx::set_viewport(0, 0, 639, 479, true); }
 
-void small_text(int x, int y, int colour, const std::string& text) {
-    draw_text_styled(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), static_cast<std::int16_t>(colour), 4,
-                     gfx::SMALL_FONT, text);
-}
-
 void draw_register_screen() {
     draw_register_view_frame("STREDISKA", 230);
 
