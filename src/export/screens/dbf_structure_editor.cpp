@@ -7,6 +7,7 @@
 #include "export/dbf_config.h"
 #include "platform/clock.h"
 #include "platform/gfx.h"
+#include "platform/keys.h"
 #include "registers/codes.h"
 #include "ui/clock_panel.h"
 #include "ui/frame.h"
@@ -213,7 +214,7 @@ void edit_dbf_structure() {
         }
 
         const bool padlock_click = left_click_in({561, 67, 583, 84});
-        if (last_key == 0x2348 || last_key == 0x2368 || padlock_click) {
+        if (last_key == plat::key::of('H') || last_key == plat::key::of('h') || padlock_click) {
             draw_padlock(kPadlockPressed, kPressed);
             last_key = 0;
             mouse_buttons = 0;

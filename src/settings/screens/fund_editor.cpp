@@ -292,7 +292,7 @@ void edit_fund_calendar() {
 
         const bool password_click =
             left_click_in({401, 67, 423, 84});
-        if (last_key == 0x2348 || last_key == 0x2368 || password_click) {
+        if (last_key == plat::key::of('H') || last_key == plat::key::of('h') || password_click) {
             last_key = 0;
             mouse_buttons = 0;
             hide_mouse();
