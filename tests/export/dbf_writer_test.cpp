@@ -45,8 +45,9 @@ TEST(DbfTexts, NumbersNamesAndCodes) {
     };
     for (const Num& n : nums) {
         EXPECT_EQ(dbf_number_text(n.value, n.length), n.want) << n.value;
-        if (n.length > 0)
+        if (n.length > 0) {
             EXPECT_EQ(dbf_number_fits(n.value, n.length), std::string(n.want).find('*') == std::string::npos) << n.value;
+        }
     }
     EXPECT_EQ(dbf_text_field("JAN", 6), "JAN   ");
     EXPECT_EQ(dbf_text_field("NOVAKOVA", 4), "NOVA");
