@@ -277,14 +277,7 @@ std::map<std::string, std::vector<std::uint8_t>> demo_icons() {
 
 // ---- the keypad ----
 
-std::string click_code(const std::string& digits) {
-    std::string s;
-    for (char c : digits) {
-        const int d = c - '0';
-        s += "click " + std::to_string(60 + 20 * (d % 5)) + " " + std::to_string(d < 5 ? 280 : 300) + "\n";
-    }
-    return s;
-}
+using testing_support::click_code;
 
 std::vector<std::uint8_t> single(std::uint32_t bits) {
     return {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8), static_cast<std::uint8_t>(bits >> 16),

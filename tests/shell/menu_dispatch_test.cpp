@@ -25,14 +25,7 @@ using testing_support::Snapshot;
 
 using main_loop_test::ScriptEnded;
 
-std::string click_code(const std::string& digits) {
-    std::string s;
-    for (char c : digits) {
-        const int d = c - '0';
-        s += "click " + std::to_string(60 + 20 * (d % 5)) + " " + std::to_string(d < 5 ? 280 : 300) + "\n";
-    }
-    return s;
-}
+using testing_support::click_code;
 
 // Pixels of the work area that are not its blue: a screen drew there.
 int drawn_in_work_area(const Snapshot& s) {

@@ -38,15 +38,8 @@ using testing_support::run_headless;
 using testing_support::Snapshot;
 using testing_support::write_bytes;
 
-std::string click_code(const std::string& digits) {
-    std::string s;
-    for (char c : digits) {
-        const int d = c - '0';
-        s += "click " + std::to_string(60 + 20 * (d % 5)) + " " + std::to_string(d < 5 ? 280 : 300) + "\n";
-    }
-    return s;
-}
-const std::string kUnlock = "key h\nwait 300\n" + click_code(std::to_string(demogen::kDemoDefaultPassword)) + "wait 300\n";
+using testing_support::click_code;
+const std::string kUnlock = testing_support::demo_unlock();
 const std::string kNovember = "key m\nwait 300\nclick 196 189\nwait 300\n";
 const std::string kDecember = "key m\nwait 300\nclick 196 199\nwait 300\n";
 // From the main screen into the closing screen, the first worker's records

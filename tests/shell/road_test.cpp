@@ -29,18 +29,9 @@ using testing_support::ProgramDirTest;
 using testing_support::read_bytes;
 using testing_support::run_headless;
 
-// The unlock keypad: digits 0..4 in the upper row, 5..9 in the lower one.
-std::string click_code(const std::string& digits) {
-    std::string s;
-    for (char c : digits) {
-        const int d = c - '0';
-        s += "click " + std::to_string(60 + 20 * (d % 5)) + " " + std::to_string(d < 5 ? 280 : 300) + "\n";
-    }
-    return s;
-}
-const std::string kUnlock = "key h\nwait 300\n" + click_code(std::to_string(demogen::kDemoDefaultPassword)) + "wait 300\n";
-// The month list of the main screen's period bar, the 11th or 12th month picked.
-std::string pick_month(int month) { return "key m\nwait 300\nclick 196 " + std::to_string(79 + 10 * month) + "\nwait 300\n"; }
+using testing_support::click_code;
+const std::string kUnlock = testing_support::demo_unlock();
+using testing_support::pick_month;
 
 std::vector<worker_entry> centre_workers(int centre) {
     std::vector<worker_entry> out;

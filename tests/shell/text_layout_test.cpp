@@ -177,14 +177,7 @@ std::vector<std::string> texts_out_of_their_box(const std::vector<Drawn>& log, c
     return faults;
 }
 
-std::string click_code(const std::string& digits) {
-    std::string s;
-    for (char c : digits) {
-        const int d = c - '0';
-        s += "click " + std::to_string(60 + 20 * (d % 5)) + " " + std::to_string(d < 5 ? 280 : 300) + "\n";
-    }
-    return s;
-}
+using testing_support::click_code;
 
 class TextLayout : public ProgramDirTest {
 protected:

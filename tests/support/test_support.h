@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "demogen/demo_values.h"
 #include "demogen/demogen.h"
 #include "ui/messages.h"
 
@@ -73,5 +74,24 @@ bool read_snapshot(const std::string& path, Snapshot& out);
 
 std::vector<std::uint8_t> read_bytes(const std::string& path);
 void write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+// Script lines of the headless program: the clicks on the unlock keypad
+// typing the digits (0..4 in the upper row, 5..9 in the lower one).
+inline std::string click_code(const std::string& digits) {
+    std::string s;
+    for (char c : digits) {
+        const int d = c - '0';
+        s += "click " + std::to_string(60 + 20 * (d % 5)) + " " + std::to_string(d < 5 ? 280 : 300) + "\n";
+    }
+    return s;
+}
+// The H key and the demo directory's default password typed on the keypad.
+inline std::string demo_unlock() {
+    return "key h\nwait 300\n" + click_code(std::to_string(demogen::kDemoDefaultPassword)) + "wait 300\n";
+}
+// The month list of the main screen's period bar, the month-th month picked.
+inline std::string pick_month(int month) {
+    return "key m\nwait 300\nclick 196 " + std::to_string(79 + 10 * month) + "\nwait 300\n";
+}
 
 }  // namespace testing_support
