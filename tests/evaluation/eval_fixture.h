@@ -97,6 +97,30 @@ inline void take_raw_times(settings_entry& s) {
     s.departure_overtime = 'A';
 }
 
+// A running FNV-1a hash of what the engine leaves behind: the low two bytes
+// of each value, so any changed minute, mark or sum changes it. records()
+// takes the results of every month record, sums(w) worker w's sums with the
+// code sums, the month accumulators and the shift bounds.
+struct Checksum {
+    std::uint64_t h = 1469598103934665603ull;
+    void add(int v) {
+        for (int k = 0; k < 2; ++k) h = (h ^ static_cast<std::uint8_t>(v >> (8 * k))) * 1099511628211ull;
+    }
+    void records() {
+        for (const sx_entry& r : month_records) {
+            add(r.shift), add(r.evaluated_time), add(r.worked), add(r.excused), add(r.balance), add(r.error_mark);
+        }
+    }
+    void sums(std::int16_t w) {
+        const sums_entry& s = worker_sums[w];
+        add(s.worked), add(s.excused), add(s.balance), add(s.worked_days);
+        for (std::int16_t c : code_sums) add(c);
+        add(month_acc.aw), add(month_acc.ax), add(month_acc.ab);
+        for (std::int16_t b : shift_bounds) add(b);
+        add(first_record_night_minutes);
+    }
+};
+
 class EvalTest : public ::testing::Test {
 protected:
     static constexpr std::int16_t W = 0;
