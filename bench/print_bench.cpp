@@ -28,6 +28,7 @@
 #include "settings/fund.h"
 #include "settings/idsety.h"
 #include "settings/settings_record.h"
+#include "support/closing_print_load.h"
 #include "ui/messages.h"
 #include "ui/state.h"
 
@@ -51,26 +52,7 @@ struct Fixture {
         month_scope = 'U';
         data_source = 1;
         // What the monthly closing screen loads before its print icon is used.
-        if (load_fund_files() == -1 || load_holiday_file() == -1) return;
-        read_sprac_file();
-        if (read_global_file() == -1) {
-            data_source = -1;
-            read_global_file();
-            data_source = 1;
-        }
-        read_kodydpc_file();
-        read_kodyd_file();
-        copy_code_table();
-        if (rdprac() <= 0) return;
-        if (read_idsety_file() == -1) {
-            archmain();
-            read_idsety_file();
-        }
-        if (read_month_sums() == -1) {
-            create_month_sums();
-            read_month_sums();
-        }
-        ok = vytv_copy_sx() == 1;
+        ok = testing_support::load_for_centre_print().empty();
     }
 };
 

@@ -18,6 +18,7 @@
 #include "settings/fund.h"
 #include "settings/idsety.h"
 #include "settings/settings_record.h"
+#include "support/closing_print_load.h"
 #include "support/screen_test_support.h"
 #include "ui/state.h"
 
@@ -38,27 +39,7 @@ protected:
         data_source = 1;
         worker_list_mode = 0;
         // What the monthly closing screen loads before its print icon is used.
-        ASSERT_NE(load_fund_files(), -1);
-        ASSERT_NE(load_holiday_file(), -1);
-        read_sprac_file();
-        if (read_global_file() == -1) {
-            data_source = -1;
-            read_global_file();
-            data_source = 1;
-        }
-        read_kodydpc_file();
-        read_kodyd_file();
-        copy_code_table();
-        ASSERT_GT(rdprac(), 0);
-        if (read_idsety_file() == -1) {
-            archmain();
-            read_idsety_file();
-        }
-        if (read_month_sums() == -1) {
-            create_month_sums();
-            read_month_sums();
-        }
-        ASSERT_EQ(vytv_copy_sx(), 1);
+        ASSERT_EQ(testing_support::load_for_centre_print(), "");
     }
     void TearDown() override {
         stop_screen();
