@@ -40,7 +40,7 @@ const Style kStyles[] = {
 const char* const kConfused[] = {"se", "sg", "sy", "eg", "gy", "ao", "ea", "eo", "DO", "D0", "O0",
                                  "vy", "vw", "yw", "59", "5S", "9S", "0d", "1l", "ce",
                                  // and those the small face once ran together
-                                 "VY", "VW", "Z2", "z2", "93", "7?", ":!"};
+                                 "VY", "VW", "Z2", "z2", "93", "7?", ":!", "56", "G6"};
 constexpr int kNamedMinimum = 4;
 // Every other pair: at least this many.
 constexpr int kMinimum = 2;
