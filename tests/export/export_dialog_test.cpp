@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../ui/widget_test_support.h"
+#include "closing_month.h"
 #include "demogen/gen_workers.h"
 #include "export/dbf_config.h"
 #include "export/dbf_writer.h"
@@ -43,26 +44,7 @@ protected:
             encode_pracov_rec(e, w);
         }
         testing_support::write_bytes("2026/11/PRACOV.DAT", workers);
-        year_list[0] = 2026;
-        year_count = 1;
-        selected_year_index = 0;
-        month_list[0] = 11;
-        month_count = 1;
-        selected_month_index = 0;
-        data_source = 1;
-        month_scope = 'U';
-        worker_list_mode = 0;
-        for (int c : {1, 2}) {
-            current_centre = static_cast<std::int16_t>(c);
-            ASSERT_GT(rdprac(), 0);
-            if (read_idsety_file() == -1) {
-                archmain();
-                read_idsety_file();
-            }
-            ASSERT_EQ(vytv_copy_sx(), 1);
-            create_month_sums();
-        }
-        vytv_copy_dbfcfg();
+        ASSERT_NO_FATAL_FAILURE(export_test::open_closing_month());
         boxes.clear();
         current_centre = 2;
         reload_export_centre_tables();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../ui/widget_test_support.h"
+#include "closing_month.h"
 #include "export/dbf_config.h"
 #include "export/dbf_writer.h"
 #include "export/screens/export_dialog.h"
@@ -116,22 +117,7 @@ protected:
     void SetUp() override {
         WidgetTest::SetUp();
         generate();
-        year_list[0] = 2026, year_count = 1, selected_year_index = 0;
-        month_list[0] = 11, month_count = 1, selected_month_index = 0;
-        data_source = 1;
-        month_scope = 'U';
-        worker_list_mode = 0;
-        for (int c : {1, 2}) {
-            current_centre = static_cast<std::int16_t>(c);
-            ASSERT_GT(rdprac(), 0);
-            if (read_idsety_file() == -1) {
-                archmain();
-                read_idsety_file();
-            }
-            ASSERT_EQ(vytv_copy_sx(), 1);
-            create_month_sums();
-        }
-        vytv_copy_dbfcfg();
+        ASSERT_NO_FATAL_FAILURE(export_test::open_closing_month());
         current_centre = 2;
         reload_export_centre_tables();
         edit_keep_text = 0;
