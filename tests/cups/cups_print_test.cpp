@@ -28,8 +28,7 @@
 #include "settings/fund.h"
 #include "settings/idsety.h"
 #include "settings/settings_record.h"
-#include "support/closing_print_load.h"
-#include "support/screen_test_support.h"
+#include "support/centre_print_test.h"
 #include "ui/state.h"
 
 namespace {
@@ -99,20 +98,12 @@ int count(const std::string& text, char c) {
     return n;
 }
 
-class CupsPrint : public testing_support::screen::ScreenTest {
+class CupsPrint : public testing_support::screen::CentrePrintTest {
 protected:
     void SetUp() override {
         if (env("CUPS_SERVER").empty() || env("DOCHAZKA_TEST_PPD").empty())
             GTEST_SKIP() << "no print service of the tests (run through tests/cups/run.sh)";
-        ProgramDirTest::SetUp();
-        generate();
-        start_screen(3);
-        select_period(2025, 12);
-        current_centre = 1;  // the office: a dozen workers
-        month_scope = 'U';
-        data_source = 1;
-        worker_list_mode = 0;
-        ASSERT_EQ(testing_support::load_for_centre_print(), "");
+        ASSERT_NO_FATAL_FAILURE(open_centre(1));  // the office: a dozen workers
         output_control = output_job{};
         output_control.fd = -1;
 
@@ -127,13 +118,7 @@ protected:
         plat::printer_use_device("");
         if (!queue.empty()) sh("lpadmin -x " + queue);
         if (env("CUPS_SERVER").empty()) return;
-        stop_screen();
-        start_output_job();
-        output_control = output_job{};
-        current_centre = 1;
-        month_scope = 0;
-        data_source = 55;
-        ProgramDirTest::TearDown();
+        CentrePrintTest::TearDown();
     }
 
     // The dialog on this input; the dialog first waits for the button that

@@ -18,8 +18,7 @@
 #include "settings/fund.h"
 #include "settings/idsety.h"
 #include "settings/settings_record.h"
-#include "support/closing_print_load.h"
-#include "support/screen_test_support.h"
+#include "support/centre_print_test.h"
 #include "ui/state.h"
 
 namespace {
@@ -27,29 +26,9 @@ namespace {
 constexpr unsigned long kCentreSheetsCrc = 0x5ce1c1c4;  // taken before the sheets went out in blocks
 constexpr long kCentreSheetsSize = 2409801;
 
-class CentreSheets : public testing_support::screen::ScreenTest {
+class CentreSheets : public testing_support::screen::CentrePrintTest {
 protected:
-    void SetUp() override {
-        ProgramDirTest::SetUp();
-        generate();
-        start_screen(3);
-        select_period(2025, 12);
-        current_centre = 3;
-        month_scope = 'U';
-        data_source = 1;
-        worker_list_mode = 0;
-        // What the monthly closing screen loads before its print icon is used.
-        ASSERT_EQ(testing_support::load_for_centre_print(), "");
-    }
-    void TearDown() override {
-        stop_screen();
-        start_output_job();
-        output_control = output_job{};
-        current_centre = 1;
-        month_scope = 0;
-        data_source = 55;
-        ProgramDirTest::TearDown();
-    }
+    void SetUp() override { open_centre(3); }
 };
 
 TEST_F(CentreSheets, AWholeCentreIntoItsFileIsByteForByteAsBefore) {
