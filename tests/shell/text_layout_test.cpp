@@ -97,6 +97,14 @@ std::vector<Drawn> read_log(const std::string& path) {
     return out;
 }
 
+// A text with ink the snapshot still shows: nine in ten of its pixels in its colour.
+bool still_shown(const Drawn& text, const Snapshot& s) {
+    if (text.kind != Drawn::text || text.pixels.empty()) return false;
+    int shown = 0;
+    for (int p : text.pixels) shown += s.pixels[static_cast<std::size_t>(p)] == text.colour;
+    return shown * 10 >= static_cast<int>(text.pixels.size()) * 9;
+}
+
 // Each text pixel that lies on a line standing when the text was drawn, or
 // on a line drawn over the text and still shown, as "text" on line (x,y).
 std::vector<std::string> texts_on_lines(const std::vector<Drawn>& log, const Snapshot& s) {
@@ -114,11 +122,7 @@ std::vector<std::string> texts_on_lines(const std::vector<Drawn>& log, const Sna
     std::vector<std::string> faults;
     for (std::size_t t = 0; t < log.size(); ++t) {
         const Drawn& text = log[t];
-        if (text.kind != Drawn::text || text.pixels.empty()) continue;
-        // Only a text the snapshot still shows: nine in ten of its pixels in its colour.
-        int shown = 0;
-        for (int p : text.pixels) shown += s.pixels[static_cast<std::size_t>(p)] == text.colour;
-        if (shown * 10 < static_cast<int>(text.pixels.size()) * 9) continue;
+        if (!still_shown(text, s)) continue;
         for (int p : text.pixels) {
             auto it = lines_at.find(p);
             if (it == lines_at.end()) continue;
@@ -152,10 +156,7 @@ std::vector<std::string> texts_out_of_their_box(const std::vector<Drawn>& log, c
     std::vector<std::string> faults;
     for (std::size_t t = 0; t < log.size(); ++t) {
         const Drawn& text = log[t];
-        if (text.kind != Drawn::text || text.pixels.empty()) continue;
-        int shown = 0;
-        for (int p : text.pixels) shown += s.pixels[static_cast<std::size_t>(p)] == text.colour;
-        if (shown * 10 < static_cast<int>(text.pixels.size()) * 9) continue;
+        if (!still_shown(text, s)) continue;
         std::map<int, int> votes;
         for (int p : text.pixels) ++votes[under(p, t)];
         int box = -1, most = 0;
