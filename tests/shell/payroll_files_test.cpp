@@ -60,12 +60,7 @@ int error_red(const Snapshot& s) {
     return n;
 }
 
-suma_rec sums_record(const std::vector<std::uint8_t>& file, int position) {
-    suma_rec s;
-    codec::Reader in(file.data() + sums_record_offset(position), kSumaRecSize);
-    decode_suma_rec(in, s);
-    return s;
-}
+using testing_support::sums_record;
 
 // December's passages of a passage file as (ordinal, month, day, hour,
 // minute, code, station), sorted.

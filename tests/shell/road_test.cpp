@@ -41,12 +41,7 @@ std::vector<worker_entry> centre_workers(int centre) {
     return out;
 }
 
-suma_rec sums_record(const std::vector<std::uint8_t>& file, int position) {
-    suma_rec s;
-    codec::Reader r(file.data() + sums_record_offset(position), kSumaRecSize);
-    decode_suma_rec(r, s);
-    return s;
-}
+using testing_support::sums_record;
 
 settings_entry settings_of(const std::vector<std::uint8_t>& file, int ordinal) {
     settings_entry e;

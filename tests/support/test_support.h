@@ -10,6 +10,8 @@
 
 #include "demogen/demo_values.h"
 #include "demogen/demogen.h"
+#include "month/sums.h"
+#include "platform/codec.h"
 #include "ui/messages.h"
 
 namespace testing_support {
@@ -74,6 +76,14 @@ bool read_snapshot(const std::string& path, Snapshot& out);
 
 std::vector<std::uint8_t> read_bytes(const std::string& path);
 void write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+// The sums record at a position of a month's sums file.
+inline suma_rec sums_record(const std::vector<std::uint8_t>& file, int position) {
+    suma_rec s;
+    codec::Reader in(file.data() + sums_record_offset(position), kSumaRecSize);
+    decode_suma_rec(in, s);
+    return s;
+}
 
 // Script lines of the headless program: the clicks on the unlock keypad
 // typing the digits (0..4 in the upper row, 5..9 in the lower one).
