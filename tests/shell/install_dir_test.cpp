@@ -309,27 +309,6 @@ protected:
         const auto r = run_headless(prog.path(), script + "key alt-x\nwait 1000\n", "2026-12-27 10:00:00", snaps.path());
         EXPECT_EQ(r.exit_code, 0) << r.err;
     }
-    // Each icon of the main icon bar and each logo shows its picture.
-    void expect_icons_shown(const Snapshot& s) {
-        const struct {
-            const char* file;
-            int x, y;
-        } pics[] = {{"ico/menoh.ico", 23, 8},    {"ico/prezerh.ico", 50, 8}, {"ico/mesacuzh.ico", 77, 8},
-                    {"ico/tlach.ico", 104, 8},   {"ico/dbfh.ico", 131, 8},   {"ico/stop.ico", 603, 8},
-                    {"ico/LOGOf1.ICO", 490, 13}, {"ico/LOGOf2.ICO", 526, 13}};
-        for (const auto& p : pics) {
-            SCOPED_TRACE(p.file);
-            const std::vector<std::uint8_t> bytes = read_bytes(prog.file(p.file));
-            ASSERT_GT(bytes.size(), 10u);
-            codec::Reader rd(bytes);
-            rd.skip(6);
-            const int w = rd.u16(), h = rd.u16();
-            int differ = 0;
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) differ += s.at(p.x + x, p.y + y) != bytes[10 + y * w + x];
-            EXPECT_EQ(differ, 0);
-        }
-    }
     TempDir prog, snaps;
 };
 
@@ -430,7 +409,7 @@ TEST_F(OwnDirectory, TheInstallStepAddsIconsAndLockSettingsAndTouchesNoDataFile)
     // The icons show, the master code opens the lock and a new password is set.
     run_program("wait 100\nsnap start\nkey e\nwait 300\nkey h\nwait 300\nsnap unlock\n" + click_code("746193") +
                 "wait 300\nsnap new\n" + click_code("135790") + "wait 300\nkey esc\nwait 300\n");
-    expect_icons_shown(snap("start"));
+    testing_support::expect_main_bar_pictures(snap("start"), prog.path());
     EXPECT_EQ(snap("unlock").at(100, 260), 7) << "the keypad";
     EXPECT_EQ(snap("new").at(100, 260), 7) << "the new-password keypad";
     EXPECT_EQ(read_bytes(prog.file("CONFGV.CFG")), k135790);

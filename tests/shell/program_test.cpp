@@ -98,24 +98,7 @@ TEST_F(ProgramTest, StartUpScreenLayout) {
     for (const Px& p : pixels) EXPECT_EQ(s.at(p.x, p.y), p.colour) << p.what << " (" << p.x << "," << p.y << ")";
 
     // The pictures: each icon's image from (x + 3, 8), each logo at its corner.
-    struct Pic {
-        const char* file;
-        int x, y;
-    } pics[] = {{"ico/menoh.ico", 23, 8},    {"ico/prezerh.ico", 50, 8}, {"ico/mesacuzh.ico", 77, 8},
-                {"ico/tlach.ico", 104, 8},   {"ico/dbfh.ico", 131, 8},   {"ico/stop.ico", 603, 8},
-                {"ico/LOGOf1.ICO", 490, 13}, {"ico/LOGOf2.ICO", 526, 13}};
-    for (const Pic& p : pics) {
-        SCOPED_TRACE(p.file);
-        std::vector<std::uint8_t> bytes = testing_support::read_bytes(path(p.file));
-        ASSERT_GT(bytes.size(), 10u);
-        codec::Reader rd(bytes);
-        rd.skip(6);
-        int w = rd.u16(), h = rd.u16();
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                ASSERT_EQ(s.at(p.x + x, p.y + y), bytes[10 + y * w + x]) << x << "," << y;
-            }
-    }
+    testing_support::expect_main_bar_pictures(s, dir_.path());
 }
 
 TEST_F(ProgramTest, ExitCodes) {

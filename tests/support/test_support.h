@@ -85,6 +85,31 @@ inline suma_rec sums_record(const std::vector<std::uint8_t>& file, int position)
     return s;
 }
 
+// Each picture of the main screen's icon bar (an icon's image from (x + 3, 8))
+// and each logo at its corner shows in the snapshot, pixel for pixel, as the
+// icon file of the program directory dir holds it.
+inline void expect_main_bar_pictures(const Snapshot& s, const std::string& dir) {
+    const struct {
+        const char* file;
+        int x, y;
+    } pics[] = {{"ico/menoh.ico", 23, 8},    {"ico/prezerh.ico", 50, 8}, {"ico/mesacuzh.ico", 77, 8},
+                {"ico/tlach.ico", 104, 8},   {"ico/dbfh.ico", 131, 8},   {"ico/stop.ico", 603, 8},
+                {"ico/LOGOf1.ICO", 490, 13}, {"ico/LOGOf2.ICO", 526, 13}};
+    for (const auto& p : pics) {
+        SCOPED_TRACE(p.file);
+        const std::vector<std::uint8_t> bytes = read_bytes(dir + "/" + p.file);
+        ASSERT_GT(bytes.size(), 10u);
+        codec::Reader rd(bytes);
+        rd.skip(6);
+        const int w = rd.u16(), h = rd.u16();
+        int differ = 0, first_x = -1, first_y = -1;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (s.at(p.x + x, p.y + y) != bytes[10 + y * w + x] && differ++ == 0) first_x = x, first_y = y;
+        EXPECT_EQ(differ, 0) << "first at " << first_x << "," << first_y;
+    }
+}
+
 // Script lines of the headless program: the clicks on the unlock keypad
 // typing the digits (0..4 in the upper row, 5..9 in the lower one).
 inline std::string click_code(const std::string& digits) {
