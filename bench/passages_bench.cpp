@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "demogen/demogen.h"
+#include "file_floor.h"
 #include "month/centre_records.h"
 #include "month/screens/passage_browser.h"
 #include "month/passages.h"
@@ -98,19 +99,7 @@ Fixture& fixture() {
 double copy_seconds(const std::string& in, long out_bytes, bool flush = true) {
     static std::vector<std::uint8_t> buf;
     auto t0 = std::chrono::steady_clock::now();
-    int h = plat::file_open(in, plat::OpenMode::read);
-    long n = plat::file_length(h);
-    buf.resize(static_cast<std::size_t>(std::max(n, out_bytes)));
-    plat::file_read(h, buf.data(), static_cast<int>(n));
-    plat::file_close(h);
-    int o = plat::file_create("copy.tmp", plat::ATTR_NORMAL);
-    for (long done = 0; done < out_bytes;) {
-        int piece = static_cast<int>(std::min<long>(64 * 1024, out_bytes - done));
-        plat::file_write(o, buf.data() + done, piece);
-        done += piece;
-    }
-    if (flush) plat::file_flush(o);
-    plat::file_close(o);
+    bench_floor::read_and_write(in, out_bytes, "copy.tmp", flush, buf);
     double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     plat::file_delete("copy.tmp");
     return s;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "demogen/demogen.h"
+#include "file_floor.h"
 #include "month/centre_records.h"
 #include "month/closing_state.h"
 #include "month/sums.h"
@@ -72,19 +73,7 @@ double seconds(Fn fn) {
 double floor_seconds(const std::string& in, long out_bytes) {
     static std::vector<std::uint8_t> buf;
     return seconds([&] {
-        int h = plat::file_open(in, plat::OpenMode::read);
-        long n = plat::file_length(h);
-        buf.resize(static_cast<std::size_t>(std::max(n, out_bytes)));
-        plat::file_read(h, buf.data(), static_cast<int>(n));
-        plat::file_close(h);
-        int o = plat::file_create("floor.tmp", plat::ATTR_NORMAL);
-        for (long done = 0; done < out_bytes;) {
-            int piece = static_cast<int>(std::min<long>(64 * 1024, out_bytes - done));
-            plat::file_write(o, buf.data() + done, piece);
-            done += piece;
-        }
-        plat::file_flush(o);
-        plat::file_close(o);
+        bench_floor::read_and_write(in, out_bytes, "floor.tmp", true, buf);
         plat::file_delete("floor.tmp");
     });
 }
