@@ -9,6 +9,7 @@ PACKAGES=(
   xvfb xauth xdotool
   gdal-bin shapelib dbview python3-dbfread
   python3 tesseract-ocr
+  clang libclang-rt-14-dev
   libcups2-dev cups cups-client cups-bsd cups-filters printer-driver-cups-pdf poppler-utils
 )
 missing=()
