@@ -187,6 +187,18 @@ struct Editor {
         carry_record_removal();
     }
 
+    // After a new record was typed (r != -1) or given up (r == -1, already
+    // taken out again): the month evaluated anew, the page and panel shown,
+    // the record remembered as it stood and, when kept, carried into the
+    // passage file.
+    void finish_insertion(std::int16_t r) {
+        evaluate();
+        redraw();
+        compact_panel();
+        store_old_passage(static_cast<std::int16_t>(w + 1), cur, month(), year());
+        if (r != -1) after_insert_carry();
+    }
+
     void insert_before() {
         insert_record_before(month(), year(), cur);
         evaluate();
@@ -197,11 +209,7 @@ struct Editor {
             remove_record(cur);
             prev = cur;
         }
-        evaluate();
-        redraw();
-        compact_panel();
-        store_old_passage(static_cast<std::int16_t>(w + 1), cur, month(), year());
-        if (r != -1) after_insert_carry();
+        finish_insertion(r);
     }
 
     void insert_after() {
@@ -222,11 +230,7 @@ struct Editor {
             remove_record(cur);
             prev = --cur;
         }
-        evaluate();
-        redraw();
-        compact_panel();
-        store_old_passage(static_cast<std::int16_t>(w + 1), cur, month(), year());
-        if (r != -1) after_insert_carry();
+        finish_insertion(r);
     }
 
     void split() {
@@ -246,11 +250,7 @@ struct Editor {
             if (cur < top) top = cur;
             prev = cur;
         }
-        evaluate();
-        redraw();
-        compact_panel();
-        store_old_passage(static_cast<std::int16_t>(w + 1), cur, month(), year());
-        if (r != -1) after_insert_carry();
+        finish_insertion(r);
     }
 
     void close_worker() {
