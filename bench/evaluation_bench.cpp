@@ -9,6 +9,7 @@
 
 #include "demogen/demogen.h"
 #include "evaluation/evaluation.h"
+#include "evaluation/record_terms.h"
 #include "month/centre_records.h"
 #include "month/sums.h"
 #include "registers/codes.h"
@@ -146,7 +147,33 @@ void evaluate_centre(benchmark::State& state, bool full) {
 void BM_EvaluateCentre(benchmark::State& state) { evaluate_centre(state, false); }
 void BM_EvaluateCentreFullBlocks(benchmark::State& state) { evaluate_centre(state, true); }
 
+// Where the time of the full blocks goes: the driver's stages in its order,
+// the first K of them for each worker (0 the copy of the block alone, 1 with
+// the record view, 2 with the pairs, then the excused time, the day
+// balances, the late arrivals, the month sums). The difference of two
+// neighbouring rows is the time of one stage.
+void BM_EvaluateCentreFullBlocksStages(benchmark::State& state) {
+    const Centre centre = make_centre(true);
+    const int k = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        for (int w = 0; w < kWorkers; ++w) {
+            std::memcpy(month_records, centre.blocks[w].data(), sizeof month_records);
+            if (k == 0) continue;
+            const auto wi = static_cast<std::int16_t>(w);
+            eval_terms::view_scope scope;
+            if (k >= 2) evaluate_pairs(wi);
+            if (k >= 3) compute_absence_adjustments(wi);
+            if (k >= 4) eval_terms::daily_balances_without_sums(wi);
+            if (k >= 5) mark_late_arrivals(wi);
+            if (k >= 6) compute_month_sums(wi);
+        }
+        benchmark::DoNotOptimize(worker_sums);
+        benchmark::ClobberMemory();
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_EvaluateCentre)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EvaluateCentreFullBlocks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EvaluateCentreFullBlocksStages)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
