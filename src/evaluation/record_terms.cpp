@@ -80,27 +80,55 @@ void refresh_view() {
     // The walks look one record past their end; the untouched rest reads as
     // code 0.
     const int looked_at = view.end + 1 > kLast ? kLast : view.end + 1;
-    int day_before = -1;  // record 0 is the first of its day
-    for (int i = 0; i <= looked_at; ++i) {
+    // First the day, the code bits and the calendar of every record side by
+    // side (the records lie far apart in memory), then the day facts from
+    // them, many records at a time: record i is the last of its day when
+    // record i + 1 has another day, the first when record i - 1 has. Record 0
+    // is the first of its day, record 619 never the last. A departure is a
+    // day edge when it is the last or the first of its day, the first only
+    // on a day other than 0 (record 0 always).
+    //
+    // The bytes of eight records are gathered in a word and stored at once:
+    // a store per byte costs as much as all the rest of the gathering.
+    static std::uint8_t days[kMonthRecords + 1];
+    static std::uint8_t codes[kMonthRecords];
+    int i = 0;
+    for (; i + 8 <= looked_at + 1; i += 8) {
+        std::uint64_t day_word = 0, code_word = 0, calendar_word = 0;
+        for (int k = 0; k < 8; ++k) {
+            const sx_entry& r = month_records[i + k];
+            day_word |= static_cast<std::uint64_t>(r.day) << (8 * k);
+            code_word |= static_cast<std::uint64_t>(bits_of_code[r.code]) << (8 * k);
+            calendar_word |= static_cast<std::uint64_t>(day_info[r.day]) << (8 * k);
+        }
+        std::memcpy(days + i, &day_word, 8);
+        std::memcpy(codes + i, &code_word, 8);
+        std::memcpy(view.day_fact + i, &calendar_word, 8);
+    }
+    for (; i <= looked_at; ++i) {
         const sx_entry& r = month_records[i];
-        const int day = r.day;
-        const int day_after = i < kLast ? month_records[i + 1].day : day;  // record 619 is never the last
-        const unsigned last = day != day_after;
-        const unsigned first = day != day_before;
-        const unsigned code = bits_of_code[r.code];
-        // A departure that is the last or the first record of its day (its
-        // day not 0, or record 0).
-        const unsigned edge = (code & kDeparture) != 0 && (last | (first & ((day != 0) | (i == 0))));
-        view.facts[i + 1] = static_cast<std::uint8_t>(code | (last ? kLastOfDay : 0) | (first ? kFirstOfDay : 0) |
-                                                      (edge ? kDayEdge : 0));
-        view.day_fact[i] = day_info[day];
-        day_before = day;
+        days[i] = r.day;
+        codes[i] = bits_of_code[r.code];
+        view.day_fact[i] = day_info[r.day];
+    }
+    days[looked_at + 1] = looked_at < kLast ? month_records[looked_at + 1].day : days[kLast];
+    auto fact_of = [](std::uint8_t code, std::uint8_t last, std::uint8_t first, std::uint8_t edge_if_first) {
+        const std::uint8_t departure = (code & kDeparture) != 0;
+        const std::uint8_t edge = departure & (last | (first & edge_if_first));
+        return static_cast<std::uint8_t>(code | (last << 5) | (first << 6) | (edge << 7));
+    };
+    static_assert(kLastOfDay == 1 << 5 && kFirstOfDay == 1 << 6 && kDayEdge == 1 << 7);
+    view.facts[1] = fact_of(codes[0], days[0] != days[1], 1, 1);
+    for (i = 1; i <= looked_at; ++i) {
+        const std::uint8_t last = days[i] != days[i + 1];
+        const std::uint8_t first = days[i] != days[i - 1];
+        view.facts[i + 1] = fact_of(codes[i], last, first, days[i] != 0);
     }
     // Past what the walks look at the view reads as code 0, and as records
     // of day 0 between records of day 0 (which they are); only the places an
     // earlier, longer block filled need setting back.
     static int filled_to = kLast;
-    for (int i = looked_at + 1; i <= filled_to; ++i) {
+    for (i = looked_at + 1; i <= filled_to; ++i) {
         view.facts[i + 1] = bits_of_code[0];
     }
     filled_to = looked_at;
