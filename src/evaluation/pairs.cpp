@@ -1,5 +1,9 @@
 // Shifts of the arrivals, evaluated times of arrivals and departures, and the
 // worked minutes of every arrival-departure pair.
+#include <climits>
+#include <cstddef>
+#include <cstring>
+
 #include "evaluation/evaluation.h"
 #include "evaluation/record_terms.h"
 
@@ -10,70 +14,78 @@ std::int16_t first_record_night_minutes = 0;
 
 namespace {
 
-// The record before i is on i's day and its code interrupts the shift ('Z'):
-// the arrival returns from an interruption.
-bool returns_from_interruption(int i) {
-    return !(fact_row()[i] & kFirstOfDay) && (fact_row()[i - 1] & kClassZ) != 0;
-}
-bool same_day_as_two_before(int i) { return i >= 2 && rec(i - 2).day == rec(i).day; }
+bool same_day_as_two_before(const sx_entry* r) { return r - month_records >= 2 && r[-2].day == r->day; }
 
-std::int16_t shift_of_arrival(int i, const settings_entry& s) {
-    const int t = raw_time(i);
-    const int s1 = s.start_fixed1, s2 = s.start_fixed2, s3 = s.start_fixed3;
-    const int e2 = s.end_fixed2, e3 = s.end_fixed3;
-    // The bounds are 16-bit minutes like the settings they come from: a
-    // setting typed far out of range wraps here as it does everywhere else.
-    const int quarter_23 = w16(s3 - s2) / 4;
-    const int quarter_12 = w16(s2 - s1) / 4;
+// Which shift an arrival belongs to, with the worker's bounds worked out once
+// per evaluation rather than once per arrival. The bounds are 16-bit minutes
+// like the settings they come from: a setting typed far out of range wraps
+// here as it does everywhere else.
+struct shift_rule {
+    bool one_shift;         // no second shift: every arrival is shift 1
+    bool no_second;         // the second shift's fixed start equals its end
+    int s1, s2;             // the fixed starts of shifts 1 and 2
+    int night_from;         // before shift 1: from here on shift 1, earlier the night shift
+    int third_at;           // without a second shift: shift 3 from here on
+    int late_from;          // from here on the last shift of the day (from the second start on without a third)
+    int late_shift;         // that shift: 3, or 2 without a third
+    int second_from;        // the last quarter of the interval before the second shift
+    int back_second_until;  // a return from an interruption before this is shift 2
+    int third_from;         // the last quarter of the interval before the third shift
 
-    if (s.shift_len2 == 0) return 1;
-    if (t < s1) {
+    explicit shift_rule(const settings_entry& s) {
+        const int s3 = s.start_fixed3, e2 = s.end_fixed2, e3 = s.end_fixed3;
+        s1 = s.start_fixed1;
+        s2 = s.start_fixed2;
+        const int quarter_23 = w16(s3 - s2) / 4;
+        const int quarter_12 = w16(s2 - s1) / 4;
+        const bool third = s3 != e3;
+        one_shift = s.shift_len2 == 0;
+        no_second = s2 == e2;
         // More than two hours before the first shift it is the night shift,
         // when a third shift start is set.
-        return (t >= w16(s1 - 120) || s3 == 0) ? 1 : 3;
+        night_from = s3 == 0 ? INT_MIN : w16(s1 - 120);
+        third_at = third ? s3 : INT_MAX;
+        late_from = third ? s3 : INT_MIN;
+        late_shift = third ? 3 : 2;
+        second_from = w16(s2 - quarter_12);
+        back_second_until = w16(s2 + quarter_23);
+        third_from = w16(s3 - quarter_23);
     }
-    if (s2 == e2) return (t >= s3 && s3 != e3) ? 3 : 1;
-    if (t < s2) {
-        if (returns_from_interruption(i)) {
-            if (same_day_as_two_before(i)) return 1;
-            return t < w16(s2 + quarter_23) ? 2 : 3;
+
+    // Arrival i at raw time t; f and before are the facts of records i and
+    // i - 1.
+    std::int16_t of(int i, int t, std::uint8_t f, std::uint8_t before) const {
+        return of(month_records + i, t, f, before);
+    }
+    std::int16_t of(const sx_entry* r, int t, std::uint8_t f, std::uint8_t before) const {
+        if (one_shift) return 1;
+        if (t < s1) return t >= night_from ? 1 : 3;
+        if (no_second) return t >= third_at ? 3 : 1;
+        // The record before interrupts the shift ('Z'); on the arrival's day
+        // the arrival returns from that interruption.
+        const bool after_interruption = (before & kClassZ) != 0;
+        const bool returns = after_interruption && !(f & kFirstOfDay);
+        if (t < s2) {
+            if (returns) {
+                if (same_day_as_two_before(r)) return 1;
+                return t < back_second_until ? 2 : 3;
+            }
+            return t >= second_from ? 2 : 1;
         }
-        // The last quarter of the interval before the second shift.
-        return t >= w16(s2 - quarter_12) ? 2 : 1;
+        if (t >= late_from) {
+            if (after_interruption && same_day_as_two_before(r)) return r[-2].shift;
+            return late_shift;
+        }
+        // s2 <= t < s3, a third shift defined.
+        if (t < third_from) return 2;
+        return returns ? 2 : 3;
     }
-    if (t >= s3 || s3 == e3) {
-        if (same_day_as_two_before(i) && (fact_row()[i - 1] & kClassZ)) return rec(i - 2).shift;
-        return s3 != e3 ? 3 : 2;
-    }
-    // s2 <= t < s3, a third shift defined.
-    if (t < w16(s3 - quarter_23)) return 2;
-    return returns_from_interruption(i) ? 2 : 3;
-}
-
-}  // namespace
-
-namespace {
-
-// The steps of the three walks for one record. Each reads only what the
-// steps before it (of the same record, or of the records before it) have
-// already written, so evaluate_pairs runs all three in one walk.
-
-// Every arrival gets its shift (reading the shift of record i - 2, given
-// already); the other records 0.
-void shift_step(int i, const settings_entry& s) {
-    if (is_split(i)) return;
-    sx_entry& r = rec(i);
-    r.shift = 0;
-    if (!is_arrival(i)) return;
-    r.evaluated_time = w16(raw_time(i));
-    r.shift = shift_of_arrival(i, s);
-}
+};
 
 // The bounds and quarter bounds the arrival clamps use; also fills
 // shift_bounds.
 struct arrival_bounds {
     int sb1, sb2, sb3, eb1, eb2, eb3, three_quarters_to_2, last_quarter_to_3;
-    step_rounder start{0}, end{0};
 };
 
 arrival_bounds set_shift_bounds(const settings_entry& s) {
@@ -94,80 +106,94 @@ arrival_bounds set_shift_bounds(const settings_entry& s) {
     // The quarter bounds of the clamps, in 16-bit minutes.
     b.three_quarters_to_2 = w16(b.sb1 + w16(3 * (w16(b.sb2 - b.sb1) / 4)));
     b.last_quarter_to_3 = w16(b.sb3 - w16(b.sb3 - b.sb2) / 4);
-    b.start = step_rounder(s.start_step);
-    b.end = step_rounder(s.end_step);
     return b;
 }
 
-// The evaluated time of arrival i (not a split record).
-std::int16_t arrival_time(int i, const settings_entry& s, const arrival_bounds& b) {
-    const int t = raw_time(i);
-    if (s.start_now == 'A') return w16(t);
-    const int step = s.start_step;
-    // Always up to the next whole step, also from a time exactly on one.
-    int e = step == 0 ? t : b.start.down(t) + step;
-    if (e > 1440) e = 0;
-    if (s.arrival_overtime != 'A') {
-        if (s.shift_len2 == 0) {
-            if (0 < e && e < b.sb1) e = b.sb1;
-        } else if (fact_row()[i] & kFirstOfDay) {
-            if (0 < e && e < b.sb1) {
-                e = b.sb1;
-            } else if (b.sb2 > 0 && b.three_quarters_to_2 < e && e < b.sb2) {
-                e = b.sb2;
-            } else if (b.sb3 > 0 && b.last_quarter_to_3 <= e && e < b.sb3) {
-                e = b.sb3;
-            }
-        }
-    }
-    return w16(e);
-}
+// The evaluated time of an arrival (not a split record), with the worker's
+// rules turned into plain bounds once: a time taken as recorded, or a step 0,
+// is "rounded" by a step of 1 with nothing added, and a clamp that does not
+// apply has an upper bound no time lies below.
+struct arrival_rule {
+    enum { kNoClamp, kEveryArrival, kFirstOfDay } clamp = kNoClamp;
+    step_rounder up{1};
+    int up_by = 0;         // added after rounding down: always up to the next whole step
+    int latest = INT_MAX;  // a later time is midnight
+    int sb1, sb2, sb3;
+    int to2_above, to2_below, to3_from, to3_below;
 
-void arrival_step(int i, const settings_entry& s, const arrival_bounds& b) {
-    if (!is_arrival(i) || is_split(i)) return;
-    rec(i).evaluated_time = arrival_time(i, s, b);
-}
+    arrival_rule(const settings_entry& s, const arrival_bounds& b)
+        : sb1(b.sb1), sb2(b.sb2), sb3(b.sb3), to2_above(b.three_quarters_to_2), to3_from(b.last_quarter_to_3) {
+        if (s.start_now != 'A') {
+            if (s.start_step != 0) {
+                up = step_rounder(s.start_step);
+                up_by = s.start_step;
+            }
+            latest = 1440;
+            // A single-shift worker's arrivals all move to the first shift's
+            // start; the others' only as the first of their day.
+            if (s.arrival_overtime != 'A') clamp = s.shift_len2 == 0 ? kEveryArrival : kFirstOfDay;
+        }
+        to2_below = b.sb2 > 0 ? b.sb2 : INT_MIN;
+        to3_below = b.sb3 > 0 ? b.sb3 : INT_MIN;
+    }
+
+    // Raw time t, facts f of the arrival.
+    int time(int t, std::uint8_t f) const {
+        int e = up.down(t) + up_by;
+        e = e > latest ? 0 : e;
+        // The clamps choose their value without a branch: which one applies
+        // depends on each passage's time.
+        if (clamp == kEveryArrival) {
+            e = (0 < e) & (e < sb1) ? sb1 : e;
+        } else if (clamp == kFirstOfDay && (f & eval_terms::kFirstOfDay)) {
+            const bool to1 = (0 < e) & (e < sb1);
+            const bool to2 = (to2_above < e) & (e < to2_below);
+            const bool to3 = (to3_from <= e) & (e < to3_below);
+            e = to1 ? sb1 : to2 ? sb2 : to3 ? sb3 : e;  // the first that applies wins
+        }
+        return e;
+    }
+};
+
+// The evaluated time of a departure (not a split record), likewise.
+struct departure_rule {
+    enum { kNoCap, kSingleShift, kByShift } cap = kNoCap;
+    step_rounder down{1};
+    int latest = INT_MAX;  // a later time is midnight
+    int eb1, eb2, eb3, sb3;
+
+    departure_rule(const settings_entry& s, bool single, const arrival_bounds& b)
+        : eb1(b.eb1), eb2(b.eb2), eb3(b.eb3), sb3(b.sb3) {
+        if (s.end_now != 'A') {
+            if (s.end_step != 0) down = step_rounder(s.end_step);
+            latest = 1440;  // also for the unrounded time of a step 0
+        }
+        if (s.departure_overtime != 'A') cap = single ? kSingleShift : kByShift;
+    }
+
+    // Raw time t; shift_before is the shift of the record before, when
+    // there is one.
+    int time(int t, int shift_before, bool has_before) const {
+        int d = down.down(t);
+        d = d > latest ? 0 : d;
+        if (cap == kSingleShift) return eb1;
+        if (cap == kByShift && has_before) {
+            // By the shift of the record before, so at most one cap applies;
+            // the last is a night shift's departure between the end and the
+            // start of shift 3.
+            const int sh = shift_before;
+            const bool cap1 = (d > 0) & (eb1 < d) & (sh == 1);
+            const bool cap2 = (d > 0) & (eb2 < d) & (sh == 2);
+            const bool cap3 = (d > 0) & (eb3 < d) & (d < sb3) & (sh == 3);
+            d = cap1 ? eb1 : cap2 ? eb2 : cap3 ? eb3 : d;
+        }
+        return d;
+    }
+};
 
 // A month that opens exactly at midnight keeps its midnight.
 void keep_opening_midnight() {
     if (is_arrival(0) && rec(0).hour == 0 && rec(0).minute == 0) rec(0).evaluated_time = 0;
-}
-
-// Departures read the shift of the record before them, given already.
-// Departure i (not a split record), with the bounds in b.
-void departure_time(int i, const settings_entry& s, bool single, const arrival_bounds& b) {
-    const int eb1 = b.eb1, eb2 = b.eb2, sb3 = b.sb3, eb3 = b.eb3;
-    sx_entry& r = rec(i);
-    const int t = raw_time(i);
-    int d;
-    if (s.end_now == 'A') {
-        d = t;
-    } else {
-        const int step = s.end_step;
-        d = step == 0 ? t : b.end.down(t);
-        if (d > 1440) d = 0;  // also the unrounded time of a step 0
-    }
-    r.evaluated_time = w16(d);
-    if (s.departure_overtime == 'A') return;
-    if (single) {
-        r.evaluated_time = w16(eb1);
-        return;
-    }
-    if (i == 0) return;
-    const int sh = rec(i - 1).shift;
-    if (d > 0 && eb1 < d && sh == 1) {
-        r.evaluated_time = w16(eb1);
-    } else if (d > 0 && eb2 < d && sh == 2) {
-        r.evaluated_time = w16(eb2);
-    } else if (d > 0 && eb3 < d && d < sb3 && sh == 3) {
-        // A night shift's departure between the end and the start of shift 3.
-        r.evaluated_time = w16(eb3);
-    }
-}
-
-void departure_step(int i, const settings_entry& s, bool single, const arrival_bounds& b) {
-    if (!is_departure(i) || is_split(i)) return;
-    departure_time(i, s, single, b);
 }
 
 }  // namespace
@@ -176,7 +202,19 @@ void assign_arrival_shifts(std::int16_t w) {
     if (!valid_worker(w)) return;
     view_scope scope;
     const settings_entry s = worker_settings[w];  // a copy: the record writes cannot touch it
-    for (int i = 0; i <= walk_end(); ++i) shift_step(i, s);
+    const shift_rule shifts(s);
+    const std::uint8_t* fact = fact_row();
+    // Every arrival gets its shift (reading the shift of record i - 2, given
+    // already); the other records 0. Split records keep theirs.
+    for (int i = 0; i <= walk_end(); ++i) {
+        if (is_split(i)) continue;
+        sx_entry& r = rec(i);
+        r.shift = 0;
+        if (!is_arrival(i)) continue;
+        const int t = raw_time(i);
+        r.evaluated_time = w16(t);
+        r.shift = shifts.of(i, t, fact[i], fact[i - 1]);
+    }
     for (int i = walk_end() + 1; i <= kLast; ++i) rec(i).shift = 0;
 }
 
@@ -184,8 +222,12 @@ void evaluate_arrival_times(std::int16_t w) {
     if (!valid_worker(w)) return;
     view_scope scope;
     const settings_entry s = worker_settings[w];  // a copy: the record writes cannot touch it
-    const arrival_bounds b = set_shift_bounds(s);
-    for (int i = 0; i <= walk_end(); ++i) arrival_step(i, s, b);
+    const arrival_rule arrivals(s, set_shift_bounds(s));
+    const std::uint8_t* fact = fact_row();
+    for (int i = 0; i <= walk_end(); ++i) {
+        if (!is_arrival(i) || is_split(i)) continue;
+        rec(i).evaluated_time = w16(arrivals.time(raw_time(i), fact[i]));
+    }
     keep_opening_midnight();
 }
 
@@ -193,15 +235,19 @@ void evaluate_departure_times(std::int16_t w) {
     if (!valid_worker(w)) return;
     view_scope scope;
     const settings_entry s = worker_settings[w];  // a copy: the record writes cannot touch it
-    const bool single = is_single_shift(s);
     // The bounds stay as the arrival times left them; only the step is new.
     arrival_bounds b{};
     b.sb3 = shift_bounds[4];
     b.eb1 = shift_bounds[1];
     b.eb2 = shift_bounds[3];
     b.eb3 = shift_bounds[5];
-    b.end = step_rounder(s.end_step);
-    for (int i = 0; i <= walk_end(); ++i) departure_step(i, s, single, b);
+    const departure_rule departures(s, is_single_shift(s), b);
+    // Departures read the shift of the record before them, given already.
+    for (int i = 0; i <= walk_end(); ++i) {
+        if (!is_departure(i) || is_split(i)) continue;
+        const bool has_before = i > 0;
+        rec(i).evaluated_time = w16(departures.time(raw_time(i), has_before ? rec(i - 1).shift : 0, has_before));
+    }
 }
 
 namespace {
@@ -211,6 +257,15 @@ void set_worked(sx_entry& r, int v) {
 }
 void set_excused(sx_entry& r, int v) {
     if (r.excused_lock == ' ') r.excused = w16(v);
+}
+
+// Neither the worked nor the excused minutes are typed by hand: both locks
+// are read at once.
+static_assert(offsetof(sx_entry, excused_lock) == offsetof(sx_entry, worked_lock) + 1);
+bool unlocked(const sx_entry& r) {
+    std::uint16_t locks;
+    std::memcpy(&locks, &r.worked_lock, sizeof locks);
+    return locks == ' ' * 0x101;
 }
 
 }  // namespace
@@ -223,103 +278,45 @@ void evaluate_pairs(std::int16_t w) {
     const arrival_bounds b = set_shift_bounds(s);
     worker_sums[w].worked_days = 0;
     first_record_night_minutes = 0;
-    auto clear = [](sx_entry& r) {
-        set_worked(r, 0);
-        set_excused(r, 0);
-        r.balance = 0;
-    };
-    // One walk: record i gets the steps of assign_arrival_shifts,
-    // evaluate_arrival_times and evaluate_departure_times and is cleared;
-    // then the pair walk looks at the pair (i - 1, i) unless record i - 1
-    // was the departure of the pair before. Each step reads only what the
-    // steps of the records before have written, and the pair walk's writes
-    // (records i - 2 to i) come after their clearing, as when the walks ran
-    // one after another. The clearing has already set the excused minutes
-    // that the pairs set to 0.
+    const shift_rule shifts(s);
+    const arrival_rule arrivals(s, b);
+    const departure_rule departures(s, single, b);
     const std::uint8_t* fact = fact_row();
     const int end = walk_end();
-    // The rules of the worker, as plain values the walk keeps at hand.
-    const bool arrivals_as_recorded = s.start_now == 'A';
-    const bool departures_as_recorded = s.end_now == 'A';
-    const int start_step = s.start_step, end_step = s.end_step;
-    const bool clamp_arrivals = s.arrival_overtime != 'A';
-    const bool cap_departures = s.departure_overtime != 'A';
-    const bool one_shift_arrivals = s.shift_len2 == 0;
-    const int sb1 = b.sb1, sb2 = b.sb2, sb3 = b.sb3, eb1 = b.eb1, eb2 = b.eb2, eb3 = b.eb3;
-    const int three_quarters_to_2 = b.three_quarters_to_2, last_quarter_to_3 = b.last_quarter_to_3;
-    const step_rounder up = b.start, down = b.end;
 
-    int shift_before = 0;       // the shift of record i - 1 as it stands
-    bool paired_before = true;  // record i - 1 closed a pair (or there is none)
-    bool arrival_before = false;
-    for (int i = 0; i <= end; ++i) {
+    // One walk does what assign_arrival_shifts, evaluate_arrival_times,
+    // evaluate_departure_times and the pair walk did one after another:
+    // record i gets its shift and evaluated time and is cleared, then the
+    // pair (i - 1, i) gets its worked minutes when it is an arrival and a
+    // departure (an arrival never closes a pair, so the arrival of such a
+    // pair is never the departure of the pair before). Each step reads only
+    // what the steps of the records before have written, and a pair's
+    // writes (records i - 2 to i) come after their clearing. The clearing has
+    // already set the excused minutes that the pairs set to 0.
+    auto step = [&](int i) {
         sx_entry& r = rec(i);
         const std::uint8_t f = fact[i];
         if (r.split_mark != 'D') {
             const int t = r.hour * 60 + r.minute;
             if (f & kArrival) {
-                r.shift = one_shift_arrivals ? 1 : shift_of_arrival(i, s);
-                int e = t;
-                if (!arrivals_as_recorded) {
-                    // Always up to the next whole step, also from a time exactly on one.
-                    if (start_step != 0) e = up.down(t) + start_step;
-                    e = e > 1440 ? 0 : e;
-                    // The clamps choose their value without a branch: which
-                    // one applies depends on each passage's time.
-                    if (clamp_arrivals) {
-                        if (one_shift_arrivals) {
-                            e = (0 < e) & (e < sb1) ? sb1 : e;
-                        } else if (f & kFirstOfDay) {
-                            const bool to1 = (0 < e) & (e < sb1);
-                            const bool to2 = (sb2 > 0) & (three_quarters_to_2 < e) & (e < sb2);
-                            const bool to3 = (sb3 > 0) & (last_quarter_to_3 <= e) & (e < sb3);
-                            e = to1 ? sb1 : to2 ? sb2 : to3 ? sb3 : e;  // the first that applies wins
-                        }
-                    }
-                }
-                r.evaluated_time = w16(e);
+                r.shift = shifts.of(i, t, f, fact[i - 1]);
+                r.evaluated_time = w16(arrivals.time(t, f));
             } else {
                 r.shift = 0;
-                if (f & kDeparture) {
-                    int d = t;
-                    if (!departures_as_recorded) {
-                        if (end_step != 0) d = down.down(t);
-                        d = d > 1440 ? 0 : d;  // also the unrounded time of a step 0
-                    }
-                    if (cap_departures) {
-                        if (single) {
-                            d = eb1;
-                        } else if (i > 0) {
-                            // By the shift of the record before, so at most one
-                            // cap applies; the last is a night shift's
-                            // departure between the end and the start of shift 3.
-                            const int sh = shift_before;
-                            const bool cap1 = (d > 0) & (eb1 < d) & (sh == 1);
-                            const bool cap2 = (d > 0) & (eb2 < d) & (sh == 2);
-                            const bool cap3 = (d > 0) & (eb3 < d) & (d < sb3) & (sh == 3);
-                            d = cap1 ? eb1 : cap2 ? eb2 : cap3 ? eb3 : d;
-                        }
-                    }
-                    r.evaluated_time = w16(d);
-                }
+                if (f & kDeparture) r.evaluated_time = w16(departures.time(t, i > 0 ? rec(i - 1).shift : 0, i > 0));
             }
         }
-        shift_before = r.shift;
-        clear(r);
+        set_worked(r, 0);
+        set_excused(r, 0);
+        r.balance = 0;
         if (i == 0) {
             keep_opening_midnight();
-            arrival_before = (f & kArrival) != 0;
-            paired_before = false;
-            continue;
+            return;
         }
-        const bool pair = !paired_before && arrival_before && (f & kDeparture);
-        arrival_before = (f & kArrival) != 0;
-        paired_before = pair;
-        if (!pair) continue;
+        if (!(fact[i - 1] & kArrival) || !(f & kDeparture)) return;
         sx_entry& arr = rec(i - 1);
-        sx_entry& dep = r;
         const int a = arr.evaluated_time;
-        const int d = dep.evaluated_time;
+        const int d = r.evaluated_time;
         if (!(f & kFirstOfDay)) {
             std::int16_t worked = w16(d - a);
             if (worked < 0 || (f & kNumber2)) worked = 0;
@@ -336,13 +333,69 @@ void evaluate_pairs(std::int16_t w) {
                 first_record_night_minutes = w16(1440 - a);
             }
             set_worked(arr, 0);
-            set_worked(dep, d);
+            set_worked(r, d);
         }
+    };
+
+    // Most of a month is arrivals each followed by its departure, neither
+    // split nor locked: such a pair is one step, which knows the arrival's
+    // shift and both times without reading them back, and writes every
+    // evaluated field of both records at once. A single-shift pair across
+    // midnight, and everything else, takes the record steps above.
+    step(0);
+    // The facts of a pair, arrival and departure as one 16-bit value (the
+    // arrival's byte first); a single-shift pair across midnight is not one.
+    const unsigned pair_facts = kArrival | kDeparture << 8;
+    const unsigned pair_test = pair_facts | (single ? kFirstOfDay << 8 : 0);
+    sx_entry* arr = month_records + 1;
+    const std::uint8_t* fa = fact + 1;
+    sx_entry* const last = month_records + end;
+    while (arr < last) {
+        sx_entry* const dep = arr + 1;
+        const unsigned facts = fa[0] | fa[1] << 8;
+        if ((facts & pair_test) != pair_facts || arr->split_mark == 'D' || dep->split_mark == 'D' ||
+            !unlocked(*arr) || !unlocked(*dep)) {
+            step(static_cast<int>(arr - month_records));
+            ++arr;
+            ++fa;
+            continue;
+        }
+        const std::uint8_t fd = fa[1];
+        const int ta = arr->hour * 60 + arr->minute;
+        const int td = dep->hour * 60 + dep->minute;
+        const std::int16_t sh = shifts.of(arr, ta, fa[0], fa[-1]);
+        const std::int16_t a = w16(arrivals.time(ta, fa[0]));
+        const std::int16_t d = w16(departures.time(td, sh, true));
+        std::int16_t worked;
+        if (!(fd & kFirstOfDay)) {
+            worked = w16(d - a);
+            if (worked < 0 || (fd & kNumber2)) worked = 0;
+        } else {
+            worked = w16(d + 1440 - a);  // one midnight, whatever the number of days between
+        }
+        arr->shift = sh;
+        arr->evaluated_time = a;
+        arr->worked = worked;
+        arr->excused = 0;
+        arr->balance = 0;
+        dep->shift = 0;
+        dep->evaluated_time = d;
+        dep->worked = 0;
+        dep->excused = 0;
+        dep->balance = 0;
+        arr += 2;
+        fa += 2;
     }
+    const int i = static_cast<int>(arr - month_records);
+    if (i == end) step(end);
     // The pair walk's last look, (end, end + 1), finds no pair: the record
-    // after the end is an untouched empty record, or there is none.
-    for (int i = end + 1; i <= kLast; ++i) {
-        rec(i).shift = 0;
-        clear(rec(i));
+    // after the end is an untouched empty record, or there is none. The
+    // untouched records have no locks.
+    for (int k = end + 1; k <= kLast; ++k) {
+        sx_entry& r = rec(k);
+        r.shift = 0;
+        r.worked = 0;
+        r.excused = 0;
+        r.balance = 0;
     }
 }
