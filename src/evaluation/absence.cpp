@@ -55,6 +55,91 @@ void set_excused(sx_entry& r, int v) {
     if (r.excused_lock == ' ') r.excused = w16(v);
 }
 
+// A departure (record i, at r) followed by an arrival (record i + 1, on
+// record i's day unless i is the last of its day). False when the rules
+// after it (the last record in use, the holiday) do not apply to the
+// departure.
+bool departure_then_arrival(sx_entry* r, int i, std::uint8_t f, const settings_entry& s, bool multi) {
+    sx_entry& before = r[-1];
+    const sx_entry& after = r[1];
+    const int sh = before.shift;
+    const int d = r->evaluated_time;
+    if (r->code == 2) {
+        set_excused(before, 0);
+        return false;
+    }
+    if (!(f & kLastOfDay)) {
+        if (f & kFirstOfDay) {
+            // A night shift that ended this morning, then a new arrival.
+            std::int16_t v = 0;
+            bool write = false;
+            if ((sh == 1 || sh == 2) && d > before.evaluated_time) {
+                v = w16(fixed_end(s, sh) - d);
+                write = true;
+            } else if (sh == 3) {
+                v = w16(s.end_fixed3 - d);
+                write = true;
+            }
+            if (write) set_excused(before, v < 0 ? 0 : v);
+            return false;
+        }
+        // An interruption within the day; the worker returns at back.
+        const int back = after.evaluated_time;
+        std::int16_t v;
+        if (f & kClassZ) {
+            if (sh == after.shift) {
+                v = w16(back - d);
+            } else if (multi) {
+                v = w16(s.end_fixed3 - d);
+            } else {
+                v = w16(s.shift_len1 - (d - back));
+            }
+            if (v < 0) v = 0;
+        } else {
+            v = w16(d - back);
+        }
+        set_excused(before, v);
+    } else {
+        // The departure ends its day; a night shift's falls after midnight.
+        const int dd = sh == 3 ? w16(d + 1440) : d;
+        if (f & kClassZ) {
+            if (before.excused_lock == ' ') {
+                std::int16_t v = 0;
+                if (interruption_credit(i, sh, dd, w16(dd - before.evaluated_time), s, multi, v)) {
+                    set_excused(before, v < 0 ? 0 : v);
+                }
+            }
+        } else if (sh >= 1 && sh <= 3) {
+            const std::int16_t v = w16(dd - fixed_end(s, sh));
+            set_excused(before, v < 0 ? v : 0);
+        }
+    }
+    return true;
+}
+
+// The rules every record that is a departure or ends its day goes through
+// last: the last record in use (the record after it is of day 0, its own
+// day is not), whatever its kind; then a departure on a holiday, which
+// leaves no excused time, also typed by hand.
+void last_in_use_and_holiday(sx_entry* r, int i, std::uint8_t f, const settings_entry& s) {
+    sx_entry& before = r[-1];
+    if ((f & kLastOfDay) && i < kLast && r[1].day == 0 && r->day != 0) {
+        const int sh = before.shift;
+        const int d = sh == 3 ? w16(r->evaluated_time + 1440) : r->evaluated_time;
+        if (f & kClassZ) {
+            std::int16_t v = 0;
+            if (before.excused_lock == ' ' &&
+                interruption_credit(i, sh, d, w16(d - before.evaluated_time), s, true, v)) {
+                set_excused(before, v);  // here a negative value stays
+            }
+        } else if (sh >= 1 && sh <= 3) {
+            const int e = fixed_end(s, sh);
+            if (e > d) set_excused(before, d - e);
+        }
+    }
+    if ((f & kDeparture) && on_holiday(i)) before.excused = 0;
+}
+
 }  // namespace
 
 void compute_absence_adjustments(std::int16_t w) {
@@ -62,82 +147,33 @@ void compute_absence_adjustments(std::int16_t w) {
     view_scope scope;
     const settings_entry s = worker_settings[w];  // a copy: the record writes cannot touch it
     const bool multi = s.shift_len2 != 0;  // the multi-shift rules here look at shift 2 alone
+    const std::uint8_t* fact = fact_row();
+    const int end = walk_end();
 
-    for (int i = 1; i <= walk_end(); ++i) {
-        sx_entry& r = rec(i);
-        sx_entry& before = rec(i - 1);
-        const int sh = before.shift;
-        const int a = before.evaluated_time;
-        const bool class_z = is_class_z(i);
-
-        // 1. A departure followed by an arrival.
-        if (is_departure(i) && is_arrival(i + 1)) {
-            const int d = r.evaluated_time;
-            const int back = rec(i + 1).evaluated_time;
-            if (r.code == 2) {
-                set_excused(before, 0);
-                continue;
+    // Only departures and the records that end a day have anything to do
+    // here: an arrival inside its day is passed over, and the one right
+    // after a departure is not even looked at.
+    sx_entry* r = &rec(1);
+    for (int i = 1; i <= end; ++i, ++r) {
+        const std::uint8_t f = fact[i];
+        if (!(f & (kDeparture | kLastOfDay))) continue;
+        const std::uint8_t next = fact[i + 1];
+        if ((f & kDeparture) && (next & kArrival)) {
+            if (r->code != 2 && !(f & (kLastOfDay | kFirstOfDay | kClassZ))) {
+                // The most common of all: a break within the day, away from
+                // the departure to the return (not the last of its day, so
+                // only the holiday rule follows).
+                set_excused(r[-1], r->evaluated_time - r[1].evaluated_time);
+                if (on_holiday(i)) r[-1].excused = 0;
+            } else if (departure_then_arrival(r, i, f, s, multi)) {
+                last_in_use_and_holiday(r, i, f, s);
             }
-            if (same_day(i, i + 1) && is_first_of_day(i)) {
-                // A night shift that ended this morning, then a new arrival.
-                std::int16_t v = 0;
-                bool write = false;
-                if ((sh == 1 || sh == 2) && d > a) {
-                    v = w16(fixed_end(s, sh) - d);
-                    write = true;
-                } else if (sh == 3) {
-                    v = w16(s.end_fixed3 - d);
-                    write = true;
-                }
-                if (write) set_excused(before, v < 0 ? 0 : v);
-                continue;
+            if (!(next & kLastOfDay)) {
+                ++i;
+                ++r;
             }
-            if (same_day(i, i + 1)) {
-                // An interruption within the day; the worker returns at back.
-                std::int16_t v;
-                if (class_z) {
-                    if (before.shift == rec(i + 1).shift) {
-                        v = w16(back - d);
-                    } else if (multi) {
-                        v = w16(s.end_fixed3 - d);
-                    } else {
-                        v = w16(s.shift_len1 - (d - back));
-                    }
-                    if (v < 0) v = 0;
-                } else {
-                    v = w16(d - back);
-                }
-                set_excused(before, v);
-            } else {
-                // The departure ends its day; a night shift's falls after midnight.
-                const int dd = sh == 3 ? w16(d + 1440) : d;
-                if (class_z) {
-                    if (before.excused_lock == ' ') {
-                        std::int16_t v = 0;
-                        if (interruption_credit(i, sh, dd, w16(dd - a), s, multi, v)) set_excused(before, v < 0 ? 0 : v);
-                    }
-                } else if (sh >= 1 && sh <= 3) {
-                    const std::int16_t v = w16(dd - fixed_end(s, sh));
-                    set_excused(before, v < 0 ? v : 0);
-                }
-            }
+            continue;
         }
-
-        // 2. The last record in use, whatever its kind.
-        if (i < kLast && rec(i + 1).day == 0 && r.day != 0) {
-            const int d = sh == 3 ? w16(r.evaluated_time + 1440) : r.evaluated_time;
-            if (class_z) {
-                std::int16_t v = 0;
-                if (before.excused_lock == ' ' && interruption_credit(i, sh, d, w16(d - a), s, true, v)) {
-                    set_excused(before, v);  // here a negative value stays
-                }
-            } else if (sh >= 1 && sh <= 3) {
-                const int e = fixed_end(s, sh);
-                if (e > d) set_excused(before, d - e);
-            }
-        }
-
-        // 3. A departure on a holiday leaves no excused time, also typed by hand.
-        if (is_departure(i) && on_holiday(i)) before.excused = 0;
+        last_in_use_and_holiday(r, i, f, s);
     }
 }
