@@ -55,10 +55,13 @@ struct shift_rule {
     // Arrival i at raw time t; f and before are the facts of records i and
     // i - 1.
     std::int16_t of(int i, int t, std::uint8_t f, std::uint8_t before) const {
-        return of(month_records + i, t, f, before);
+        const sx_entry* r = month_records + i;
+        return one_shift ? of_with<true>(r, t, f, before) : of_with<false>(r, t, f, before);
     }
-    std::int16_t of(const sx_entry* r, int t, std::uint8_t f, std::uint8_t before) const {
-        if (one_shift) return 1;
+    // The same for arrival r, the worker's number of shifts known.
+    template <bool OneShift>
+    std::int16_t of_with(const sx_entry* r, int t, std::uint8_t f, std::uint8_t before) const {
+        if constexpr (OneShift) return 1;
         if (t < s1) return t >= night_from ? 1 : 3;
         if (no_second) return t >= third_at ? 3 : 1;
         // The record before interrupts the shift ('Z'); on the arrival's day
@@ -114,7 +117,7 @@ arrival_bounds set_shift_bounds(const settings_entry& s) {
 // is "rounded" by a step of 1 with nothing added, and a clamp that does not
 // apply has an upper bound no time lies below.
 struct arrival_rule {
-    enum { kNoClamp, kEveryArrival, kFirstOfDay } clamp = kNoClamp;
+    enum clamp_kind { kNoClamp, kEveryArrival, kFirstOfDay } clamp = kNoClamp;
     step_rounder up{1};
     int up_by = 0;         // added after rounding down: always up to the next whole step
     int latest = INT_MAX;  // a later time is midnight
@@ -139,13 +142,20 @@ struct arrival_rule {
 
     // Raw time t, facts f of the arrival.
     int time(int t, std::uint8_t f) const {
+        return clamp == kEveryArrival ? time_with<kEveryArrival>(t, f)
+               : clamp == kFirstOfDay ? time_with<kFirstOfDay>(t, f)
+                                      : time_with<kNoClamp>(t, f);
+    }
+    // The same, the clamp known.
+    template <clamp_kind Clamp>
+    int time_with(int t, std::uint8_t f) const {
         int e = up.down(t) + up_by;
         e = e > latest ? 0 : e;
         // The clamps choose their value without a branch: which one applies
         // depends on each passage's time.
-        if (clamp == kEveryArrival) {
+        if constexpr (Clamp == kEveryArrival) {
             e = (0 < e) & (e < sb1) ? sb1 : e;
-        } else if (clamp == kFirstOfDay && (f & eval_terms::kFirstOfDay)) {
+        } else if (Clamp == kFirstOfDay && (f & eval_terms::kFirstOfDay)) {
             const bool to1 = (0 < e) & (e < sb1);
             const bool to2 = (to2_above < e) & (e < to2_below);
             const bool to3 = (to3_from <= e) & (e < to3_below);
@@ -157,7 +167,7 @@ struct arrival_rule {
 
 // The evaluated time of a departure (not a split record), likewise.
 struct departure_rule {
-    enum { kNoCap, kSingleShift, kByShift } cap = kNoCap;
+    enum cap_kind { kNoCap, kSingleShift, kByShift } cap = kNoCap;
     step_rounder down{1};
     int latest = INT_MAX;  // a later time is midnight
     int eb1, eb2, eb3, sb3;
@@ -174,10 +184,17 @@ struct departure_rule {
     // Raw time t; shift_before is the shift of the record before, when
     // there is one.
     int time(int t, int shift_before, bool has_before) const {
+        return cap == kSingleShift ? time_with<kSingleShift>(t, shift_before, has_before)
+               : cap == kByShift   ? time_with<kByShift>(t, shift_before, has_before)
+                                   : time_with<kNoCap>(t, shift_before, has_before);
+    }
+    // The same, the cap known.
+    template <cap_kind Cap>
+    int time_with(int t, int shift_before, bool has_before) const {
         int d = down.down(t);
         d = d > latest ? 0 : d;
-        if (cap == kSingleShift) return eb1;
-        if (cap == kByShift && has_before) {
+        if constexpr (Cap == kSingleShift) return eb1;
+        if (Cap == kByShift && has_before) {
             // By the shift of the record before, so at most one cap applies;
             // the last is a night shift's departure between the end and the
             // start of shift 3.
@@ -268,6 +285,95 @@ bool unlocked(const sx_entry& r) {
     return locks == ' ' * 0x101;
 }
 
+// Most of a month is arrivals each followed by its departure, neither split
+// nor locked: such a pair is one step of the walk, which knows the arrival's
+// shift and both times without reading them back, and writes every evaluated
+// field of both records at once. A single-shift pair across midnight, and
+// everything else, takes the record steps of evaluate_pairs. The worker's
+// rules do not change during the walk: there is one walk for each way they
+// can be set.
+struct pair_walk {
+    const shift_rule& shifts;
+    const arrival_rule& arrivals;
+    const departure_rule& departures;
+    bool single;
+
+    using clamp_kind = arrival_rule::clamp_kind;
+    using cap_kind = departure_rule::cap_kind;
+
+    // Walks the records from arr up to last (both records of a pair before
+    // last), fa the facts of arr; other records go to step. Returns the
+    // record after the walk.
+    template <bool OneShift, clamp_kind Clamp, cap_kind Cap, class Step>
+    sx_entry* walk(sx_entry* arr, sx_entry* const last, const std::uint8_t* fa, Step& step) const {
+        // The facts of a pair, arrival and departure as one 16-bit value (the
+        // arrival's byte first); a single-shift pair across midnight is not one.
+        const unsigned pair_facts = kArrival | kDeparture << 8;
+        const unsigned pair_test = pair_facts | (single ? kFirstOfDay << 8 : 0);
+        while (arr < last) {
+            sx_entry* const dep = arr + 1;
+            const unsigned facts = fa[0] | fa[1] << 8;
+            if ((facts & pair_test) != pair_facts || arr->split_mark == 'D' || dep->split_mark == 'D' ||
+                !unlocked(*arr) || !unlocked(*dep)) {
+                step(static_cast<int>(arr - month_records));
+                ++arr;
+                ++fa;
+                continue;
+            }
+            const std::uint8_t fd = fa[1];
+            const int ta = arr->hour * 60 + arr->minute;
+            const int td = dep->hour * 60 + dep->minute;
+            const std::int16_t sh = shifts.of_with<OneShift>(arr, ta, fa[0], fa[-1]);
+            const std::int16_t a = w16(arrivals.time_with<Clamp>(ta, fa[0]));
+            const std::int16_t d = w16(departures.time_with<Cap>(td, sh, true));
+            std::int16_t worked;
+            if (!(fd & kFirstOfDay)) {
+                worked = w16(d - a);
+                if (worked < 0 || (fd & kNumber2)) worked = 0;
+            } else {
+                worked = w16(d + 1440 - a);  // one midnight, whatever the number of days between
+            }
+            arr->shift = sh;
+            arr->evaluated_time = a;
+            arr->worked = worked;
+            arr->excused = 0;
+            arr->balance = 0;
+            dep->shift = 0;
+            dep->evaluated_time = d;
+            dep->worked = 0;
+            dep->excused = 0;
+            dep->balance = 0;
+            arr += 2;
+            fa += 2;
+        }
+        return arr;
+    }
+
+    // The walk for the worker's rules. A worker without a second shift
+    // clamps every arrival if any, the others the first of the day; only a
+    // single-shift worker caps every departure at the end of shift 1.
+    template <class Step>
+    sx_entry* by_rules(sx_entry* arr, sx_entry* const last, const std::uint8_t* fa, Step& step) const {
+        return shifts.one_shift ? by_clamp<true>(arr, last, fa, step) : by_clamp<false>(arr, last, fa, step);
+    }
+    template <bool OneShift, class Step>
+    sx_entry* by_clamp(sx_entry* arr, sx_entry* const last, const std::uint8_t* fa, Step& step) const {
+        constexpr clamp_kind clamped = OneShift ? arrival_rule::kEveryArrival : arrival_rule::kFirstOfDay;
+        return arrivals.clamp == arrival_rule::kNoClamp ? by_cap<OneShift, arrival_rule::kNoClamp>(arr, last, fa, step)
+                                                        : by_cap<OneShift, clamped>(arr, last, fa, step);
+    }
+    template <bool OneShift, clamp_kind Clamp, class Step>
+    sx_entry* by_cap(sx_entry* arr, sx_entry* const last, const std::uint8_t* fa, Step& step) const {
+        if (departures.cap == departure_rule::kNoCap) return walk<OneShift, Clamp, departure_rule::kNoCap>(arr, last, fa, step);
+        if constexpr (OneShift) {
+            if (departures.cap == departure_rule::kSingleShift) {
+                return walk<OneShift, Clamp, departure_rule::kSingleShift>(arr, last, fa, step);
+            }
+        }
+        return walk<OneShift, Clamp, departure_rule::kByShift>(arr, last, fa, step);
+    }
+};
+
 }  // namespace
 
 void evaluate_pairs(std::int16_t w) {
@@ -337,57 +443,10 @@ void evaluate_pairs(std::int16_t w) {
         }
     };
 
-    // Most of a month is arrivals each followed by its departure, neither
-    // split nor locked: such a pair is one step, which knows the arrival's
-    // shift and both times without reading them back, and writes every
-    // evaluated field of both records at once. A single-shift pair across
-    // midnight, and everything else, takes the record steps above.
     step(0);
-    // The facts of a pair, arrival and departure as one 16-bit value (the
-    // arrival's byte first); a single-shift pair across midnight is not one.
-    const unsigned pair_facts = kArrival | kDeparture << 8;
-    const unsigned pair_test = pair_facts | (single ? kFirstOfDay << 8 : 0);
-    sx_entry* arr = month_records + 1;
-    const std::uint8_t* fa = fact + 1;
-    sx_entry* const last = month_records + end;
-    while (arr < last) {
-        sx_entry* const dep = arr + 1;
-        const unsigned facts = fa[0] | fa[1] << 8;
-        if ((facts & pair_test) != pair_facts || arr->split_mark == 'D' || dep->split_mark == 'D' ||
-            !unlocked(*arr) || !unlocked(*dep)) {
-            step(static_cast<int>(arr - month_records));
-            ++arr;
-            ++fa;
-            continue;
-        }
-        const std::uint8_t fd = fa[1];
-        const int ta = arr->hour * 60 + arr->minute;
-        const int td = dep->hour * 60 + dep->minute;
-        const std::int16_t sh = shifts.of(arr, ta, fa[0], fa[-1]);
-        const std::int16_t a = w16(arrivals.time(ta, fa[0]));
-        const std::int16_t d = w16(departures.time(td, sh, true));
-        std::int16_t worked;
-        if (!(fd & kFirstOfDay)) {
-            worked = w16(d - a);
-            if (worked < 0 || (fd & kNumber2)) worked = 0;
-        } else {
-            worked = w16(d + 1440 - a);  // one midnight, whatever the number of days between
-        }
-        arr->shift = sh;
-        arr->evaluated_time = a;
-        arr->worked = worked;
-        arr->excused = 0;
-        arr->balance = 0;
-        dep->shift = 0;
-        dep->evaluated_time = d;
-        dep->worked = 0;
-        dep->excused = 0;
-        dep->balance = 0;
-        arr += 2;
-        fa += 2;
-    }
-    const int i = static_cast<int>(arr - month_records);
-    if (i == end) step(end);
+    const pair_walk walk{shifts, arrivals, departures, single};
+    sx_entry* const after = walk.by_rules(month_records + 1, month_records + end, fact + 1, step);
+    if (after == month_records + end) step(end);
     // The pair walk's last look, (end, end + 1), finds no pair: the record
     // after the end is an untouched empty record, or there is none. The
     // untouched records have no locks.
