@@ -2,6 +2,10 @@
 // excused minutes gathered on the record that closes the day, the day balance
 // against the demanded shift length with the weekend and holiday rules, and
 // the late-arrival marks 'P'.
+#include <array>
+#include <bit>
+#include <cstring>
+
 #include "evaluation/evaluation.h"
 #include "evaluation/record_terms.h"
 
@@ -74,69 +78,7 @@ std::int16_t day_balance(int i, int demanded, int ss) {
     return b;
 }
 
-// Pass 1: day totals and first balances.
-void pass_day_totals(const settings_entry& s) {
-    const bool single = is_single_shift(s);
-    const bool weekend_works = s.allow_weekend == 'A';
-    std::int16_t demanded = 0;
-    std::int16_t sw = first_record_night_minutes, sx = 0, ss = 0;
-
-    const std::uint8_t* fact = fact_row();
-    const int end = walk_end();
-    for (int i = 0; i <= end; ++i) {
-        sx_entry& r = rec(i);
-        const std::uint8_t f = fact[i];
-        // Record 0, or an arrival that is the first or the second record of
-        // its day (the record before is the first of the day: then, as the
-        // record is not, they share the day).
-        if (i == 0 || ((f & kArrival) && ((f | fact[i - 1]) & kFirstOfDay))) demanded = shift_length(s, r.shift);
-
-        if (!(f & kLastOfDay)) {
-            sw = w16(sw + r.worked);
-            if (r.excused > 0) sx = w16(sx + r.excused);
-            if ((f & kArrival) && (fact[i + 1] & kClassS)) ss = w16(ss + r.excused);
-            continue;
-        }
-
-        if ((fact[i + 1] & kDeparture) && rec(i + 1).day != 0) {
-            // The day ends with an arrival whose departure opens the next day.
-            if (single) {
-                r.worked = w16(sw);
-                r.excused = w16(sx);
-                r.balance = (on_weekend(i) && !weekend_works) ? 0 : day_balance(i, demanded, ss);
-            } else {
-                sx_entry& dep = rec(i + 1);
-                set_worked(dep, sw + r.worked);
-                set_excused(dep, sx + (r.excused > 0 ? r.excused : 0));
-                r.balance = 0;
-                ++i;  // the departure is not examined again
-            }
-        } else if (single && is_first_of_day(i)) {
-            // The day's only record keeps its own minutes.
-            r.balance = on_weekend(i) ? 0 : day_balance(i, demanded, ss);
-        } else {
-            set_worked(r, sw);
-            set_excused(r, sx);
-            if (sw == 0 && sx == 0 && on_weekend(i)) {
-                r.balance = 0;
-            } else if (i == 0 && is_departure(0)) {
-                r.balance = 0;
-            } else if (after_weekend(i)) {
-                // The day after a Sunday demands nothing; a Saturday is computed.
-                r.balance = 0;
-            } else {
-                r.balance = day_balance(i, demanded, ss);
-            }
-            if (on_holiday(i)) {
-                set_excused(r, sx);
-                r.balance = 0;
-            }
-        }
-        sw = sx = ss = 0;
-    }
-}
-
-// Balance of a departure that closes or opens a day, by the shift of the
+// The balance of a departure that closes or opens a day, by the shift of the
 // record before it; the 'S' minutes do not reduce a shortfall.
 void departure_balance(int i, const settings_entry& s, std::int16_t ss) {
     sx_entry& r = rec(i);
@@ -149,73 +91,211 @@ void departure_balance(int i, const settings_entry& s, std::int16_t ss) {
     if (on_weekend(i - 1) && s.allow_weekend != 'A') r.balance = 0;
 }
 
-// Pass 2, one record: the balance on a departure (the 'S' minutes gathered
-// in ss).
-void departure_step(int i, std::uint8_t f, const settings_entry& s, std::int16_t& ss) {
-    sx_entry& r = rec(i);
-    if (f & kClassS) ss = w16(ss + rec(i - 1).excused);
-    if (!(f & kDeparture)) return;
-    if (f & kLastOfDay) {
-        if (f & kNumber2) {
-            r.balance = 0;
-            ss = 0;
-            return;
+// One walk over the records for the three rules of the day balances: the
+// day totals (gathered on the record that closes the day, with its first
+// balance), the balances of the departures, and the free days; the error
+// marks of mark_sequence_errors ride along (no rule here reads or writes a
+// mark, nor does a mark read anything the rules write).
+//
+// The rules are applied record by record in their own order: the totals of
+// record i first (they read only record i and write record i, or the
+// departure i + 1, which they then pass over), then its departure balance and
+// its free-day rule. The departure rule of record i reads the excused minutes
+// of record i - 1 as the totals left them, before the free-day rule cleared
+// them: the walk keeps that value (excused_before).
+class day_walk {
+public:
+    explicit day_walk(const settings_entry& s)
+        : s_(s),
+          single_(is_single_shift(s)),
+          weekend_works_(s.allow_weekend == 'A'),
+          cleared_(kHoliday | (weekend_works_ ? 0 : kWeekend)),
+          off_(weekend_works_ ? 0 : (kWeekend | kHoliday)),
+          fact_(fact_row()),
+          day_(view.day_fact),
+          sw_(first_record_night_minutes),
+          expected_(is_arrival(0) ? kDeparture : kArrival),
+          time_before_(raw_time(0)) {}
+
+    void run() {
+        const int end = walk_end();
+        int i = 0;
+        // Record 0 has no departure rule and no mark of its own to decide.
+        const bool passed_over = totals_step(0);
+        free_day_step(0);
+        if (passed_over && end >= 1) {
+            rest_steps(1);
+            i = 1;
         }
-        departure_balance(i, s, ss);
-        ss = 0;
+        for (++i; i <= end; ++i) {
+            // Most records of a day lie inside it: neither the first nor the
+            // last of their day, and next to no 'S' code. They only add to the
+            // day's totals (the day's first two records fix the demanded
+            // shift, the last closes the day; an 'S' code gathers minutes).
+            // The facts of records i - 1, i and i + 1 are tested at once.
+            std::uint32_t around;
+            std::memcpy(&around, fact_ + i - 2, sizeof around);
+            if ((around & kInsideMask) == 0) {
+                inside_step(i);
+                continue;
+            }
+            const bool next_passed_over = totals_step(i);
+            rest_steps(i);
+            if (next_passed_over) {
+                if (i + 1 > end) break;
+                rest_steps(++i);
+            }
+        }
     }
-    if (r.day != 0 && (f & kFirstOfDay)) {
-        departure_balance(i, s, ss);
-        ss = 0;
-    }
-}
 
-// Pass 3, one record: on free days no shift is demanded and the worked time
-// is balance. A negative excused time is cleared on the days of cleared
-// (holidays, and weekends unless they are working days); off are the free
-// days (weekends and holidays, unless weekends are working days).
-void free_day_step(int i, std::uint8_t cleared, std::uint8_t off) {
-    const std::uint8_t* fact = fact_row();
-    const std::uint8_t* day = view.day_fact;
-    sx_entry& r = rec(i);
-    if (r.excused < 0 && (day[i] & cleared)) r.excused = 0;
-    // A departure or the day's last record within a free day, or a
-    // departure that opens the day after a free day (record 0 has neither).
-    if (i == 0) return;
-    const std::uint8_t f = fact[i];
-    if (!(f & kFirstOfDay)) {
-        if ((f & (kDeparture | kLastOfDay)) && (day[i] & off)) r.balance = r.worked;
-    } else if ((f & kDeparture) && (day[i - 1] & off)) {
-        r.balance = r.worked;
-    }
-}
+private:
+    // In the facts of records i - 1, i and i + 1 (the bytes 1 to 3 of the
+    // four read from record i - 2): record i - 1 the first of its day, record
+    // i the first or the last of its day, an 'S' code on record i or i + 1.
+    static constexpr std::uint32_t kInsideMask = std::bit_cast<std::uint32_t>(
+        std::array<std::uint8_t, 4>{0, kFirstOfDay, kFirstOfDay | kLastOfDay | kClassS, kClassS});
 
-// Passes 2 and 3 in one walk. The departure step of record i reads the
-// excused minutes of records i - 1 and i, which the free-day step clears:
-// so the free-day step of a record runs right after the departure step of
-// the record behind it, exactly as if pass 2 had ended before pass 3. The
-// error marks of mark_sequence_errors (records 1 to the walk's end) are made
-// in the same walk.
-void pass_departures_and_free_days(const settings_entry& s) {
-    const bool weekend_works = s.allow_weekend == 'A';
-    for (int i = walk_end() + 1; i <= kLast; ++i) {
+    // A record inside its day: every rule reduces to this.
+    void inside_step(int i) {
         sx_entry& r = rec(i);
-        if (r.excused < 0 && is_weekend_day(0) && !weekend_works) r.excused = 0;
+        const std::uint8_t f = fact_[i];
+        const std::int16_t worked = r.worked, excused = r.excused;
+        sw_ = w16(sw_ + worked);
+        if (excused > 0) sx_ = w16(sx_ + excused);
+        if (excused < 0 && (day_[i] & cleared_)) r.excused = 0;
+        excused_before_ = excused;
+        if ((f & kDeparture) && (day_[i] & off_)) r.balance = worked;
+        mark_step(i, f);
     }
-    const std::uint8_t cleared = kHoliday | (weekend_works ? 0 : kWeekend);
-    const std::uint8_t off = weekend_works ? 0 : (kWeekend | kHoliday);
-    const std::uint8_t* fact = fact_row();
-    const int end = walk_end();
-    std::int16_t ss = 0;
-    std::uint8_t expected = is_arrival(0) ? kDeparture : kArrival;
-    int time_before = raw_time(0);
-    for (int i = 1; i <= end; ++i) {
-        departure_step(i, fact[i], s, ss);
-        free_day_step(i - 1, cleared, off);
-        sequence_step(i, fact[i], expected, time_before);
+
+    // The day totals of record i; true when it closed a day into the
+    // departure after it, which then has no totals step of its own.
+    bool totals_step(int i) {
+        sx_entry& r = rec(i);
+        const std::uint8_t f = fact_[i];
+        // Record 0, or an arrival that is the first or the second record of
+        // its day (the record before is the first of the day: then, as the
+        // record is not, they share the day).
+        if (i == 0 || ((f & kArrival) && ((f | fact_[i - 1]) & kFirstOfDay))) demanded_ = shift_length(s_, r.shift);
+
+        if (!(f & kLastOfDay)) {
+            sw_ = w16(sw_ + r.worked);
+            if (r.excused > 0) sx_ = w16(sx_ + r.excused);
+            if ((f & kArrival) && (fact_[i + 1] & kClassS)) ss_ = w16(ss_ + r.excused);
+            return false;
+        }
+
+        bool passed_over = false;
+        if ((fact_[i + 1] & kDeparture) && rec(i + 1).day != 0) {
+            // The day ends with an arrival whose departure opens the next day.
+            if (single_) {
+                r.worked = w16(sw_);
+                r.excused = w16(sx_);
+                r.balance = (on_weekend(i) && !weekend_works_) ? 0 : day_balance(i, demanded_, ss_);
+            } else {
+                sx_entry& dep = rec(i + 1);
+                set_worked(dep, sw_ + r.worked);
+                set_excused(dep, sx_ + (r.excused > 0 ? r.excused : 0));
+                r.balance = 0;
+                passed_over = true;  // the departure is not examined again
+            }
+        } else if (single_ && (f & kFirstOfDay)) {
+            // The day's only record keeps its own minutes.
+            r.balance = on_weekend(i) ? 0 : day_balance(i, demanded_, ss_);
+        } else {
+            set_worked(r, sw_);
+            set_excused(r, sx_);
+            if (sw_ == 0 && sx_ == 0 && on_weekend(i)) {
+                r.balance = 0;
+            } else if (i == 0 && (f & kDeparture)) {
+                r.balance = 0;
+            } else if (after_weekend(i)) {
+                // The day after a Sunday demands nothing; a Saturday is computed.
+                r.balance = 0;
+            } else {
+                r.balance = day_balance(i, demanded_, ss_);
+            }
+            if (on_holiday(i)) {
+                set_excused(r, sx_);
+                r.balance = 0;
+            }
+        }
+        sw_ = sx_ = ss_ = 0;
+        return passed_over;
     }
-    free_day_step(end, cleared, off);
-}
+
+    // The departure rule, the free-day rule and the mark of record i >= 1.
+    void rest_steps(int i) {
+        departure_step(i);
+        free_day_step(i);
+        mark_step(i, fact_[i]);
+    }
+
+    // The balance on a departure that closes or opens a day (the 'S' minutes
+    // gathered in ss_dep_).
+    void departure_step(int i) {
+        sx_entry& r = rec(i);
+        const std::uint8_t f = fact_[i];
+        if (f & kClassS) ss_dep_ = w16(ss_dep_ + excused_before_);
+        if (!(f & kDeparture)) return;
+        if (f & kLastOfDay) {
+            if (f & kNumber2) {
+                r.balance = 0;
+                ss_dep_ = 0;
+                return;
+            }
+            departure_balance(i, s_, ss_dep_);
+            ss_dep_ = 0;
+        }
+        if (r.day != 0 && (f & kFirstOfDay)) {
+            departure_balance(i, s_, ss_dep_);
+            ss_dep_ = 0;
+        }
+    }
+
+    // On free days no shift is demanded and the worked time is balance. A
+    // negative excused time is cleared on the days of cleared_ (holidays, and
+    // weekends unless they are working days); off_ are the free days
+    // (weekends and holidays, unless weekends are working days).
+    void free_day_step(int i) {
+        sx_entry& r = rec(i);
+        excused_before_ = r.excused;
+        if (r.excused < 0 && (day_[i] & cleared_)) r.excused = 0;
+        // A departure or the day's last record within a free day, or a
+        // departure that opens the day after a free day (record 0 has neither).
+        if (i == 0) return;
+        const std::uint8_t f = fact_[i];
+        if (!(f & kFirstOfDay)) {
+            if ((f & (kDeparture | kLastOfDay)) && (day_[i] & off_)) r.balance = r.worked;
+        } else if ((f & kDeparture) && (day_[i - 1] & off_)) {
+            r.balance = r.worked;
+        }
+    }
+
+    // 'E' where record i is not of the expected kind, else 'T' when it is
+    // earlier than the record before on the same day.
+    void mark_step(int i, std::uint8_t f) { sequence_step(i, f, expected_, time_before_); }
+
+    const settings_entry& s_;
+    const bool single_;
+    const bool weekend_works_;
+    const std::uint8_t cleared_;
+    const std::uint8_t off_;
+    const std::uint8_t* const fact_;
+    const std::uint8_t* const day_;
+    // The day totals: demanded shift, worked, excused and 'S' minutes.
+    std::int16_t demanded_ = 0;
+    std::int16_t sw_;
+    std::int16_t sx_ = 0;
+    std::int16_t ss_ = 0;
+    // The 'S' minutes of the departure rule, and record i - 1's excused
+    // minutes as that rule reads them.
+    std::int16_t ss_dep_ = 0;
+    std::int16_t excused_before_ = 0;
+    // The rhythm of the marks and the raw time of the record before.
+    std::uint8_t expected_;
+    int time_before_;
+};
 
 }  // namespace
 
@@ -229,9 +309,16 @@ void daily_balances_without_sums(std::int16_t w) {
     // departures and free days: neither that walk nor the day totals read or
     // write a mark, nor do the marks read anything they write.
     rec(0).error_mark = ' ';
-    pass_day_totals(s);
-    pass_departures_and_free_days(s);
-    for (int i = walk_end() + 1; i <= kLast; ++i) rec(i).error_mark = 'E';
+    day_walk(s).run();
+    // The untouched rest of the block (of day 0) has no totals, departures
+    // or free-day balances: only its negative excused minutes are cleared
+    // when day 0 counts as a weekend.
+    const bool weekend_works = s.allow_weekend == 'A';
+    for (int i = walk_end() + 1; i <= kLast; ++i) {
+        sx_entry& r = rec(i);
+        if (r.excused < 0 && is_weekend_day(0) && !weekend_works) r.excused = 0;
+        r.error_mark = 'E';
+    }
 }
 
 }  // namespace eval_terms
