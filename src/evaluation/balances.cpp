@@ -128,15 +128,8 @@ public:
             i = 1;
         }
         for (++i; i <= end; ++i) {
-            // Most records of a day lie inside it: neither the first nor the
-            // last of their day, and next to no 'S' code. They only add to the
-            // day's totals (the day's first two records fix the demanded
-            // shift, the last closes the day; an 'S' code gathers minutes).
-            // The facts of records i - 1, i and i + 1 are tested at once.
-            std::uint32_t around;
-            std::memcpy(&around, fact_ + i - 2, sizeof around);
-            if ((around & kInsideMask) == 0) {
-                inside_step(i);
+            if (inside(i)) {
+                i = inside_run(i, end);
                 continue;
             }
             const bool next_passed_over = totals_step(i);
@@ -149,23 +142,54 @@ public:
     }
 
 private:
-    // In the facts of records i - 1, i and i + 1 (the bytes 1 to 3 of the
-    // four read from record i - 2): record i - 1 the first of its day, record
-    // i the first or the last of its day, an 'S' code on record i or i + 1.
-    static constexpr std::uint32_t kInsideMask = std::bit_cast<std::uint32_t>(
-        std::array<std::uint8_t, 4>{0, kFirstOfDay, kFirstOfDay | kLastOfDay | kClassS, kClassS});
+    // Most records of a day lie inside it: neither the first nor the last of
+    // their day, and next to no 'S' code. They only add to the day's totals
+    // (the day's first two records fix the demanded shift, the last closes
+    // the day; an 'S' code gathers minutes). The facts of records i - 1, i
+    // and i + 1 are tested at once (the bytes 1 to 3 of the four read from
+    // record i - 2, i >= 1): record i - 1 the first of its day, record i the
+    // first or the last of its day, an 'S' code on record i or i + 1.
+    bool inside(int i) const {
+        static constexpr std::uint32_t kMask = std::bit_cast<std::uint32_t>(
+            std::array<std::uint8_t, 4>{0, kFirstOfDay, kFirstOfDay | kLastOfDay | kClassS, kClassS});
+        std::uint32_t around;
+        std::memcpy(&around, fact_ + i - 2, sizeof around);
+        return (around & kMask) == 0;
+    }
 
-    // A record inside its day: every rule reduces to this.
-    void inside_step(int i) {
-        sx_entry& r = rec(i);
-        const std::uint8_t f = fact_[i];
-        const std::int16_t worked = r.worked, excused = r.excused;
-        sw_ = w16(sw_ + worked);
-        if (excused > 0) sx_ = w16(sx_ + excused);
-        if (excused < 0 && (day_[i] & cleared_)) r.excused = 0;
+    // The records inside a day from record i on, up to the walk's end: every
+    // rule reduces to adding to the day's totals, the free-day balance of a
+    // departure and the mark. Returns the last record of the run.
+    int inside_run(int i, int end) {
+        // A run lies on the day of the record before it.
+        const bool free_day = (day_[i] & off_) != 0;
+        const bool clears = (day_[i] & cleared_) != 0;
+        std::int16_t sw = sw_, sx = sx_, excused = 0;
+        std::uint8_t expected = expected_;
+        int time_before = time_before_;
+        sx_entry* r = &rec(i);
+        for (;;) {
+            const std::uint8_t f = fact_[i];
+            const std::int16_t worked = r->worked;
+            excused = r->excused;
+            sw = w16(sw + worked);
+            sx = w16(sx + (excused > 0 ? excused : 0));
+            if (excused < 0 && clears) r->excused = 0;
+            if (free_day && (f & kDeparture)) r->balance = worked;
+            const int t = r->hour * 60 + r->minute;
+            r->error_mark = !(f & expected) ? 'E' : t < time_before ? 'T' : ' ';
+            time_before = t;
+            expected ^= kArrival | kDeparture;
+            if (i == end || !inside(i + 1)) break;
+            ++i;
+            ++r;
+        }
+        sw_ = sw;
+        sx_ = sx;
         excused_before_ = excused;
-        if ((f & kDeparture) && (day_[i] & off_)) r.balance = worked;
-        mark_step(i, f);
+        expected_ = expected;
+        time_before_ = time_before;
+        return i;
     }
 
     // The day totals of record i; true when it closed a day into the
