@@ -69,26 +69,34 @@ void set_excused(sx_entry& r, int v) {
     if (r.excused_lock == ' ') r.excused = w16(v);
 }
 
+// Record i, by an address worked out once and then kept: the records lie 28
+// bytes apart, an address that the compiler would otherwise work out anew at
+// every use of the record in the longer steps of the walk.
+sx_entry& held(int i) {
+    sx_entry* r = &rec(i);
+    asm("" : "+r"(r));
+    return *r;
+}
+
 // worked + excused - demanded - 'S' minutes; a shortfall is no shortfall on a
 // record whose own code is an early leave ('S').
-std::int16_t day_balance(int i, int demanded, int ss) {
-    const sx_entry& r = rec(i);
+std::int16_t day_balance(const sx_entry& r, std::uint8_t f, int demanded, int ss) {
     std::int16_t b = w16(r.worked + r.excused - demanded - ss);
-    if (b < 0 && is_class_s(i)) b = 0;
+    if (b < 0 && (f & kClassS)) b = 0;
     return b;
 }
 
-// The balance of a departure that closes or opens a day, by the shift of the
+// The balance of departure r that closes or opens a day, by the shift of the
 // record before it; the 'S' minutes do not reduce a shortfall.
-void departure_balance(int i, const settings_entry& s, std::int16_t ss) {
-    sx_entry& r = rec(i);
-    const int k = rec(i - 1).shift;
+void departure_balance(sx_entry& r, const sx_entry& before, bool weekend_before, const settings_entry& s,
+                       std::int16_t ss) {
+    const int k = before.shift;
     if (k >= 1 && k <= 3) {
         std::int16_t b = w16(r.worked + r.excused - shift_length(s, k));
         if (b < 0) b = w16(b - ss);
         r.balance = b;
     }
-    if (on_weekend(i - 1) && s.allow_weekend != 'A') r.balance = 0;
+    if (weekend_before && s.allow_weekend != 'A') r.balance = 0;
 }
 
 // One walk over the records for the three rules of the day balances: the
@@ -119,42 +127,31 @@ public:
 
     void run() {
         const int end = walk_end();
-        int i = 0;
-        // Record 0 has no departure rule and no mark of its own to decide.
-        const bool passed_over = totals_step(0);
-        free_day_step(0);
-        if (passed_over && end >= 1) {
-            rest_steps(1);
-            i = 1;
-        }
-        for (++i; i <= end; ++i) {
-            if (inside(i)) {
-                i = inside_run(i, end);
-                continue;
-            }
-            const bool next_passed_over = totals_step(i);
-            rest_steps(i);
-            if (next_passed_over) {
-                if (i + 1 > end) break;
-                rest_steps(++i);
-            }
-        }
+        for (int i = record_zero(end) + 1; i <= end; ++i) i = inside(i) ? inside_run(i, end) : edge_step(i, end);
     }
 
 private:
     // Most records of a day lie inside it: neither the first nor the last of
     // their day, and next to no 'S' code. They only add to the day's totals
-    // (the day's first two records fix the demanded shift, the last closes
-    // the day; an 'S' code gathers minutes). The facts of records i - 1, i
-    // and i + 1 are tested at once (the bytes 1 to 3 of the four read from
-    // record i - 2, i >= 1): record i - 1 the first of its day, record i the
-    // first or the last of its day, an 'S' code on record i or i + 1.
+    // (the day's first two records fix the demanded shift, which the step of
+    // the first does for both; the last closes the day; an 'S' code gathers
+    // minutes). The facts of record i and i + 1 are tested at once: record i
+    // the first or the last of its day or of class 'S', record i + 1 of class
+    // 'S'.
     bool inside(int i) const {
-        static constexpr std::uint32_t kMask = std::bit_cast<std::uint32_t>(
-            std::array<std::uint8_t, 4>{0, kFirstOfDay, kFirstOfDay | kLastOfDay | kClassS, kClassS});
-        std::uint32_t around;
-        std::memcpy(&around, fact_ + i - 2, sizeof around);
-        return (around & kMask) == 0;
+        static constexpr std::uint16_t kMask =
+            std::bit_cast<std::uint16_t>(std::array<std::uint8_t, 2>{kFirstOfDay | kLastOfDay | kClassS, kClassS});
+        std::uint16_t here;
+        std::memcpy(&here, fact_ + i, sizeof here);
+        return (here & kMask) == 0;
+    }
+    // The same for records i and i + 1 (i + 1 <= the walk's end).
+    bool both_inside(int i) const {
+        static constexpr std::uint32_t kMask = std::bit_cast<std::uint32_t>(std::array<std::uint8_t, 4>{
+            0, kFirstOfDay | kLastOfDay | kClassS, kFirstOfDay | kLastOfDay | kClassS, kClassS});
+        std::uint32_t here;
+        std::memcpy(&here, fact_ + i - 1, sizeof here);  // from record i - 1: record i + 3 may not exist
+        return (here & kMask) == 0;
     }
 
     // The records inside a day from record i on, up to the walk's end: every
@@ -165,59 +162,105 @@ private:
         const bool free_day = (day_[i] & off_) != 0;
         const bool clears = (day_[i] & cleared_) != 0;
         std::int16_t sw = sw_, sx = sx_, excused = 0;
-        std::uint8_t expected = expected_;
         int time_before = time_before_;
-        sx_entry* r = &rec(i);
-        for (;;) {
-            const std::uint8_t f = fact_[i];
-            const std::int16_t worked = r->worked;
-            excused = r->excused;
+        const std::uint8_t expected = expected_;
+        const std::uint8_t expected_after = expected ^ (kArrival | kDeparture);
+        auto step = [&](sx_entry& r, std::uint8_t f, std::uint8_t kind) {
+            const std::int16_t worked = r.worked;
+            excused = r.excused;
             sw = w16(sw + worked);
-            sx = w16(sx + (excused > 0 ? excused : 0));
-            if (excused < 0 && clears) r->excused = 0;
-            if (free_day && (f & kDeparture)) r->balance = worked;
-            const int t = r->hour * 60 + r->minute;
-            r->error_mark = !(f & expected) ? 'E' : t < time_before ? 'T' : ' ';
+            if (excused >= 0) [[likely]] {
+                sx = w16(sx + excused);
+            } else if (clears) {
+                r.excused = 0;
+            }
+            if (free_day && (f & kDeparture)) r.balance = worked;
+            const int t = r.hour * 60 + r.minute;
+            r.error_mark = !(f & kind) ? 'E' : t < time_before ? 'T' : ' ';
             time_before = t;
-            expected ^= kArrival | kDeparture;
-            if (i == end || !inside(i + 1)) break;
-            ++i;
-            ++r;
+        };
+        // Two records at a time: the rhythm of the marks is the same after them.
+        for (; i < end && both_inside(i); i += 2) {
+            step(rec(i), fact_[i], expected);
+            step(rec(i + 1), fact_[i + 1], expected_after);
         }
+        const bool one_more = i <= end && inside(i);
+        if (one_more) step(rec(i), fact_[i], expected);
         sw_ = sw;
         sx_ = sx;
         excused_before_ = excused;
-        expected_ = expected;
         time_before_ = time_before;
-        return i;
+        expected_ = one_more ? expected_after : expected;
+        return one_more ? i : i - 1;
     }
 
-    // The day totals of record i; true when it closed a day into the
-    // departure after it, which then has no totals step of its own.
-    bool totals_step(int i) {
-        sx_entry& r = rec(i);
+    // Record 0: it fixes the first demanded shift whatever it is, and has no
+    // departure rule and no mark of its own to decide. Returns the last
+    // record handled (1 when the totals passed over it).
+    int record_zero(int end) {
+        sx_entry& r = held(0);
+        const std::uint8_t f = fact_[0];
+        demanded_ = shift_length(s_, r.shift);
+        const bool passed_over = (f & kLastOfDay) ? close_day(0, r, f) : (add_to_day(0, r, f), false);
+        free_day_step(0, r, f);
+        demand_for_next(0, f);
+        if (!passed_over || end < 1) return 0;
+        rest_steps(1, held(1), fact_[1]);
+        return 1;
+    }
+
+    // A record i >= 1 at the edge of its day (or next to an 'S' code), by
+    // every rule. Returns the last record handled (i + 1 when the totals
+    // passed over it).
+    int edge_step(int i, int end) {
+        sx_entry& r = held(i);
         const std::uint8_t f = fact_[i];
-        // Record 0, or an arrival that is the first or the second record of
-        // its day (the record before is the first of the day: then, as the
-        // record is not, they share the day).
-        if (i == 0 || ((f & kArrival) && ((f | fact_[i - 1]) & kFirstOfDay))) demanded_ = shift_length(s_, r.shift);
-
+        // An arrival that is the first record of its day, or the second (the
+        // record before is the first of the day: then, as the record is not,
+        // they share the day).
+        if ((f & kArrival) && ((f | fact_[i - 1]) & kFirstOfDay)) demanded_ = shift_length(s_, r.shift);
         if (!(f & kLastOfDay)) {
-            sw_ = w16(sw_ + r.worked);
-            if (r.excused > 0) sx_ = w16(sx_ + r.excused);
-            if ((f & kArrival) && (fact_[i + 1] & kClassS)) ss_ = w16(ss_ + r.excused);
-            return false;
+            add_to_day(i, r, f);
+            rest_steps(i, r, f);
+            return i;
         }
+        const bool passed_over = close_day(i, r, f);
+        rest_steps(i, r, f);
+        if (!passed_over || i == end) return i;
+        rest_steps(i + 1, held(i + 1), fact_[i + 1]);
+        return i + 1;
+    }
 
+    // A record i that opens its day and does not close it fixes the demanded
+    // shift of the day when the record after it is an arrival (which, the
+    // second of the day, would fix it anyway, before anything reads it): the
+    // record after needs no step of its own for it.
+    void demand_for_next(int i, std::uint8_t f) {
+        if ((f & (kFirstOfDay | kLastOfDay)) == kFirstOfDay && (fact_[i + 1] & kArrival)) {
+            demanded_ = shift_length(s_, rec(i + 1).shift);
+        }
+    }
+
+    // The day totals of record i that does not close its day.
+    void add_to_day(int i, const sx_entry& r, std::uint8_t f) {
+        sw_ = w16(sw_ + r.worked);
+        if (r.excused > 0) sx_ = w16(sx_ + r.excused);
+        if ((f & kArrival) && (fact_[i + 1] & kClassS)) ss_ = w16(ss_ + r.excused);
+    }
+
+    // The day totals and first balance on record i that closes its day; true
+    // when they went to the departure after it, which then has no totals
+    // step of its own.
+    bool close_day(int i, sx_entry& r, std::uint8_t f) {
         bool passed_over = false;
-        if ((fact_[i + 1] & kDeparture) && rec(i + 1).day != 0) {
+        if ((fact_[i + 1] & kDeparture) && held(i + 1).day != 0) {
             // The day ends with an arrival whose departure opens the next day.
             if (single_) {
                 r.worked = w16(sw_);
                 r.excused = w16(sx_);
-                r.balance = (on_weekend(i) && !weekend_works_) ? 0 : day_balance(i, demanded_, ss_);
+                r.balance = (on_weekend(i) && !weekend_works_) ? 0 : day_balance(r, f, demanded_, ss_);
             } else {
-                sx_entry& dep = rec(i + 1);
+                sx_entry& dep = held(i + 1);
                 set_worked(dep, sw_ + r.worked);
                 set_excused(dep, sx_ + (r.excused > 0 ? r.excused : 0));
                 r.balance = 0;
@@ -225,7 +268,7 @@ private:
             }
         } else if (single_ && (f & kFirstOfDay)) {
             // The day's only record keeps its own minutes.
-            r.balance = on_weekend(i) ? 0 : day_balance(i, demanded_, ss_);
+            r.balance = on_weekend(i) ? 0 : day_balance(r, f, demanded_, ss_);
         } else {
             set_worked(r, sw_);
             set_excused(r, sx_);
@@ -237,7 +280,7 @@ private:
                 // The day after a Sunday demands nothing; a Saturday is computed.
                 r.balance = 0;
             } else {
-                r.balance = day_balance(i, demanded_, ss_);
+                r.balance = day_balance(r, f, demanded_, ss_);
             }
             if (on_holiday(i)) {
                 set_excused(r, sx_);
@@ -249,30 +292,30 @@ private:
     }
 
     // The departure rule, the free-day rule and the mark of record i >= 1.
-    void rest_steps(int i) {
-        departure_step(i);
-        free_day_step(i);
-        mark_step(i, fact_[i]);
+    void rest_steps(int i, sx_entry& r, std::uint8_t f) {
+        departure_step(i, r, f);
+        free_day_step(i, r, f);
+        mark_step(r, f);
+        demand_for_next(i, f);
     }
 
     // The balance on a departure that closes or opens a day (the 'S' minutes
-    // gathered in ss_dep_).
-    void departure_step(int i) {
-        sx_entry& r = rec(i);
-        const std::uint8_t f = fact_[i];
+    // gathered in ss_dep_). A departure that does both is reckoned twice, the
+    // second time as opening its day with no 'S' minutes left, which alone
+    // decides: it is reckoned once so.
+    void departure_step(int i, sx_entry& r, std::uint8_t f) {
         if (f & kClassS) ss_dep_ = w16(ss_dep_ + excused_before_);
         if (!(f & kDeparture)) return;
+        const bool opens = r.day != 0 && (f & kFirstOfDay);
         if (f & kLastOfDay) {
             if (f & kNumber2) {
                 r.balance = 0;
-                ss_dep_ = 0;
-                return;
+            } else {
+                departure_balance(r, held(i - 1), day_[i - 1] & kWeekend, s_, opens ? 0 : ss_dep_);
             }
-            departure_balance(i, s_, ss_dep_);
             ss_dep_ = 0;
-        }
-        if (r.day != 0 && (f & kFirstOfDay)) {
-            departure_balance(i, s_, ss_dep_);
+        } else if (opens) {
+            departure_balance(r, held(i - 1), day_[i - 1] & kWeekend, s_, ss_dep_);
             ss_dep_ = 0;
         }
     }
@@ -281,14 +324,12 @@ private:
     // negative excused time is cleared on the days of cleared_ (holidays, and
     // weekends unless they are working days); off_ are the free days
     // (weekends and holidays, unless weekends are working days).
-    void free_day_step(int i) {
-        sx_entry& r = rec(i);
+    void free_day_step(int i, sx_entry& r, std::uint8_t f) {
         excused_before_ = r.excused;
         if (r.excused < 0 && (day_[i] & cleared_)) r.excused = 0;
         // A departure or the day's last record within a free day, or a
         // departure that opens the day after a free day (record 0 has neither).
         if (i == 0) return;
-        const std::uint8_t f = fact_[i];
         if (!(f & kFirstOfDay)) {
             if ((f & (kDeparture | kLastOfDay)) && (day_[i] & off_)) r.balance = r.worked;
         } else if ((f & kDeparture) && (day_[i - 1] & off_)) {
@@ -296,9 +337,14 @@ private:
         }
     }
 
-    // 'E' where record i is not of the expected kind, else 'T' when it is
+    // 'E' where the record is not of the expected kind, else 'T' when it is
     // earlier than the record before on the same day.
-    void mark_step(int i, std::uint8_t f) { sequence_step(i, f, expected_, time_before_); }
+    void mark_step(sx_entry& r, std::uint8_t f) {
+        const int t = r.hour * 60 + r.minute;
+        r.error_mark = !(f & expected_) ? 'E' : (!(f & kFirstOfDay) && t < time_before_) ? 'T' : ' ';
+        time_before_ = t;
+        expected_ ^= kArrival | kDeparture;
+    }
 
     const settings_entry& s_;
     const bool single_;
