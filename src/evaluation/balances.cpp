@@ -224,10 +224,51 @@ private:
             rest_steps(i, r, f);
             return i;
         }
+        if (crosses_midnight(i, f)) return midnight_pair(i);
         const bool passed_over = close_day(i, r, f);
         rest_steps(i, r, f);
         if (!passed_over || i == end) return i;
         rest_steps(i + 1, held(i + 1), fact_[i + 1]);
+        return i + 1;
+    }
+
+    // Record i closes its day and is an arrival of a worker of more than
+    // one shift whose departure opens the next day (a shift across
+    // midnight), neither of them of class 'S', the departure's code not
+    // number 2, and the departure within the walk.
+    bool crosses_midnight(int i, std::uint8_t f) const {
+        if (single_ || i == walk_end()) return false;
+        const std::uint8_t after = fact_[i + 1];
+        return (f & (kArrival | kDeparture | kClassS)) == kArrival &&
+               (after & (kArrival | kDeparture | kClassS | kNumber2)) == kDeparture && rec(i + 1).day != 0;
+    }
+
+    // Such an arrival and its departure, by every rule, as the steps above
+    // would take them: the day's totals go to the departure; the departure's
+    // balance is reckoned by the arrival's shift, with no 'S' minutes when the
+    // departure closes its day too. Returns the departure.
+    int midnight_pair(int i) {
+        sx_entry& arrival = held(i);
+        sx_entry& departure = held(i + 1);
+        const std::uint8_t f = fact_[i];
+        const std::uint8_t f_after = fact_[i + 1];
+        // (The second record of a day had its shift fixed by the first.)
+        if (f & kFirstOfDay) demanded_ = shift_length(s_, arrival.shift);
+        set_worked(departure, sw_ + arrival.worked);
+        set_excused(departure, sx_ + (arrival.excused > 0 ? arrival.excused : 0));
+        arrival.balance = 0;
+        sw_ = sx_ = ss_ = 0;
+        if (arrival.excused < 0 && (day_[i] & cleared_)) arrival.excused = 0;
+        if (!(f & kFirstOfDay) && (day_[i] & off_)) arrival.balance = arrival.worked;
+        mark_step(arrival, f);
+
+        departure_balance(departure, arrival, day_[i] & kWeekend, s_, (f_after & kLastOfDay) ? 0 : ss_dep_);
+        ss_dep_ = 0;
+        excused_before_ = departure.excused;
+        if (departure.excused < 0 && (day_[i + 1] & cleared_)) departure.excused = 0;
+        if (day_[i] & off_) departure.balance = departure.worked;
+        mark_step(departure, f_after);
+        demand_for_next(i + 1, f_after);
         return i + 1;
     }
 
