@@ -2,6 +2,7 @@
 // excused minutes gathered on the record that closes the day, the day balance
 // against the demanded shift length with the weekend and holiday rules, and
 // the late-arrival marks 'P'.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -145,26 +146,31 @@ private:
         std::memcpy(&here, fact_ + i, sizeof here);
         return (here & kMask) == 0;
     }
-    // The same for records i and i + 1 (i + 1 <= the walk's end).
-    bool both_inside(int i) const {
-        static constexpr std::uint32_t kMask = std::bit_cast<std::uint32_t>(std::array<std::uint8_t, 4>{
-            0, kFirstOfDay | kLastOfDay | kClassS, kFirstOfDay | kLastOfDay | kClassS, kClassS});
-        std::uint32_t here;
-        std::memcpy(&here, fact_ + i - 1, sizeof here);  // from record i - 1: record i + 3 may not exist
+    // The same for records i to i + 3 (i + 3 <= the walk's end, i <= 615:
+    // the bytes read reach record i + 5).
+    static constexpr int kLastFourFrom = kLast - 4;
+    bool four_inside(int i) const {
+        constexpr std::uint8_t kEdge = kFirstOfDay | kLastOfDay | kClassS;
+        static constexpr std::uint64_t kMask =
+            std::bit_cast<std::uint64_t>(std::array<std::uint8_t, 8>{0, 0, kEdge, kEdge, kEdge, kEdge, kClassS, 0});
+        std::uint64_t here;
+        std::memcpy(&here, fact_ + i - 2, sizeof here);  // from record i - 2 >= -1
         return (here & kMask) == 0;
     }
 
     // The records inside a day from record i on, up to the walk's end: every
     // rule reduces to adding to the day's totals, the free-day balance of a
-    // departure and the mark. Returns the last record of the run.
+    // departure (on a free day) and the mark. Returns the last record of the
+    // run.
     int inside_run(int i, int end) {
         // A run lies on the day of the record before it.
-        const bool free_day = (day_[i] & off_) != 0;
+        return (day_[i] & off_) ? inside_run_on<true>(i, end) : inside_run_on<false>(i, end);
+    }
+    template <bool free_day>
+    int inside_run_on(int i, int end) {
         const bool clears = (day_[i] & cleared_) != 0;
         std::int16_t sw = sw_, sx = sx_, excused = 0;
         int time_before = time_before_;
-        const std::uint8_t expected = expected_;
-        const std::uint8_t expected_after = expected ^ (kArrival | kDeparture);
         auto step = [&](sx_entry& r, std::uint8_t f, std::uint8_t kind) {
             const std::int16_t worked = r.worked;
             excused = r.excused;
@@ -174,24 +180,40 @@ private:
             } else if (clears) {
                 r.excused = 0;
             }
-            if (free_day && (f & kDeparture)) r.balance = worked;
+            if constexpr (free_day) {
+                if (f & kDeparture) r.balance = worked;
+            }
             const int t = r.hour * 60 + r.minute;
-            r.error_mark = !(f & kind) ? 'E' : t < time_before ? 'T' : ' ';
+            if ((f & kind) && t >= time_before) [[likely]] {
+                r.error_mark = ' ';
+            } else {
+                r.error_mark = !(f & kind) ? 'E' : 'T';
+            }
             time_before = t;
         };
-        // Two records at a time: the rhythm of the marks is the same after them.
-        for (; i < end && both_inside(i); i += 2) {
-            step(rec(i), fact_[i], expected);
-            step(rec(i + 1), fact_[i + 1], expected_after);
+        // Four records at a time: the rhythm of the marks is the same after
+        // them.
+        const std::uint8_t expected = expected_;
+        const std::uint8_t expected_after = expected ^ (kArrival | kDeparture);
+        const int fours_end = std::min(end - 3, kLastFourFrom);
+        for (; i <= fours_end && four_inside(i); i += 4) {
+            sx_entry* r = &rec(i);
+            step(r[0], fact_[i], expected);
+            step(r[1], fact_[i + 1], expected_after);
+            step(r[2], fact_[i + 2], expected);
+            step(r[3], fact_[i + 3], expected_after);
         }
-        const bool one_more = i <= end && inside(i);
-        if (one_more) step(rec(i), fact_[i], expected);
+        std::uint8_t kind = expected;
+        for (; i <= end && inside(i); ++i) {
+            step(rec(i), fact_[i], kind);
+            kind ^= kArrival | kDeparture;
+        }
         sw_ = sw;
         sx_ = sx;
         excused_before_ = excused;
         time_before_ = time_before;
-        expected_ = one_more ? expected_after : expected;
-        return one_more ? i : i - 1;
+        expected_ = kind;
+        return i - 1;
     }
 
     // Record 0: it fixes the first demanded shift whatever it is, and has no
