@@ -480,7 +480,23 @@ void mark_late_arrivals(std::int16_t w) {
     };
     if (is_arrival(0)) test(0);
     if (is_single_shift(s)) return;
-    for (int i = 1; i <= walk_end(); ++i) {
+    // The arrivals right after a day edge, eight records at a time: the
+    // arrival bit of each record's facts and the day-edge bit of the facts of
+    // the record before it, side by side in a word (few records pass).
+    static_assert(std::endian::native == std::endian::little && kArrival == 1 && kDayEdge == 0x80);
+    constexpr std::uint64_t kLowBits = 0x0101010101010101ull;
+    const std::uint8_t* fact = fact_row();
+    const int end = walk_end();
+    int i = 1;
+    for (; i + 7 <= end; i += 8) {
+        std::uint64_t here, before;
+        std::memcpy(&here, fact + i, sizeof here);
+        std::memcpy(&before, fact + i - 1, sizeof before);
+        for (std::uint64_t found = here & (before >> 7) & kLowBits; found != 0; found &= found - 1) {
+            test(i + std::countr_zero(found) / 8);
+        }
+    }
+    for (; i <= end; ++i) {
         if (is_arrival(i) && day_edge(i - 1)) test(i);
     }
 }
