@@ -107,9 +107,8 @@ void departure_balance(sx_entry& r, const sx_entry& before, bool weekend_before,
 // mark, nor does a mark read anything the rules write).
 //
 // The rules are applied record by record in their own order: the totals of
-// record i first (they read only record i and write record i, or the
-// departure i + 1, which they then pass over), then its departure balance and
-// its free-day rule. The departure rule of record i reads the excused minutes
+// record i first (they write record i, or the departure i + 1, which they
+// then pass over), then its departure balance and its free-day rule. The departure rule of record i reads the excused minutes
 // of record i - 1 as the totals left them, before the free-day rule cleared
 // them: the walk keeps that value (excused_before).
 class day_walk {
@@ -438,14 +437,13 @@ void daily_balances_without_sums(std::int16_t w) {
     view_scope scope;
     month_acc = {};
     const settings_entry s = worker_settings[w];  // a copy: the record writes cannot touch it
-    // The marks of mark_sequence_errors are made in the walk of the
-    // departures and free days: neither that walk nor the day totals read or
-    // write a mark, nor do the marks read anything they write.
+    // The marks of mark_sequence_errors are made in the day walk (record 0's
+    // here, the untouched rest's below).
     rec(0).error_mark = ' ';
     day_walk(s).run();
     // The untouched rest of the block (of day 0) has no totals, departures
     // or free-day balances: only its negative excused minutes are cleared
-    // when day 0 counts as a weekend.
+    // when day 0 counts as a weekend and weekends are not working days.
     const bool weekend_works = s.allow_weekend == 'A';
     for (int i = walk_end() + 1; i <= kLast; ++i) {
         sx_entry& r = rec(i);
