@@ -444,12 +444,22 @@ void daily_balances_without_sums(std::int16_t w) {
     // The untouched rest of the block (of day 0) has no totals, departures
     // or free-day balances: only its negative excused minutes are cleared
     // when day 0 counts as a weekend and weekends are not working days.
-    const bool weekend_works = s.allow_weekend == 'A';
-    for (int i = walk_end() + 1; i <= kLast; ++i) {
-        sx_entry& r = rec(i);
-        if (r.excused < 0 && is_weekend_day(0) && !weekend_works) r.excused = 0;
+    // Most of a block is that rest: the day is asked once, and the records
+    // are walked four at a time.
+    const bool clears = s.allow_weekend != 'A' && is_weekend_day(0);
+    auto rest = [clears](sx_entry& r) {
+        if (clears && r.excused < 0) r.excused = 0;
         r.error_mark = 'E';
+    };
+    int i = walk_end() + 1;
+    for (; i + 3 <= kLast; i += 4) {
+        sx_entry* r = &rec(i);
+        rest(r[0]);
+        rest(r[1]);
+        rest(r[2]);
+        rest(r[3]);
     }
+    for (; i <= kLast; ++i) rest(rec(i));
 }
 
 }  // namespace eval_terms
