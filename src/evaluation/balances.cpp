@@ -31,10 +31,9 @@ void mark_time_order_errors() {
 
 namespace {
 
-// 'E' where record i is not of the expected kind, else 'T' when it is
-// earlier than the record before on the same day.
-inline void sequence_step(int i, std::uint8_t f, std::uint8_t& expected, int& time_before) {
-    sx_entry& r = rec(i);
+// 'E' where record r (facts f) is not of the expected kind, else 'T' when it
+// is earlier than the record before on the same day.
+inline void sequence_step(sx_entry& r, std::uint8_t f, std::uint8_t& expected, int& time_before) {
     const int t = r.hour * 60 + r.minute;
     char mark = (f & expected) ? ' ' : 'E';
     if (mark != 'E' && !(f & kFirstOfDay) && t < time_before) mark = 'T';
@@ -57,7 +56,7 @@ void mark_sequence_errors(std::int16_t w) {
     const std::uint8_t* fact = fact_row();
     const int end = walk_end();
     int time_before = raw_time(0);
-    for (int i = 1; i <= end; ++i) sequence_step(i, fact[i], expected, time_before);
+    for (int i = 1; i <= end; ++i) sequence_step(rec(i), fact[i], expected, time_before);
     for (int i = walk_end() + 1; i <= kLast; ++i) rec(i).error_mark = 'E';
 }
 
@@ -108,9 +107,10 @@ void departure_balance(sx_entry& r, const sx_entry& before, bool weekend_before,
 //
 // The rules are applied record by record in their own order: the totals of
 // record i first (they write record i, or the departure i + 1, which they
-// then pass over), then its departure balance and its free-day rule. The departure rule of record i reads the excused minutes
-// of record i - 1 as the totals left them, before the free-day rule cleared
-// them: the walk keeps that value (excused_before).
+// then pass over), then its departure balance and its free-day rule. The
+// departure rule of record i reads the excused minutes of record i - 1 as
+// the totals left them, before the free-day rule cleared them: the walk
+// keeps that value (excused_before_).
 class day_walk {
 public:
     explicit day_walk(const settings_entry& s)
@@ -399,14 +399,7 @@ private:
         }
     }
 
-    // 'E' where the record is not of the expected kind, else 'T' when it is
-    // earlier than the record before on the same day.
-    void mark_step(sx_entry& r, std::uint8_t f) {
-        const int t = r.hour * 60 + r.minute;
-        r.error_mark = !(f & expected_) ? 'E' : (!(f & kFirstOfDay) && t < time_before_) ? 'T' : ' ';
-        time_before_ = t;
-        expected_ ^= kArrival | kDeparture;
-    }
+    void mark_step(sx_entry& r, std::uint8_t f) { sequence_step(r, f, expected_, time_before_); }
 
     const settings_entry& s_;
     const bool single_;
