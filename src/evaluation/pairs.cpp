@@ -132,8 +132,8 @@ struct arrival_rule {
                 up_by = s.start_step;
             }
             latest = 1440;
-            // A single-shift worker's arrivals all move to the first shift's
-            // start; the others' only as the first of their day.
+            // A worker without a second shift has every arrival moved to
+            // the first shift's start; the others only the first of the day.
             if (s.arrival_overtime != 'A') clamp = s.shift_len2 == 0 ? kEveryArrival : kFirstOfDay;
         }
         to2_below = b.sb2 > 0 ? b.sb2 : INT_MIN;
