@@ -65,15 +65,16 @@ void printer_use_device(const std::string& host_path);
 // Tests: the queue of the print service ("" = its default destination).
 void printer_use_queue(const std::string& name);
 // Tests: a simulated printer. While set, printer_status asks status(),
-// printer_send hands every byte it takes to print(), and the end and the
-// withdrawal of a job call end_job (its answer is the result) and
-// cancel_job. take(n) says how many of the n bytes of a send the printer
-// takes (a slow device takes a block in pieces); unset, it takes them all.
+// printer_send hands every byte to print() and takes them all, and the end
+// and the withdrawal of a job call end_job (its answer is the result) and
+// cancel_job.
 struct PrinterSimulation {
     std::function<int()> status;
     std::function<void(char)> print;
     std::function<bool()> end_job = {};  // unset: the job is accepted
     std::function<void()> cancel_job = {};
+    // Set: how many of the n bytes of a send the printer takes (a slow
+    // device takes a block in pieces); only those reach print().
     std::function<std::size_t(std::size_t n)> take = {};
 };
 void printer_simulate(PrinterSimulation sim);
