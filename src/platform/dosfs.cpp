@@ -26,6 +26,7 @@ struct Faults {
     long bytes_written = 0;
     int write_calls = 0;
     bool fail_renames = false;
+    int fail_nth_flush = 0;  // countdown to the failing flush, 0 = off
     std::vector<std::string> fail_opens;    // host paths
     std::vector<std::string> fail_creates;  // host paths
     int exit_nth = 0;  // countdown to the change that ends the process, 0 = off
@@ -38,6 +39,14 @@ struct Faults {
 
 bool create_refused(const std::string& host) {
     return std::find(g_faults.fail_creates.begin(), g_faults.fail_creates.end(), host) != g_faults.fail_creates.end();
+}
+
+// The flush the test has asked to fail fails as a disk that cannot write the
+// bytes back (EIO).
+bool flush_refused() {
+    if (g_faults.fail_nth_flush <= 0 || --g_faults.fail_nth_flush != 0) return false;
+    errno = EIO;
+    return true;
 }
 
 // Every durable replace writes a temporary of its own: the process number
@@ -341,7 +350,7 @@ int file_truncate(int handle, long length) {
 
 int file_flush(int handle) {
     if (handle < 0) return -1;
-    if (::fsync(handle) == 0) return 0;
+    if (!flush_refused() && ::fsync(handle) == 0) return 0;
     set_error_from_errno();
     return -1;
 }
@@ -504,7 +513,7 @@ bool ReplaceWriter::finish(bool to_disk) {
         abort();
         return false;
     }
-    bool ok = !to_disk || ::fsync(handle_) == 0;
+    bool ok = !to_disk || file_flush(handle_) == 0;
     ok = (::close(handle_) == 0) && ok;
     handle_ = -1;
     if (!ok) set_error_from_errno();
@@ -609,6 +618,7 @@ void fault_limit_bytes(long limit) {
     g_faults.bytes_written = 0;
 }
 void fault_fail_renames(bool on) { g_faults.fail_renames = on; }
+void fault_fail_nth_flush(int n) { g_faults.fail_nth_flush = n; }
 void fault_fail_open(const std::string& path) { g_faults.fail_opens.push_back(host_path(path)); }
 void fault_fail_create(const std::string& path) { g_faults.fail_creates.push_back(host_path(path)); }
 void fault_exit_at_nth_change(int n, int code) {

@@ -156,6 +156,10 @@ void fault_fail_nth_write(int n);
 void fault_limit_bytes(long limit);
 // Every rename fails (a replace then leaves the old file in place).
 void fault_fail_renames(bool on);
+// The n-th flush from now (1 = the next one: file_flush or the durable
+// replace's own before its rename) fails as on a disk that cannot write the
+// bytes back; later flushes work again.
+void fault_fail_nth_flush(int n);
 // Opening this file (any spelling of its name) fails, as for a file that
 // exists but cannot be opened (sharing or access error).
 void fault_fail_open(const std::string& path);

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -304,6 +305,7 @@ int printer_status() {
 std::size_t printer_send(const char* bytes, std::size_t n) {
     PrinterPort& p = port();
     if (p.simulated) {
+        if (p.sim.take) n = std::min(n, p.sim.take(n));
         if (p.sim.print)
             for (std::size_t i = 0; i < n; ++i) p.sim.print(bytes[i]);
         return n;

@@ -73,6 +73,9 @@ struct PrinterSimulation {
     std::function<void(char)> print;
     std::function<bool()> end_job = {};  // unset: the job is accepted
     std::function<void()> cancel_job = {};
+    // Set: how many of the n bytes of a send the printer takes (a slow
+    // device takes a block in pieces); only those reach print().
+    std::function<std::size_t(std::size_t n)> take = {};
 };
 void printer_simulate(PrinterSimulation sim);
 void printer_stop_simulation();

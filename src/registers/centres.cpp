@@ -34,8 +34,6 @@ void set_default_centres() {
     }
 }
 
-bool centre_in_use(int centre) { return centre >= 1 && centre <= kCentreCount && centre_table[centre - 1].existence == 'Z'; }
-
 std::vector<std::uint8_t> encode_stredis_file(const centre_entry* table) {
     std::vector<std::uint8_t> out;
     codec::Writer w(out);

@@ -27,8 +27,6 @@ extern centre_entry centre_table[kCentreCount];
 std::int16_t read_stredis_file();
 // Empty names, mark 'R', for all 32 centres.
 void set_default_centres();
-// True when centre (1..32) is in use ('Z') and so can be chosen as the period's centre.
-bool centre_in_use(int centre);
 
 // ---- file image (loader, demo generator, tests) ----
 std::vector<std::uint8_t> encode_stredis_file(const centre_entry* table);  // 352 bytes

@@ -280,6 +280,7 @@ TEST_F(CupsPrint, KonecOnAQueueStoppedDuringTheRunLeavesNoJob) {
 
 TEST_F(CupsPrint, ARejectingQueueAsksAndTheProgramGoesOn) {
     ASSERT_EQ(sh("cupsreject " + queue), 0);
+    EXPECT_EQ(plat::printer_status(), plat::kPrinterOffline) << "a queue that refuses jobs is not ready";
     print(std::string(kEmptyName) + kStart + "snap asked\n" + kKonec + kKonec + kKonec);
     expect_question("asked");
     EXPECT_EQ(jobs(CUPS_WHICHJOBS_ALL, IPP_JSTATE_COMPLETED), 0);
@@ -311,6 +312,44 @@ TEST_F(CupsPrint, WithoutASettingTheDefaultDestinationPrints) {
     print(std::string(kEmptyName) + kStart);
     ASSERT_TRUE(printed_out());
     EXPECT_EQ(completed(), 1);
+}
+
+// A long upright sheet (a month with many passages a day) still fits its
+// page: the upright pitch holds 80 lines on A4.
+TEST_F(CupsPrint, ALongUprightSheetFitsItsPage) {
+    std::string sheet;
+    for (int i = 1; i <= 80; ++i) sheet += "line " + std::to_string(i) + "\r\n";
+    sheet += "\f";
+    start_output_job();
+    for (char c : sheet) ASSERT_EQ(print_char(c), 0);
+    EXPECT_TRUE(end_printer_run());
+    ASSERT_TRUE(printed_out());
+    EXPECT_EQ(pdf_pages(), 1);
+}
+
+// The program itself, its printer chosen by the platform setting: unset, the
+// sheets go to the print service's default destination; set empty, there is
+// no printer, so the printer question comes and nothing reaches the queue.
+TEST_F(CupsPrint, AnEmptySettingIsNoPrinterAtAll) {
+    ASSERT_EQ(sh("lpadmin -d " + queue), 0);
+    const std::string script = "wait 300\nkey u\nwait 500\nkey t\nwait 300\n" + std::string(kEmptyName) + kStart +
+                               "wait 2000\nsnap after\n" + kKonec + kKonec + kKonec + "wait 500\n";
+    const struct {
+        const char* what;
+        std::vector<std::string> env;
+        bool printed;
+    } cases[] = {{"unset", {}, true}, {"empty", {"DOCHAZKA_PRINTER="}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int before = completed();
+        const testing_support::RunResult r = testing_support::run_headless(dir_.path(), script, "2026-12-27 10:00:00", "", c.env);
+        EXPECT_EQ(r.exit_code, 3) << r.err;
+        ASSERT_TRUE(printed_out());
+        EXPECT_EQ(completed(), before + (c.printed ? 1 : 0));
+        testing_support::Snapshot s;
+        ASSERT_TRUE(testing_support::read_snapshot(path("after.png"), s));
+        EXPECT_EQ(s.at(300, 212) == 4 && s.at(300, 225) == 9, !c.printed) << "the printer question";
+    }
 }
 
 // The dialog keeps landscape sheets in files; on the printer the across

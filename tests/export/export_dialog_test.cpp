@@ -183,12 +183,14 @@ TEST_F(ExportDialog, WorkersThatCannotBeReadGiveOneBoxForTheRun) {
 }
 
 TEST_F(ExportDialog, NumbersTooWideAreStarredAndReported) {
-    // Two workers of centre 2: 1092 hours credited (3 characters hold 999 at
-    // most) and 100 minutes short of the carried balance (-1 and -40 fit
-    // their 4 and 3 characters).
+    // Three workers of centre 2: 1092 hours credited (3 characters hold 999
+    // at most), 100 minutes short of the carried balance (-1 and -40 fit
+    // their 4 and 3 characters) and a personal number too wide.
     worker_sums[3].worked = 32767;
     worker_sums[3].excused = 32767;
     worker_sums[5].carried_balance = -100;
+    // A personal number of eight digits in the seven characters of ev_c.
+    worker_table[4].personal_number = 12345678;
     EXPECT_EQ(run_dbf_export(0, "dbf2.dbf"), 12);
     const std::vector<std::uint8_t> f = month_bytes("dbf2.dbf");
     const std::size_t header = f[8] | (f[9] << 8), length = f[10] | (f[11] << 8);
@@ -206,11 +208,12 @@ TEST_F(ExportDialog, NumbersTooWideAreStarredAndReported) {
     EXPECT_EQ(field(3, "zapocte_m"), "14");
     EXPECT_EQ(field(5, "pre_min_h"), "  -1");
     EXPECT_EQ(field(5, "pre_min_m"), "-40");
+    EXPECT_EQ(field(4, "ev_c."), "*******");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].func, "write_dbf_record()");
-    EXPECT_EQ(boxes[0].text1, "CISLA NEVESLA DO POLI (*): 1 PRAC.");
-    EXPECT_EQ(boxes[0].text2, "POLE: zapocte_h");
-    EXPECT_EQ(boxes[0].text3, "EV.C.: " + std::to_string(worker_table[3].personal_number));
+    EXPECT_EQ(boxes[0].text1, "CISLA NEVESLA DO POLI (*): 2 PRAC.");
+    EXPECT_EQ(boxes[0].text2, "POLE: zapocte_h ev_c.");
+    EXPECT_EQ(boxes[0].text3, "EV.C.: " + std::to_string(worker_table[3].personal_number) + " 12345678");
 }
 
 TEST_F(ExportDialog, ChoiceNeRestoresTheScreen) {

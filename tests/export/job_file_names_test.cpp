@@ -48,6 +48,7 @@ TEST(JobFileNames, WhichNamesAJobMayHave) {
         {"SPRAC.DAT", V::program_file, V::program_file},
         {"vema03.csv", V::program_file, V::program_file},
         {"VEMA", V::program_file, V::program_file},
+        {"vm031.dat", V::program_file, V::program_file},
         {"vm0317.dat", V::program_file, V::program_file},
         {"VM032016.DAT", V::program_file, V::program_file},
         // registers and settings, also as month copies
@@ -79,6 +80,7 @@ TEST(JobFileNames, WhichNamesAJobMayHave) {
         // each dialog's own default names, and the other's
         {"t0001234.txt", V::allowed, V::program_file},
         {"T123456789.T", V::allowed, V::program_file},
+        {"t12345678901", V::allowed, V::program_file},
         {"ts3.txt", V::allowed, V::program_file},
         {"TS12.TXT", V::allowed, V::program_file},
         {"dbf7.dbf", V::program_file, V::allowed},

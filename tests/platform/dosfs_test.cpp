@@ -61,6 +61,14 @@ TEST_F(DosFs, ReplaceKeepsOldFileWhenAWriteFails) {
     EXPECT_EQ(testing_support::read_bytes(path("DATA.DAT")).size(), 4u);
     EXPECT_EQ(hidden("DATA.DAT"), xattrs) << "the failed replace kept the old file as it was";
     fault_reset();
+    // A flush that fails: the new bytes may never reach the disk, so the
+    // temporary does not take the file's place and the failure is reported.
+    fault_fail_nth_flush(1);
+    EXPECT_EQ(replace_file("DATA.DAT", {8, 8}, ATTR_HIDDEN), -1);
+    EXPECT_EQ(last_file_error(), FileError::other);
+    EXPECT_EQ(testing_support::read_bytes(path("DATA.DAT")), (std::vector<std::uint8_t>{1, 2, 3, 4}));
+    EXPECT_EQ(find_files("*.*", ATTR_HIDDEN).size(), 1u) << "no temporary left behind";
+    fault_reset();
 
     // The new file carries the attribute it is written with, whatever the
     // old one had: the program's own files stay hidden across every rewrite.
@@ -112,8 +120,18 @@ TEST_F(DosFs, ByteLimitCutsWritesLikeAFullDisk) {
     EXPECT_EQ(file_write(h, "123", 3), 3);
     EXPECT_EQ(file_write(h, "456", 3), 2);
     EXPECT_EQ(file_write(h, "789", 3), 0);
+    EXPECT_EQ(last_file_error(), FileError::no_space);
     file_close(h);
     EXPECT_EQ(file_size("A.DAT"), 5);
+    fault_reset();
+
+    // A disk that is really full (the host's always full device) gives the
+    // same reason.
+    h = file_open("/dev/full", OpenMode::write);
+    if (h < 0) GTEST_SKIP() << "no /dev/full";
+    EXPECT_EQ(file_write(h, "123", 3), -1);
+    EXPECT_EQ(last_file_error(), FileError::no_space);
+    file_close(h);
 }
 
 TEST(Codec, LittleEndianFieldsAndShortReads) {

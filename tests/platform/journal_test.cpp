@@ -83,6 +83,58 @@ TEST_F(Journal, EveryFailingWriteLeavesAllPlacesOldOrAllNew) {
     }
 }
 
+// A place written in the file itself must be on the disk before the journal
+// goes: a flush that fails, of the journal or of the place, is a failed
+// change, put back and reported.
+TEST_F(Journal, AFailingFlushIsAFailedChangeAndPutBack) {
+    const std::vector<plat::JournalEntry> grow = {change[0]};
+    for (int n : {1, 2}) {
+        SCOPED_TRACE(n == 1 ? "the journal's flush" : "the place's flush");
+        reset_files();
+        plat::fault_fail_nth_flush(n);
+        EXPECT_FALSE(plat::apply_journaled(grow));
+        EXPECT_EQ(plat::last_file_error(), plat::FileError::other);
+        plat::fault_reset();
+        EXPECT_TRUE(as_before());
+        EXPECT_FALSE(plat::file_exists(plat::kJournalFile));
+    }
+}
+
+// A journal whose places cannot all be written now stays on the disk as it
+// is: neither the start nor the next change may drop it or write over it,
+// and once the places can be written it is completed before anything else.
+TEST_F(Journal, AJournalThatCannotBeCompletedStaysUntilItIs) {
+    plat::JournalEntry other;
+    other.path = "other.dat";
+    other.whole = true;
+    other.data = bytes_of("later");
+    const std::vector<std::uint8_t> pending = plat::encode_journal(change);
+    const struct {
+        const char* what;
+        void (*fault)();
+    } faults[] = {{"a place that cannot be opened", [] { plat::fault_fail_open("grows.dat"); }},
+                  {"a place whose flush fails", [] { plat::fault_fail_nth_flush(1); }}};
+    for (const auto& f : faults) {
+        SCOPED_TRACE(f.what);
+        reset_files();
+        plat::file_delete("other.dat");
+        write_bytes(path(plat::kJournalFile), pending);
+        f.fault();
+        EXPECT_EQ(plat::recover_journal(), -1);
+        EXPECT_EQ(read_bytes(path(plat::kJournalFile)), pending);
+        plat::fault_reset();
+        f.fault();
+        EXPECT_FALSE(plat::apply_journaled({other}));
+        plat::fault_reset();
+        EXPECT_EQ(read_bytes(path(plat::kJournalFile)), pending) << "the new change waited";
+        EXPECT_FALSE(plat::file_exists("other.dat"));
+        EXPECT_TRUE(plat::apply_journaled({other}));
+        EXPECT_TRUE(as_after());
+        EXPECT_EQ(read_bytes(path("other.dat")), bytes_of("later"));
+        EXPECT_FALSE(plat::file_exists(plat::kJournalFile));
+    }
+}
+
 TEST_F(Journal, AJournalOnTheDiskIsCompletedAndADamagedOneDropped) {
     const std::vector<std::uint8_t> good = plat::encode_journal(change);
     std::vector<plat::JournalEntry> back;

@@ -78,6 +78,34 @@ TEST_F(PrinterPort, AFifoWithoutAReaderIsNotReadyAndDoesNotHold) {
     EXPECT_EQ(plat::printer_status(), plat::kPrinterOffline);
 }
 
+// A FIFO printer whose reader is slower than the sheets: once the FIFO is
+// full the rest waits, and the reader sees the end of the sheets only when
+// the run ends, never in their middle.
+TEST_F(PrinterPort, AFullFifoKeepsItsReaderUntilTheRunEnds) {
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    plat::printer_use_device(fifo);
+    ASSERT_EQ(plat::printer_status(), plat::kPrinterReady);
+    const std::string block(4096, 'f');
+    std::size_t left = 0;
+    for (int i = 0; i < 1000 && left == 0; ++i) left = block.size() - plat::printer_send(block.data(), block.size());
+    ASSERT_GT(left, 0u) << "the FIFO filled up";
+    char sink[65536];
+    ssize_t r;
+    while ((r = ::read(reader, sink, sizeof sink)) > 0) {
+    }
+    EXPECT_EQ(r, -1) << "the reader saw the end of the sheets in their middle";
+    EXPECT_EQ(plat::printer_status(), plat::kPrinterReady);
+    EXPECT_EQ(send("end"), 3u);
+    EXPECT_TRUE(plat::printer_end_job());
+    while ((r = ::read(reader, sink, sizeof sink)) > 0) {
+    }
+    EXPECT_EQ(r, 0) << "the end of the run is the end of the sheets";
+    ::close(reader);
+}
+
 TEST_F(PrinterPort, AFullPipeTakesWhatFitsAndIsNotReadyForTheRest) {
     int pipe_fds[2];
     ASSERT_EQ(::pipe(pipe_fds), 0);

@@ -164,6 +164,24 @@ TEST_F(Text, StrokedTextInCurrentColourInsideItsBox) {
     }
 }
 
+// Each letter of the small font at size 4 stands in the middle of its
+// advance (the blank columns on its right at most two more than on its
+// left, from the rounding of the advance), so that no letter crowds the next.
+TEST_F(Text, SmallFontLettersAreCentredInTheirAdvance) {
+    style(SMALL_FONT, 4, 15);
+    for (int c = 33; c < 127; ++c) {
+        const std::string s(1, static_cast<char>(c));
+        SCOPED_TRACE(s);
+        clear_device();
+        out_text_xy(100, 100, s);
+        const Ink k = ink();
+        ASSERT_FALSE(k.empty());
+        const int left = k.x1 - 100, right = 100 + text_width(s) - 1 - k.x2;
+        EXPECT_LE(left, right);
+        EXPECT_LE(right, left + 2);
+    }
+}
+
 TEST_F(Text, BitmapGlyphsScaleEveryPixel) {
     const BitmapFont& f = bitmap_font();
     style(DEFAULT_FONT, 1, 14);

@@ -77,11 +77,6 @@ TEST_F(CentreFileTest, RecordsAreElevenBytesOfNameAndMark) {
     EXPECT_EQ(centre_table[1].name[10], 0);
     EXPECT_EQ(centre_table[1].name[11], 0);
     EXPECT_EQ(centre_table[31].existence, 'X');
-    EXPECT_TRUE(centre_in_use(1));
-    EXPECT_FALSE(centre_in_use(2));
-    EXPECT_FALSE(centre_in_use(32));  // only 'Z' is in use
-    EXPECT_FALSE(centre_in_use(0));
-    EXPECT_FALSE(centre_in_use(33));
 }
 
 TEST_F(CentreFileTest, TheSourceChoosesProgramRegisterOrMonthCopy) {

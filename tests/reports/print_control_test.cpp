@@ -321,17 +321,27 @@ TEST_F(PrintControl, NoWorkersOnlyTheLastFormFeed) {
 
 TEST_F(PrintControl, AJobFileThatCannotBeWrittenWholeIsNotLeftAndIsReported) {
     write_month_files();
-    testing_support::write_bytes(path("2026/03/ts3.txt"), {'o', 'l', 'd'});
-    run(std::string("click 370 277\n") + kStart);
-    plat::fault_limit_bytes(3000);
-    tlactab(0, 0, 0);
-    plat::fault_reset();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text1, "Chyba zapisu do souboru.");
-    EXPECT_EQ(boxes[0].func, "tlactab()");
-    EXPECT_EQ(file("ts3.txt"), "old");
-    EXPECT_EQ(plat::find_files("2026\\03\\*.$$$", 0).size(), 0u);
-    expect_left_clean();
+    const struct {
+        const char* what;
+        void (*fault)();
+    } faults[] = {{"a full disk", [] { plat::fault_limit_bytes(3000); }},
+                  {"the file cannot take the old one's place", [] { plat::fault_fail_renames(true); }},
+                  {"its flush fails", [] { plat::fault_fail_nth_flush(1); }}};
+    for (const auto& f : faults) {
+        SCOPED_TRACE(f.what);
+        boxes.clear();
+        testing_support::write_bytes(path("2026/03/ts3.txt"), {'o', 'l', 'd'});
+        run(std::string("click 370 277\n") + kStart);
+        f.fault();
+        tlactab(0, 0, 0);
+        plat::fault_reset();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text1, "Chyba zapisu do souboru.");
+        EXPECT_EQ(boxes[0].func, "tlactab()");
+        EXPECT_EQ(file("ts3.txt"), "old");
+        EXPECT_EQ(plat::find_files("2026\\03\\*.$$$", 0).size(), 0u);
+        expect_left_clean();
+    }
 }
 
 TEST_F(PrintControl, ANameThatIsAPathIsRefusedAndTheDialogStaysOpen) {

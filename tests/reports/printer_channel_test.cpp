@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/printer.h"
 #include "reports/output_job.h"
@@ -149,6 +150,27 @@ TEST_F(PrinterChannel, OpakujPollsAgainAndAsksAtOnceWhileStillNotReady) {
     EXPECT_EQ(flush_output(), 0);
     EXPECT_EQ(printed, "y");
     EXPECT_EQ(polls, 1003);  // 1001 failed, asked; one more failed, asked; ready
+    EXPECT_EQ(cancelled, 0);
+}
+
+// A slow device takes each block in small pieces and is busy between them:
+// the polls count from its last progress, so printing that moves on never
+// brings the question (nor KONEC, were it asked).
+TEST_F(PrinterChannel, APrinterThatTakesEachBlockInPiecesIsWaitedFor) {
+    bool busy = false;
+    plat::printer_simulate({[&] {
+                                ++polls;
+                                return std::exchange(busy, false) ? 0x10 : plat::kPrinterReady;
+                            },
+                            [this](char c) { printed += c; }, [] { return true; }, [this] { ++cancelled; },
+                            [&](std::size_t) -> std::size_t {
+                                busy = true;
+                                return 3;
+                            }});
+    script("key 0x256B\nwait 100000");
+    const std::string text(2 * 4096, 'p');
+    for (char c : text) ASSERT_EQ(print_char(c), 0);
+    EXPECT_EQ(printed, text);
     EXPECT_EQ(cancelled, 0);
 }
 

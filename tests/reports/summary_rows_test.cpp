@@ -122,6 +122,26 @@ TEST_F(SheetTest, RowsPrintNegativeBalancesWithOneSign) {
               "Absence_Z:                          =    0:00");
 }
 
+// "Saldo Po-Pa" is the balance of the day lines without the weekend's work.
+TEST_F(SheetTest, WeekdayBalanceTakesTheWeekendOff) {
+    start_output_job();
+    std::strcpy(output_control.file_name, "r.txt");
+    ASSERT_EQ(open_output_job_file(), 1);
+    lay({{7, 7, 0, ARR}, {7, 11, 0, LEAVE, 240}, {8, 7, 0, ARR}, {8, 8, 30, LEAVE, 90}});
+    sheet_balance_total = 300;
+    ASSERT_EQ(print_row_saturdays(W), 1);
+    print_char('|');
+    ASSERT_EQ(print_row_sundays(W), 1);
+    print_char('|');
+    ASSERT_EQ(print_row_overtime(W), 1);
+    ASSERT_EQ(close_output_job_file(true), 1);
+    std::vector<std::uint8_t> bytes = testing_support::read_bytes(path("2026/03/r.txt"));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
+              "Soboty:     4:00  +  0:00  +  0:00  =    4:00|"
+              "Nedele:     1:30  +  0:00  +  0:00  =    1:30|"
+              "Prescas:    0:00  +  0:00  +  0:00  =    0:00  Saldo Po-Pa: -0:30");
+}
+
 TEST_F(SheetTest, HolidayRowAddsTheWeekendAndFundRowCountsHolidayLines) {
     start_output_job();
     std::strcpy(output_control.file_name, "r.txt");

@@ -51,6 +51,7 @@ TEST_F(EditField, TextFieldKeys) {
         {"left Shift-Del blanks all, cursor home", "abcd", 4, 1, "key right\nkey shift-del\ntext x\nkey enter", 1, "x   "},
         {"Del takes the letter under the cursor", "abcd", 4, 1, "key right\nkey del\nkey enter", 1, "acd "},
         {"Del on the last place does nothing", "abcd", 4, 1, "key end\nkey del\nkey enter", 1, "abcd"},
+        {"Del on the last place but one", "abcd", 4, 1, "key end\nkey left\nkey del\nkey enter", 1, "abd "},
         {"Backspace takes the letter before", "abcd", 4, 1, "key end\nkey backspace\ntext x\nkey enter", 1, "abx "},
         {"Backspace in the middle takes the letter before the cursor", "abcd", 4, 1,
          "key home\nkey right\nkey right\nkey backspace\nkey enter", 1, "acd "},

@@ -301,6 +301,13 @@ TEST_F(PasswordTest, TimeLimitsOfTheTwoKeypads) {
     EXPECT_EQ(password_unlocked, 'U');
     plat::stop_backend();
 
+    // The same across midnight.
+    plat::DateTime late = clock_start();
+    late.hour = 23, late.minute = 59, late.second = 55;
+    plat::set_virtual_clock(late);
+    EXPECT_EQ(unlock("wait 11500\n" + click_code("123456")), -1);
+    plat::stop_backend();
+
     // Digits within the ten seconds count.
     EXPECT_EQ(unlock("wait 9000\n" + click_code("123456")), 1);
     plat::stop_backend();
