@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -148,25 +149,40 @@ FaceGlyph build(const Source& s) {
     return g;
 }
 
-// A mark for a letter w columns wide: its first row (from the top of the
-// capitals), its first column (from the letter's first) and its lines. Over
-// a capital it takes the two rows of the cell above the capitals; over a
-// small letter the row of the ascenders' tops and the one below, a row
-// clear of the letter, as the dot of the i. A mark of an even width stands
-// over a letter of an even width, so it is centred either way.
+// A mark for a letter: its first row (from the top of the capitals), its
+// first column (from the letter's first) and its lines. Over a small letter
+// it takes the row of the ascenders' tops and the one below, a row clear of
+// the letter, as the dot of the i. Over a capital it takes the two rows of
+// the cell above the capitals; the diaeresis only the lower one, beside the
+// ink of the letter's top row, since the lists' bars of 14 rows stand 13
+// apart and a row's bar covers the top row of the cell below it. A mark of an
+// even width stands over a letter of an even width, so it is centred either way.
 struct Mark {
     int top, x;
-    const char* rows;
+    std::string rows;
 };
 
-Mark mark_of(Accent a, bool capital, int w) {
+Mark mark_of(Accent a, bool capital, const FaceGlyph& letter) {
+    const int w = letter.width;
     const int top = capital ? -2 : -1;
     const bool even = w % 2 == 0;
     switch (a) {
         case Accent::acute: return {top, (w - 1) / 2, ".#/#."};
         case Accent::grave: return {top, w / 2 - 1, "#./.#"};
         case Accent::circumflex: return even ? Mark{top, (w - 4) / 2, ".##./#..#"} : Mark{top, (w - 3) / 2, ".#./#.#"};
-        case Accent::diaeresis: return even ? Mark{top, (w - 4) / 2, "#..#"} : Mark{top, (w - 3) / 2, "#.#"};
+        case Accent::diaeresis:
+            if (capital && letter.top == 0) {
+                std::string row(static_cast<size_t>(w), '.');
+                const std::uint8_t ink = letter.rows[0];
+                int first = 0, last = w - 1;
+                while (first < w && (ink & (0x80 >> first))) ++first;
+                while (last >= 0 && (ink & (0x80 >> last))) --last;
+                if (first < last) {
+                    row[static_cast<size_t>(first)] = row[static_cast<size_t>(last)] = '#';
+                    return {-1, 0, row};
+                }
+            }
+            return even ? Mark{top, (w - 4) / 2, "#..#"} : Mark{top, (w - 3) / 2, "#.#"};
         case Accent::ring:  // over a capital the letter's round top closes it
             if (capital) return even ? Mark{-2, (w - 4) / 2, ".##./#..#"} : Mark{-2, (w - 3) / 2, ".#./#.#"};
             return even ? Mark{-2, (w - 4) / 2, ".##./#..#/.##."} : Mark{-2, (w - 3) / 2, ".#./#.#/.#."};
@@ -185,9 +201,9 @@ FaceGlyph compose(const FaceGlyph& base, const AccentedLetter& l) {
         for (int b = 0; b < 8; ++b)
             if (base.rows[r] & (0x80 >> b)) pixels.emplace_back(base.x + b, base.top + r);
     }
-    const Mark m = mark_of(l.accent, l.base >= 'A' && l.base <= 'Z', base.width);
+    const Mark m = mark_of(l.accent, l.base >= 'A' && l.base <= 'Z', base);
     int row = 0, col = 0;
-    for (const char* p = m.rows; *p; ++p) {
+    for (const char* p = m.rows.c_str(); *p; ++p) {
         if (*p == '/') {
             ++row;
             col = 0;
