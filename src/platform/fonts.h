@@ -61,14 +61,15 @@ constexpr int kLastStrokeChar = 126;
 constexpr int kFirstAccentedChar = 0x80;
 struct StrokeFont {
     std::vector<StrokeGlyph> glyphs;  // kLastStrokeChar - kFirstStrokeChar + 1 entries
-    // The accented letters of add_accented_letters, indexed by byte - 0x80;
-    // empty in a font without them.
+    // The accented letters of add_accented_letters, indexed by byte - 0x80
+    // (a glyph without strokes: no letter); empty in a font without them.
     std::vector<StrokeGlyph> accented;
     int cap_top = 0;                  // top of the capital "H", font units
     int baseline = 0;                 // bottom of the capital "H"
     const StrokeGlyph* glyph(unsigned char c) const {
         if (c >= kFirstStrokeChar && c <= kLastStrokeChar) return &glyphs[c - kFirstStrokeChar];
-        if (c >= kFirstAccentedChar && !accented.empty() && accented_letter(c)) return &accented[c - kFirstAccentedChar];
+        if (c >= kFirstAccentedChar && !accented.empty() && !accented[c - kFirstAccentedChar].strokes.empty())
+            return &accented[c - kFirstAccentedChar];
         return nullptr;
     }
 };

@@ -154,9 +154,10 @@ FaceGlyph build(const Source& s) {
 // it takes the row of the ascenders' tops and the one below, a row clear of
 // the letter, as the dot of the i. Over a capital it takes the two rows of
 // the cell above the capitals; the diaeresis only the lower one, beside the
-// ink of the letter's top row, since the lists' bars of 14 rows stand 13
-// apart and a row's bar covers the top row of the cell below it. A mark of an
-// even width stands over a letter of an even width, so it is centred either way.
+// ink of the letter's top row, since in a list whose bars of 14 rows stand
+// 13 apart (the closing screen's) a row's bar covers the top row of the cell
+// below it. A mark of an even width stands over a letter of an even width,
+// so it is centred either way.
 struct Mark {
     int top, x;
     std::string rows;
