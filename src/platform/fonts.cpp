@@ -301,7 +301,8 @@ std::vector<Run> mark_strokes(Accent a) {
         case Accent::circumflex: return {{{-3, 0}, {0, -3}, {3, 0}}};
         case Accent::diaeresis:
             return {{{-4, -1}, {-3, 0}, {-2, -1}, {-3, -2}, {-4, -1}}, {{2, -1}, {3, 0}, {4, -1}, {3, -2}, {2, -1}}};
-        case Accent::ring: return {{{-1, -4}, {1, -4}, {2, -3}, {2, -1}, {1, 0}, {-1, 0}, {-2, -1}, {-2, -3}, {-1, -4}}};
+        case Accent::ring:
+            return {{{-1, -4}, {1, -4}, {2, -3}, {2, -1}, {1, 0}, {-1, 0}, {-2, -1}, {-2, -3}, {-1, -4}}};
         case Accent::tilde: return {{{-4, -1}, {-3, -3}, {-1, -3}, {1, -1}, {3, -1}, {4, -3}}};
         case Accent::cedilla: return {{{0, 0}, {0, 2}, {2, 3}, {2, 5}, {0, 6}, {-2, 6}}};
     }

@@ -89,7 +89,8 @@ int distance(const Glyph& a, const Glyph& b) {
 // A character for a message: 'A', or the byte of a letter above 127.
 std::string shown(char c) {
     char buf[8];
-    std::snprintf(buf, sizeof buf, static_cast<unsigned char>(c) < 128 ? "'%c'" : "0x%02X", static_cast<unsigned char>(c));
+    const unsigned char b = static_cast<unsigned char>(c);
+    std::snprintf(buf, sizeof buf, b < 128 ? "'%c'" : "0x%02X", b);
     return buf;
 }
 

@@ -168,7 +168,7 @@ protected:
                 continue;
             }
             int end = x;
-            for (bool more = true; more && end + 1 < t.x + t.w; ) {
+            for (bool more = true; more && end + 1 < t.x + t.w;) {
                 more = false;
                 for (int y = y1; y <= y2; ++y) more |= inked(end + 1, y);
                 if (more) ++end;
