@@ -271,6 +271,80 @@ int parse_jhf(const std::string& text, StrokeFont& out) {
     return 0;
 }
 
+// ---- accented letters ----
+
+namespace {
+
+constexpr AccentedLetter kAccentedLetters[] = {
+    {0x80, 'C', Accent::cedilla},   {0x81, 'u', Accent::diaeresis}, {0x82, 'e', Accent::acute},
+    {0x83, 'a', Accent::circumflex}, {0x84, 'a', Accent::diaeresis}, {0x85, 'a', Accent::grave},
+    {0x86, 'a', Accent::ring},      {0x87, 'c', Accent::cedilla},   {0x88, 'e', Accent::circumflex},
+    {0x89, 'e', Accent::diaeresis}, {0x8A, 'e', Accent::grave},     {0x8B, 'i', Accent::diaeresis},
+    {0x8C, 'i', Accent::circumflex}, {0x8D, 'i', Accent::grave},     {0x8E, 'A', Accent::diaeresis},
+    {0x8F, 'A', Accent::ring},      {0x90, 'E', Accent::acute},     {0x93, 'o', Accent::circumflex},
+    {0x94, 'o', Accent::diaeresis}, {0x95, 'o', Accent::grave},     {0x96, 'u', Accent::circumflex},
+    {0x97, 'u', Accent::grave},     {0x98, 'y', Accent::diaeresis}, {0x99, 'O', Accent::diaeresis},
+    {0x9A, 'U', Accent::diaeresis}, {0xA0, 'a', Accent::acute},     {0xA1, 'i', Accent::acute},
+    {0xA2, 'o', Accent::acute},     {0xA3, 'u', Accent::acute},     {0xA4, 'n', Accent::tilde},
+    {0xA5, 'N', Accent::tilde},
+};
+
+using Run = std::vector<StrokePoint>;
+
+// The marks' strokes, x from the centre of the letter's ink; y up from the
+// foot of the mark (0), or down from the baseline for the cedilla. The dots
+// are the small diamonds of the font's own i.
+std::vector<Run> mark_strokes(Accent a) {
+    switch (a) {
+        case Accent::acute: return {{{-2, 0}, {2, -4}}};
+        case Accent::grave: return {{{-2, -4}, {2, 0}}};
+        case Accent::circumflex: return {{{-3, 0}, {0, -3}, {3, 0}}};
+        case Accent::diaeresis:
+            return {{{-4, -1}, {-3, 0}, {-2, -1}, {-3, -2}, {-4, -1}}, {{2, -1}, {3, 0}, {4, -1}, {3, -2}, {2, -1}}};
+        case Accent::ring:
+            return {{{-1, -4}, {1, -4}, {2, -3}, {2, -1}, {1, 0}, {-1, 0}, {-2, -1}, {-2, -3}, {-1, -4}}};
+        case Accent::tilde: return {{{-4, -1}, {-3, -3}, {-1, -3}, {1, -1}, {3, -1}, {4, -3}}};
+        case Accent::cedilla: return {{{0, 0}, {0, 2}, {2, 3}, {2, 5}, {0, 6}, {-2, 6}}};
+    }
+    return {};
+}
+
+}  // namespace
+
+const AccentedLetter* accented_letter(unsigned char c) {
+    for (const AccentedLetter& l : kAccentedLetters)
+        if (l.code == c) return &l;
+    return nullptr;
+}
+
+void add_accented_letters(StrokeFont& font) {
+    if (font.glyphs.size() != static_cast<size_t>(kLastStrokeChar - kFirstStrokeChar + 1)) return;
+    // The top of the small letters: that of the "x".
+    int x_top = font.baseline;
+    for (const Run& r : font.glyphs['x' - kFirstStrokeChar].strokes)
+        for (const StrokePoint& p : r) x_top = std::min(x_top, p.y);
+    if (x_top >= font.baseline) x_top = font.cap_top;
+    font.accented.assign(256 - kFirstAccentedChar, StrokeGlyph{});
+    for (const AccentedLetter& l : kAccentedLetters) {
+        StrokeGlyph g = font.glyphs[static_cast<unsigned char>(l.base) - kFirstStrokeChar];
+        const bool capital = l.base >= 'A' && l.base <= 'Z';
+        if (l.base == 'i')  // the dot gives way to the mark
+            std::erase_if(g.strokes, [&](const Run& r) {
+                return std::all_of(r.begin(), r.end(), [&](const StrokePoint& p) { return p.y < x_top; });
+            });
+        int lo = 1000, hi = -1000;
+        for (const Run& r : g.strokes)
+            for (const StrokePoint& p : r) lo = std::min(lo, p.x), hi = std::max(hi, p.x);
+        const int cx = lo <= hi ? (lo + hi) / 2 : (g.left + g.right) / 2;
+        const int foot = l.accent == Accent::cedilla ? font.baseline : capital ? font.cap_top - 2 : x_top - 3;
+        for (Run r : mark_strokes(l.accent)) {
+            for (StrokePoint& p : r) p = {cx + p.x, foot + p.y};
+            g.strokes.push_back(std::move(r));
+        }
+        font.accented[l.code - kFirstAccentedChar] = std::move(g);
+    }
+}
+
 int stroke_base_milli(int font) {
     switch (font) {
         case TRIPLEX_FONT: return 900;
@@ -340,6 +414,7 @@ int load_font_files() {
         if (!plat::read_whole_file(path, raw)) return -12;
         std::string text(raw.begin(), raw.end());
         if (parse_jhf(text, fresh.stroke[f]) != 0) return -13;
+        if (f == SMALL_FONT - 1) add_accented_letters(fresh.stroke[f]);
     }
     fresh.ok = true;
     g_fonts = std::move(fresh);

@@ -42,16 +42,35 @@ struct StrokeGlyph {
     int left = 0, right = 0;                       // advance = right - left
     std::vector<std::vector<StrokePoint>> strokes;  // pen-down runs
 };
+// The accented Latin letters of code page 437 that names are written with:
+// 0x80..0x90, 0x93..0x9A and 0xA0..0xA5 (the ligatures 0x91 and 0x92 and
+// the signs 0x9B..0x9F are no accented letters). The font files have no
+// such glyphs; each is made of its base letter and a mark.
+enum class Accent { acute, grave, circumflex, diaeresis, ring, tilde, cedilla };
+struct AccentedLetter {
+    unsigned char code;  // the byte of code page 437
+    char base;           // the ASCII letter under the mark
+    Accent accent;
+};
+// The letter of byte c; nullptr for any other byte.
+const AccentedLetter* accented_letter(unsigned char c);
+
 // Glyphs for the characters 32..126, in file order.
 constexpr int kFirstStrokeChar = 32;
 constexpr int kLastStrokeChar = 126;
+constexpr int kFirstAccentedChar = 0x80;
 struct StrokeFont {
     std::vector<StrokeGlyph> glyphs;  // kLastStrokeChar - kFirstStrokeChar + 1 entries
+    // The accented letters of add_accented_letters, indexed by byte - 0x80
+    // (a glyph without strokes: no letter); empty in a font without them.
+    std::vector<StrokeGlyph> accented;
     int cap_top = 0;                  // top of the capital "H", font units
     int baseline = 0;                 // bottom of the capital "H"
     const StrokeGlyph* glyph(unsigned char c) const {
-        if (c < kFirstStrokeChar || c > kLastStrokeChar) return nullptr;
-        return &glyphs[c - kFirstStrokeChar];
+        if (c >= kFirstStrokeChar && c <= kLastStrokeChar) return &glyphs[c - kFirstStrokeChar];
+        if (c >= kFirstAccentedChar && !accented.empty() && !accented[c - kFirstAccentedChar].strokes.empty())
+            return &accented[c - kFirstAccentedChar];
+        return nullptr;
     }
 };
 
@@ -61,6 +80,14 @@ struct StrokeFont {
 // over several lines. 0, or -13 when fewer than 95 glyphs can be read or a
 // glyph is cut short or has no "H".
 int parse_jhf(const std::string& text, StrokeFont& out);
+
+// Adds the accented letters to a font read by parse_jhf: each is its base
+// letter's glyph (the small i without its dot) with the mark's strokes
+// centred over the letter's ink, above the capitals or the small letters,
+// or the cedilla below the baseline; its advance is the base letter's. The
+// marks are drawn in the units of the simplex letters of the small font,
+// the one font names are written in.
+void add_accented_letters(StrokeFont& font);
 
 // The scale rule of the stroked fonts. A font unit is base / 1000 pixels at
 // size 4; size n multiplies that by kSizeTwelfths[n] / 12:

@@ -72,9 +72,9 @@ void draw_face(int x, int y, const std::string& text) {
             const long narrowest =
                 advance * stroke_base_milli(SMALL_FONT) * kSizeTwelfths[kFaceSize] / 12000;  // rounded down
             const int left = std::max(0, static_cast<int>(narrowest - p->width) / 2);
-            const int gx = x + stroke_units_to_px(u, SMALL_FONT, kFaceSize) + left;
+            const int gx = x + stroke_units_to_px(u, SMALL_FONT, kFaceSize) + left + p->x;
             for (int r = 0; r < p->height; ++r)
-                for (int b = 0; b < p->width; ++b)
+                for (int b = 0; b < 8; ++b)
                     if (p->rows[r] & (0x80 >> b)) plot_clipped(gx + b, y + p->top + r, c);
         }
         u += advance;

@@ -8,5 +8,5 @@ std::vector<std::uint8_t> seed() { return fuzz::host_file(DOCHAZKA_HERSHEY_DIR "
 
 FUZZ_LOADER(nullptr, &seed) {
     gfx::StrokeFont font;
-    (void)gfx::parse_jhf(std::string(fuzz::input().begin(), fuzz::input().end()), font);
+    if (gfx::parse_jhf(std::string(fuzz::input().begin(), fuzz::input().end()), font) == 0) gfx::add_accented_letters(font);
 }

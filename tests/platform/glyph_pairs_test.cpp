@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,12 @@ namespace {
 // The characters of the labels and fields: letters, digits and the signs of
 // times, dates, amounts and file names.
 const char* const kLabels = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.,:;-+/()%*=?!";
+// The accented letters of code page 437 that names are written with, drawn
+// in the small font of the lists (the 8 x 8 font has its own).
+const char* const kNameLetters =
+    "\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8D\x8E\x8F\x90"
+    "\x93\x94\x95\x96\x97\x98\x99\x9A\xA0\xA1\xA2\xA3\xA4\xA5";
+const std::string kListTexts = std::string(kLabels) + kNameLetters;
 // The titles of boxes and screens ("ERROR", "ZAZNAMY 12/2026", "PC-KODY DOCHAZKY").
 const char* const kTitles = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/-";
 // The keypads' titles ("ODEMKNUTI", "NOVE HESLO").
@@ -31,7 +38,7 @@ struct Style {
 // The styles of the program's texts (the gothic font is registered but no
 // screen writes in it).
 const Style kStyles[] = {
-    {DEFAULT_FONT, 1, "8x8 bitmap", kLabels},  {SMALL_FONT, 4, "small 4", kLabels},
+    {DEFAULT_FONT, 1, "8x8 bitmap", kLabels},  {SMALL_FONT, 4, "small 4", kListTexts.c_str()},
     {TRIPLEX_FONT, 2, "triplex 2", kTitles},   {TRIPLEX_FONT, 3, "triplex 3", kTitles},
     {TRIPLEX_FONT, 4, "triplex 4", kTitles},   {SANS_SERIF_FONT, 1, "sans-serif 1", kKeypadTitles},
 };
@@ -79,6 +86,14 @@ int distance(const Glyph& a, const Glyph& b) {
     return best;
 }
 
+// A character for a message: 'A', or the byte of a letter above 127.
+std::string shown(char c) {
+    char buf[8];
+    const unsigned char b = static_cast<unsigned char>(c);
+    std::snprintf(buf, sizeof buf, b < 128 ? "'%c'" : "0x%02X", b);
+    return buf;
+}
+
 bool listed(const char* const* table, std::size_t n, char a, char b) {
     for (std::size_t i = 0; i < n; ++i)
         if ((table[i][0] == a && table[i][1] == b) || (table[i][0] == b && table[i][1] == a)) return true;
@@ -103,13 +118,13 @@ TEST_F(GlyphPairs, EveryPairOfCharactersDiffersAtOneToOne) {
         std::vector<Glyph> glyphs;
         for (char c : chars) glyphs.push_back(render(c));
         for (std::size_t i = 0; i < chars.size(); ++i) {
-            EXPECT_GT(std::count(glyphs[i].begin(), glyphs[i].end(), 1), 0) << "'" << chars[i] << "' draws nothing";
+            EXPECT_GT(std::count(glyphs[i].begin(), glyphs[i].end(), 1), 0) << shown(chars[i]) << " draws nothing";
             for (std::size_t j = i + 1; j < chars.size(); ++j) {
                 const char a = chars[i], b = chars[j];
                 if (listed(kSameByDesign, std::size(kSameByDesign), a, b)) continue;
                 const bool named = listed(kConfused, std::size(kConfused), a, b);
                 const int d = distance(glyphs[i], glyphs[j]);
-                EXPECT_GE(d, named ? kNamedMinimum : kMinimum) << "'" << a << "' and '" << b << "'";
+                EXPECT_GE(d, named ? kNamedMinimum : kMinimum) << shown(a) << " and " << shown(b);
             }
         }
     }

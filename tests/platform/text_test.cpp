@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -179,6 +180,62 @@ TEST_F(Text, SmallFontLettersAreCentredInTheirAdvance) {
         const int left = k.x1 - 100, right = 100 + text_width(s) - 1 - k.x2;
         EXPECT_LE(left, right);
         EXPECT_LE(right, left + 2);
+    }
+}
+
+// An accented letter of code page 437 is its base letter (the small i
+// without its dot) in the base letter's advance, with a mark over the
+// letter (the cedilla under it) that stays within the text's cell:
+// from the pixel face at size 4, from strokes at the other sizes. Every
+// other byte above 127 takes no room.
+TEST_F(Text, AccentedLettersAreTheirBaseLetterWithAMark) {
+    for (int size : {4, 7, 10}) {
+        style(SMALL_FONT, size);
+        const int cap_top = 100 + ascent_px(SMALL_FONT, size), baseline = cap_top + text_height("H") - 1;
+        clear_device();
+        out_text_xy(100, 100, "x");
+        const int x_top = ink().y1;
+        int letters = 0;
+        for (int c = 0x80; c <= 0xFF; ++c) {
+            const std::string letter(1, static_cast<char>(c));
+            const AccentedLetter* l = accented_letter(static_cast<unsigned char>(c));
+            if (!l) {
+                EXPECT_EQ(text_width(letter), 0) << c;
+                continue;
+            }
+            ++letters;
+            SCOPED_TRACE("size " + std::to_string(size) + " byte " + std::to_string(c));
+            const std::string base(1, l->base);
+            EXPECT_EQ(text_width(letter), text_width(base));
+            clear_device();
+            out_text_xy(100, 100, base);
+            const std::vector<std::uint8_t> b = frame_copy();
+            const Ink bi = ink();
+            clear_device();
+            out_text_xy(100, 100, letter);
+            const std::vector<std::uint8_t> m = frame_copy();
+            Ink mark;
+            int lost = 0;
+            for (int p = 0; p < kWidth * kHeight; ++p) {
+                const int x = p % kWidth, y = p / kWidth;
+                if (b[p] && !m[p] && !(l->base == 'i' && y < x_top)) ++lost;
+                if (!m[p] || b[p]) continue;
+                ++mark.count;
+                mark.x1 = std::min(mark.x1, x), mark.x2 = std::max(mark.x2, x);
+                mark.y1 = std::min(mark.y1, y), mark.y2 = std::max(mark.y2, y);
+            }
+            EXPECT_EQ(lost, 0);
+            ASSERT_GT(mark.count, 0);
+            if (l->accent == Accent::cedilla) {
+                EXPECT_GT(mark.y1, baseline);
+            } else {
+                EXPECT_GE(mark.y1, 100);  // within the cell
+                EXPECT_LT(mark.y2, l->base >= 'a' ? x_top : cap_top);
+            }
+            // Centred over the letter to a pixel (sums of the two ends: twice the centres).
+            EXPECT_LE(std::abs((mark.x1 + mark.x2) - (bi.x1 + bi.x2)), 2);
+        }
+        EXPECT_EQ(letters, 31);
     }
 }
 
