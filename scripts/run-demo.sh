@@ -34,7 +34,8 @@ fi
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 BUILD_TARGETS="dochazka dochazka_demo" bash scripts/build.sh build
-demo=${DEMO_DIR:-"$PWD/demo"}
+# Its path as written (no trailing slash), from the repository when relative.
+demo=$(realpath -ms -- "${DEMO_DIR:-demo}")
 if [ -e "$demo" ] && [ ! -d "$demo" ]; then
   echo "run-demo.sh: $demo is there but is not a directory" >&2
   exit 1
