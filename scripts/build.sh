@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# build.sh DIR [cmake options...]: configures and builds into DIR.
+# build.sh DIR [cmake options...]: configures and builds into DIR; with
+# BUILD_TARGETS set (names separated by blanks), only those targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=$1; shift
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" > /dev/null
-cmake --build "$dir" -j"$(nproc)"
+cmake --build "$dir" -j"$(nproc)" ${BUILD_TARGETS:+--target $BUILD_TARGETS}

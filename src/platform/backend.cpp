@@ -20,6 +20,7 @@ namespace {
 std::unique_ptr<Backend> g_backend;
 std::function<void()> g_end_handler;
 std::function<void(const std::string&)> g_error_handler;
+bool g_close_requested = false;
 
 std::string env(const char* name) {
     const char* v = std::getenv(name);
@@ -27,6 +28,7 @@ std::string env(const char* name) {
 }
 
 void reset_devices() {
+    g_close_requested = false;
     pointer_reset();
     clear_keys();
     set_shift_state(0);
@@ -168,6 +170,9 @@ std::uint16_t read_key() {
 }
 
 int shift_state() { return current_shift_state(); }
+
+void request_close() { g_close_requested = true; }
+bool close_requested() { return g_close_requested; }
 
 void speaker_tone(int hz) {
     if (g_backend) g_backend->tone(hz);

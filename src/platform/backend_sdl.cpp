@@ -12,6 +12,7 @@
 #include "platform/backend_internal.h"
 #include "platform/clock.h"
 #include "platform/gfx.h"
+#include "platform/input.h"
 #include "platform/keys.h"
 #include "platform/pointer.h"
 #include "platform/present_gate.h"
@@ -290,7 +291,7 @@ private:
         while (SDL_PollEvent(&e)) {
             any = true;
             switch (e.type) {
-                case SDL_QUIT: push_key(key::kAltX); break;
+                case SDL_QUIT: request_close(); break;
                 case SDL_KEYDOWN: {
                     SDL_Keymod mod = static_cast<SDL_Keymod>(e.key.keysym.mod);
                     set_shift_state(shift_bits_of(mod));

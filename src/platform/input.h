@@ -50,6 +50,13 @@ std::uint16_t read_key();            // takes it: scan code * 256 + character; w
 int shift_state();                   // bit 1 = left Shift
 constexpr int kTypeAheadKeys = 15;   // the BIOS buffer holds 15 keys
 
+// ---- closing the window ----
+// The operator asked the window to close (the headless script's "close"
+// stands for it). Only the main screen ends the program, so the request
+// stays set while another screen is open, until the main loop sees it.
+void request_close();
+bool close_requested();
+
 // ---- speaker ----
 void speaker_tone(int hz);  // never blocks
 void speaker_off();

@@ -160,6 +160,9 @@ bool parse_script(const std::string& text, std::vector<ScriptCommand>& out, std:
         } else if (word == "release") {
             if (!want(0)) return fail("release takes nothing");
             c.kind = ScriptCommand::Release;
+        } else if (word == "close") {
+            if (!want(0)) return fail("close takes nothing");
+            c.kind = ScriptCommand::Close;
         } else if (word == "wait") {
             if (!want(1)) return fail("wait needs milliseconds");
             long ms;
@@ -263,6 +266,7 @@ void ScriptRunner::execute(const ScriptCommand& c) {
             yield_ = Yield::Wait;
             break;
         case ScriptCommand::Snap: snap(c.name); break;
+        case ScriptCommand::Close: request_close(); break;
     }
 }
 

@@ -14,7 +14,8 @@
 // - press/rpress/release change the buttons and yield until a mouse_read has
 //   reported them; the script goes on from the read after that.
 // - wait MS yields until the program's clock has moved MS milliseconds.
-// - move and snap never yield.
+// - close asks the program to end as closing the window does; it, move and
+//   snap never yield.
 // When the script is used up, the next read that finds nothing pending runs
 // the end handler (a read that has just run the last commands is answered).
 // read_key with an empty buffer runs the script on until a key arrives: a
@@ -30,7 +31,7 @@
 namespace plat {
 
 struct ScriptCommand {
-    enum Kind { Key, Text, Move, Click, RClick, Press, RPress, Release, Wait, Snap };
+    enum Kind { Key, Text, Move, Click, RClick, Press, RPress, Release, Wait, Snap, Close };
     Kind kind = Key;
     int line = 0;              // 1-based line of the script
     std::string source;        // the line as written

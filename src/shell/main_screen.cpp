@@ -283,7 +283,9 @@ int main_loop_pass() {
     if (last_key == plat::key::of('U') || last_key == plat::key::of('u') || left_click_in({75, 6, 98, 25})) monthly_closing_action();
     if (last_key == plat::key::of('E') || last_key == plat::key::of('e') || left_click_in({21, 6, 44, 25})) register_menu_action();
     if (last_key == plat::key::of('Z') || last_key == plat::key::of('z') || left_click_in({48, 6, 71, 25})) browse_action();
-    if (last_key == plat::key::kAltX || left_click_in({600, 5, 628, 26})) {
+    // A window closed while another screen was open ends the program here,
+    // once the operator is back: only the main screen ends it.
+    if (last_key == plat::key::kAltX || left_click_in({600, 5, 628, 26}) || plat::close_requested()) {
         mouse_buttons = 0;
         shutdown();
         return 0;

@@ -46,6 +46,7 @@ TEST(ScriptParse, EachCommandAndItsArguments) {
         {"rclick 639 479", Kind::RClick, {}, false, 639, 479, 0, ""},
         {"press 21 6", Kind::Press, {}, false, 21, 6, 0, ""},
         {"release", Kind::Release, {}, false, 0, 0, 0, ""},
+        {"close # the window's close button", Kind::Close, {}, false, 0, 0, 0, ""},
         {"wait 0", Kind::Wait, {}, false, 0, 0, 0, ""},
         {"wait 300 # notice", Kind::Wait, {}, false, 0, 0, 300, ""},
         {"snap main-1", Kind::Snap, {}, false, 0, 0, 0, "main-1"},
@@ -103,6 +104,7 @@ TEST(ScriptParse, MalformedLinesNameTheLineAndItsText) {
         {"press -1 5", "input script line 1: bad position (X 0..639, Y 0..479): press -1 5"},
         {"rclick 1 2 3", "input script line 1: rclick needs X and Y: rclick 1 2 3"},
         {"release 4", "input script line 1: release takes nothing: release 4"},
+        {"close now", "input script line 1: close takes nothing: close now"},
         {"wait", "input script line 1: wait needs milliseconds: wait"},
         {"wait -5", "input script line 1: bad number of milliseconds: wait -5"},
         {"wait 1.5", "input script line 1: bad number of milliseconds: wait 1.5"},
@@ -277,6 +279,19 @@ TEST_F(ScriptSync, AWaitGoesByWhenTheProgramNeverLetsTheClockMove) {
     int x = 0, y, b;
     for (int i = 0; i < 2000 && x != 7; ++i) mouse_read(x, y, b);
     EXPECT_EQ(x, 7);
+}
+
+TEST_F(ScriptSync, CloseStaysRequestedUntilTheNextStart) {
+    start_headless("close\nkey a\nwait 200\nmove 4 4");
+    EXPECT_FALSE(close_requested());
+    int x, y, b;
+    mouse_read(x, y, b);  // close never yields: the key is there at once
+    EXPECT_TRUE(close_requested());
+    EXPECT_EQ(read_key(), 0x1E61);
+    for (const Seen& s : run_polls()) (void)s;
+    EXPECT_TRUE(close_requested()) << "nothing but the end of the program takes it back";
+    start_headless("key b");
+    EXPECT_FALSE(close_requested());
 }
 
 TEST_F(ScriptSync, AMalformedScriptIsRefusedWhenLoaded) {

@@ -456,6 +456,59 @@ TEST_F(OwnDirectory, AChangedMasterCodeEndsTheOldOneBeforeAnyPasswordIsSet) {
     EXPECT_EQ(read_bytes(prog.file("CONFGV.CFG")), k111222);
 }
 
+// A copy of the demo: its password file holds the published code, which a
+// master code of the directory's own retires there too. A password of the
+// operator's own stays, and so does everything with the published code given.
+TEST_F(OwnDirectory, OnACopyOfTheDemoThePublishedCodeOpensTheLockNoMore) {
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> confgv;
+        const char* code;
+        std::vector<std::uint8_t> after;
+    } cases[] = {
+        {"the published code", k746193, "246810", k246810},
+        {"a password of its own", k135790, "246810", k135790},
+        {"the published code given", k746193, "746193", k746193},
+        {"a file cut short", {0x10, 0x2D}, "246810", {0x10, 0x2D}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir demo;
+        ASSERT_EQ(run_demo_tool({demo.path()}).exit_code, 0);
+        put(demo.file("CONFGV.CFG"), c.confgv, true);
+        const ToolRun r = install(demo.path(), c.code);
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+        EXPECT_EQ(read_bytes(demo.file("CONFGV.CFG")), c.after);
+        EXPECT_TRUE(tree_of(demo.path())["CONFGV.CFG"].hidden);
+        const bool retired = c.after != c.confgv;
+        EXPECT_EQ(r.out.find("CONFGV.CFG: the published password replaced by the master code given\n") !=
+                      std::string::npos,
+                  retired)
+            << r.out;
+        const Tree installed = tree_of(demo.path());
+        EXPECT_EQ(install(demo.path(), c.code).out, "nothing to add\n");
+        EXPECT_TRUE(tree_of(demo.path()) == installed);
+    }
+
+    // The demo as it is written, given a code of its own: the old code is
+    // refused ("NEPLATNE HESLO"), the new one opens the new-password keypad.
+    TempDir demo;
+    ASSERT_EQ(run_demo_tool({demo.path()}).exit_code, 0);
+    ASSERT_EQ(read_bytes(demo.file("CONFGV.CFG")), k746193);
+    ASSERT_EQ(install(demo.path(), "246810").exit_code, 0);
+    EXPECT_EQ(read_bytes(demo.file("ZAMEK.CFG")), k246810 + k246810);
+    const auto r = run_headless(demo.path(),
+                                "key e\nwait 300\nkey h\nwait 300\n" + click_code("746193") +
+                                    "wait 300\nsnap refused\nkey space\nwait 300\nkey h\nwait 300\n" +
+                                    click_code("246810") + "wait 300\nsnap opened\n" + click_code("111222") +
+                                    "wait 300\nkey esc\nwait 300\nkey alt-x\nwait 1000\n",
+                                "2026-12-27 10:00:00", snaps.path());
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_TRUE(red_box_to(snap("refused"), 312)) << "NEPLATNE HESLO for the published code";
+    EXPECT_EQ(snap("opened").at(100, 260), 7) << "the new code opens the new-password keypad";
+    EXPECT_EQ(read_bytes(demo.file("CONFGV.CFG")), k111222);
+}
+
 TEST_F(OwnDirectory, WhatTheDirectoryHoldsAlreadyStays) {
     // The user's own icon folder in capitals with an icon of its own, and
     // lock settings with a default password and a byte more.

@@ -2,6 +2,7 @@
 // screen, exit codes and what the operator sees of hints and the memory lines.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,48 @@ TEST_F(ProgramTest, ExitCodes) {
             EXPECT_EQ(r.out.rfind(c.out, 0), 0u) << r.out;
             EXPECT_EQ(r.out.back(), '\n');
         }
+    }
+}
+
+// A window closed while another screen is open is kept until the operator is
+// back on the main screen, which then ends the program as Alt-X does; the
+// screen itself goes on meanwhile (its snapshot after the close shows it).
+TEST_F(ProgramTest, AWindowCloseEndsTheProgramBackOnTheMainScreen) {
+    const struct {
+        const char* what;
+        std::string script;
+        int x, y, colour;  // a pixel of the screen still open after the close
+        int code;
+    } cases[] = {
+        {"on the main screen", "wait 100\nclose\nwait 300\nsnap open\n", -1, -1, -1, 0},
+        {"closing screen", "wait 100\nkey u\nwait 500\nclose\nwait 300\nsnap open\nkey esc\nwait 500\n", 200, 420, 15,
+         0},
+        // Z with open workers: "Neni mozne uzavrit stredisko" waits for a key.
+        {"error box in the closing screen",
+         "wait 100\nkey u\nwait 500\nkey z\nwait 300\nclose\nwait 300\nsnap open\nkey space\nwait 300\nkey esc\nwait 500\n",
+         300, 200, 12, 0},
+        {"print dialog in the closing screen",
+         "wait 100\nkey u\nwait 500\nkey t\nwait 300\nclose\nwait 300\nsnap open\nkey n\nwait 300\nkey esc\nwait 500\n",
+         530, 210, 9, 0},
+        {"register menu", "wait 100\nkey e\nwait 300\nclose\nwait 300\nsnap open\nkey esc\nwait 500\n", 300, 160, 9, 0},
+        // The same road without the close: the script runs out on the main screen.
+        {"no close", "wait 100\nkey u\nwait 500\nkey t\nwait 300\nsnap open\nkey n\nwait 300\nkey esc\nwait 500\n", 530,
+         210, 9, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        (void)std::remove(path("open.png").c_str());
+        const testing_support::RunResult r = run_headless(dir_.path(), c.script);
+        EXPECT_EQ(r.exit_code, c.code) << r.err;
+        if (c.code == 0) {
+            EXPECT_EQ(r.err.find("input script ended"), std::string::npos) << r.err;
+        }
+        if (c.colour < 0) {
+            Snapshot never;
+            EXPECT_FALSE(read_snapshot(path("open.png"), never)) << "the main screen ends at once";
+            continue;
+        }
+        EXPECT_EQ(snap("open").at(c.x, c.y), c.colour);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdint>
@@ -153,6 +154,25 @@ int install_program_directory(const std::string& dir, const std::string& master_
             const auto fresh = zamek_bytes(code, password);
             std::memcpy(now.data(), fresh.data(), fresh.size());
             if (now != old) pending.push_back({kLockSettingsFile, now, plat::ATTR_HIDDEN, "master code set"});
+        }
+    }
+
+    // A password file that still holds the published code (the demo's, or a
+    // password set back to it) would keep that code opening the lock on a
+    // directory given a master code of its own: it takes the new code.
+    if (code_given && code != static_cast<float>(kDefaultMasterCode) && plat::file_exists(kPasswordFile)) {
+        std::vector<std::uint8_t> old;
+        if (!plat::read_whole_file(kPasswordFile, old)) {
+            std::fprintf(err, "dochazka_demo: cannot read %s/%s\n", dir.c_str(), plat::host_path(kPasswordFile).c_str());
+            return kInstallFailed;
+        }
+        const auto published = encode_confgv_file(static_cast<float>(kDefaultMasterCode));
+        if (old.size() >= published.size() && std::equal(published.begin(), published.end(), old.begin())) {
+            const auto fresh = encode_confgv_file(code);
+            std::vector<std::uint8_t> now = old;
+            std::memcpy(now.data(), fresh.data(), fresh.size());
+            pending.push_back({kPasswordFile, now, plat::ATTR_HIDDEN,
+                               "the published password replaced by the master code given"});
         }
     }
 

@@ -23,7 +23,9 @@ bool valid_master_code(const std::string& text);
 // lock's default when empty) standing also as the default password. An
 // existing ZAMEK.CFG is kept; with a master code given its master code is set,
 // its default password too when that was the old master code, and the rest
-// of the file stays (a default password of its own too). Every file goes
+// of the file stays (a default password of its own too); a password file
+// "CONFGV.CFG" holding the published code (kDefaultMasterCode) takes the
+// master code given in its place. Every file goes
 // through the durable replace. Says on out what it added ("nothing to add"
 // when nothing) and on err what went wrong; returns one of the statuses
 // above. The current directory is the same on return.
