@@ -35,6 +35,15 @@ std::vector<mz_entry> delivered() {
             P(2, kOrd, 15, 7, 58, 3, 12, 26), P(17, kOrd, 15, 6, 0, 4, 12, 26), P(17, kOrd, 16, 14, 0, 4, 12, 26)};
 }
 
+// The same with two passages of the last day of November, which a sort
+// moves into November's file.
+std::vector<mz_entry> delivered_with_late() {
+    std::vector<mz_entry> v = delivered();
+    v.push_back(P(1, 9, 15, 6, 0, 30, 11, 26));
+    v.push_back(P(1, 9, 16, 14, 0, 30, 11, 26));
+    return v;
+}
+
 class PassageCarry : public widget_test::WidgetTest {
 protected:
     void SetUp() override {
@@ -427,15 +436,6 @@ TEST_F(PassageCarryFaults, ChangeAndRemovalAtEveryWrite) {
 
 // ---- a full disk at every byte ----
 
-// The passage file of the sweep: the worker's month and two passages of the
-// last day of November that the sort moves into November's file.
-std::vector<mz_entry> delivered_with_late() {
-    std::vector<mz_entry> v = delivered();
-    v.push_back(P(1, 9, 15, 6, 0, 30, 11, 26));
-    v.push_back(P(1, 9, 16, 14, 0, 30, 11, 26));
-    return v;
-}
-
 class PassageCarryFullDisk : public PassageCarry {
 protected:
     struct Files {
@@ -557,6 +557,71 @@ TEST_F(PassageCarryFullDisk, EveryCarryAndTheSortThatChangesNothingTells) {
         EXPECT_GT(f.short_runs, 3);
         EXPECT_GE(f.boxes, f.short_runs);
         for (const std::string& func : funcs) EXPECT_TRUE(c.funcs.count(func)) << func;
+    }
+}
+
+// ---- a folder or a file that refuses writing ----
+
+TEST_F(PassageCarry, AWriteProtectedFolderOrPassageFileIsToldAtEveryCarry) {
+    const mz_entry added = P(17, kOrd, 16, 12, 0, 3, 12, 26);
+    std::vector<mz_entry> appended = delivered_with_late();
+    appended.push_back(added);
+    struct Case {
+        const char* what;
+        const char* protect;  // the folder or the file
+        int carry;            // 0 insert, 1 delete, 2 change
+        const char* box;      // "func: text1 / text2 / text3"
+        const std::vector<mz_entry>* after;
+    } const cases[] = {
+        // The passage goes in where the file may be written; the sort's new
+        // file may not be made beside it.
+        {"insert, folder", "2026\\12", 0,
+         "sortuj(): CHYBA ZAPISU DO SOUBORU / MESICNICH ZAZNAMU mz122026.dat / ZAPIS DO SOUBORU ODMITNUT.", &appended},
+        {"delete, folder", "2026\\12", 1,
+         "delrec(): CHYBA ZAPISU DO SOUBORU / MESICNICH ZAZNAMU mz122026.dat / ZAPIS DO SOUBORU ODMITNUT.", nullptr},
+        {"change, folder", "2026\\12", 2,
+         "OVLSX328: CHYBA ZAPISU DO SOUBOR /  MESICNICH ZAZNAMU. / ZAPIS DO SOUBORU ODMITNUT.", nullptr},
+        {"insert, file", kDec.c_str(), 0,
+         "OVLSX246: CHYBA ZAPISU DO SOUBOR /  MESICNICH ZAZNAMU. / ZAPIS DO SOUBORU ODMITNUT.", nullptr},
+        {"change, file", kDec.c_str(), 2,
+         "OVLSX328: CHYBA ZAPISU DO SOUBOR /  MESICNICH ZAZNAMU. / ZAPIS DO SOUBORU ODMITNUT.", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_passages(kDec, delivered_with_late());
+        write_passages(kNov, {});
+        open_worker();
+        const auto nov = file_bytes(kNov);
+        answer("a");
+        const std::vector<std::string> seen = as_operator([&] {
+            write_protect(c.protect);
+            boxes.clear();
+            store_old_passage(1, c.carry == 0 ? 1 : 0, 12, 2026);
+            std::int16_t r = 0;
+            if (c.carry == 0) {
+                insert_record_after(12, 2026, 0);
+                month_records[1].code = 16;
+                month_records[1].hour = 12;
+                store_old_passage(1, 1, 12, 2026);
+                r = carry_record_insertion(centre_fd, 0);
+            } else if (c.carry == 1) {
+                remove_record(0);
+                r = carry_record_removal();
+            } else {
+                month_records[0].hour = 8;
+                r = carry_record_change(0, 12, 2026);
+            }
+            std::vector<std::string> out = {"result " + std::to_string(r)};
+            for (const ErrorBoxShown& b : boxes) out.push_back(b.func + ": " + b.text1 + " / " + b.text2 + " / " + b.text3);
+            return out;
+        });
+        plat::stop_backend();
+        EXPECT_EQ(seen, (std::vector<std::string>{"result -1", c.box}));
+        EXPECT_TRUE(same(read_passages(kDec), c.after ? *c.after : delivered_with_late())) << show(read_passages(kDec));
+        EXPECT_EQ(file_bytes(kNov), nov);
+        EXPECT_EQ(names_in("2026\\12"), (std::vector<std::string>{"mz122026.dat", "s01.DAT"}));
+        plat::file_close(centre_fd);
+        centre_fd = -1;
     }
 }
 
