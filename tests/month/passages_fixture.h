@@ -125,8 +125,14 @@ inline std::vector<std::string> as_operator(const std::function<std::vector<std:
                 ::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0)
                 ::_exit(3);
         }
+        std::vector<std::string> lines;
+        try {
+            lines = fn();
+        } catch (...) {
+            lines = {"an exception left the operator's run"};
+        }
         std::string text;
-        for (const std::string& line : fn()) text += line + "\n";
+        for (const std::string& line : lines) text += line + "\n";
         const char* p = text.data();
         for (std::size_t left = text.size(); left > 0;) {
             const ssize_t n = ::write(out[1], p, left);
