@@ -272,7 +272,7 @@ TEST_F(ClosingScreenTest, AMonthCopyThatCannotBeDeletedOnLeavingIsToldByName) {
         } catch (const ScriptEnded&) {
             out.push_back("the script ran out");
         }
-        for (const ErrorBoxShown& b : boxes) out.push_back(b.func + ": " + b.text1 + " / " + b.text2 + " / " + b.text3);
+        for (const ErrorBoxShown& b : boxes) out.push_back(passages_test::box_line(b));
         return out;
     });
     plat::stop_backend();

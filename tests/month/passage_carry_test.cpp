@@ -612,7 +612,7 @@ TEST_F(PassageCarry, AWriteProtectedFolderOrPassageFileIsToldAtEveryCarry) {
                 r = carry_record_change(0, 12, 2026);
             }
             std::vector<std::string> out = {"result " + std::to_string(r)};
-            for (const ErrorBoxShown& b : boxes) out.push_back(b.func + ": " + b.text1 + " / " + b.text2 + " / " + b.text3);
+            for (const ErrorBoxShown& b : boxes) out.push_back(box_line(b));
             return out;
         });
         plat::stop_backend();

@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/dosfs.h"
 #include "support/test_support.h"
+#include "ui/messages.h"
 #include "ui/state.h"
 
 namespace passages_test {
@@ -157,6 +158,11 @@ inline std::vector<std::string> as_operator(const std::function<std::vector<std:
     for (const auto& e : fs::recursive_directory_iterator(fs::current_path(), ec))
         fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
     return lines;
+}
+
+// An error box as one line: "func: text1 / text2 / text3".
+inline std::string box_line(const ErrorBoxShown& b) {
+    return b.func + ": " + b.text1 + " / " + b.text2 + " / " + b.text3;
 }
 
 // A folder or file that refuses writing: r-x or r-- for everybody.

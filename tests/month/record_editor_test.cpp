@@ -110,7 +110,7 @@ TEST_F(EditorTest, ADeleteCarryTheFolderRefusesIsToldAndThePassageStays) {
         boxes.clear();
         run("key del\nkey a\nkey a\nkey esc\n");
         std::vector<std::string> out;
-        for (const ErrorBoxShown& b : boxes) out.push_back(b.func + ": " + b.text1 + " / " + b.text2 + " / " + b.text3);
+        for (const ErrorBoxShown& b : boxes) out.push_back(passages_test::box_line(b));
         return out;
     });
     EXPECT_EQ(seen, (std::vector<std::string>{
