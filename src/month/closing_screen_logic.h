@@ -24,6 +24,9 @@ std::string closing_time_text(const char* form, int hours, int minutes);
 // the centre record file, "G", the sums file, the global and individual
 // settings and the DBF configuration. The worked-days file is not among them.
 std::vector<std::string> month_copy_paths(int year, int month, int centre);
+// Deletes those of them that exist; each one that cannot be deleted is told
+// in an error box naming it and the reason.
+void delete_month_copies(int year, int month, int centre);
 
 // true while the source of the registers fits the mode of the screen: the
 // program directory in the settings-only use, the month copies in month mode.

@@ -104,8 +104,7 @@ std::int16_t carry_record_removal() {
     if (!is_running_month()) return 0;
     if (old_passage.station != kPcStationRunning && ask_yes_no("CHCETE ZRUSIT ZAZNAM V ORIGINALU ?") != 1)
         return 0;
-    delrec();
-    return 1;
+    return delrec() == 1 ? 1 : -1;
 }
 
 std::int16_t carry_record_insertion(int& centre_fd, std::int16_t w) {

@@ -63,6 +63,28 @@ bool write_all(plat::ReplaceWriter& w, const std::vector<std::uint8_t>& bytes) {
     return true;
 }
 
+// The name of a file as it stands on the disk ("mz122026.dat"), for a box.
+std::string disk_name(const std::string& path) {
+    const std::string host = plat::host_path(path);
+    const std::size_t cut = host.find_last_of('/');
+    return cut == std::string::npos ? host : host.substr(cut + 1);
+}
+
+// A delete or sort that could not change the file: the box names the file
+// (what is "MESICNICH ZAZNAMU " for a passage file) and what the file layer
+// met; the wait box is closed. The result is the operation's -1.
+std::int16_t tell_write_failure(const std::string& what, const std::string& path, const char* func) {
+    report_write_failure("CHYBA ZAPISU DO SOUBORU", what + disk_name(path), func);
+    close_notice_box();
+    return -1;
+}
+
+std::int16_t tell_read_failure(const std::string& path, const char* func) {
+    report_error("CHYBA NACTENI SOUBORU", "MESICNICH ZAZNAMU " + disk_name(path), "STLACTE LIB. KLAVESU", func);
+    close_notice_box();
+    return -1;
+}
+
 // A plain file of the program directory, created anew with the normal attribute.
 bool write_plain_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     int h = plat::file_create(path, plat::ATTR_NORMAL);
@@ -266,7 +288,7 @@ std::int16_t open_mz_file(std::int16_t year, std::int16_t month) {
 
 std::int16_t append_passage() {
     show_update_box();
-    auto fail = [](const char* t1, const char* t2, const char* t3, const char* func) -> std::int16_t {
+    auto fail = [](const char* t1, const char* t2, const std::string& t3, const char* func) -> std::int16_t {
         report_error(t1, t2, t3, func);
         close_notice_box();
         return -1;
@@ -276,14 +298,17 @@ std::int16_t append_passage() {
     if (path.empty() || !plat::file_exists(path))
         return fail(" NEEXISTUJE SOUBOR", " MESICNICH ZAZNAMU.", "STLACTE LIB. KLAVESU", "OVLSX234");
     int h = plat::file_open(path, plat::OpenMode::read_write);
+    // The file is there: one that may not be written is no missing file.
+    if (h < 0 && plat::last_file_error() != plat::FileError::missing)
+        return fail("CHYBA ZAPISU DO SOUBOR", " MESICNICH ZAZNAMU.", write_failure_hint(), "OVLSX246");
     if (h < 0) return fail("NEEXISTUJE SOUBOR", "MESICNICH ZAZNAMU.", "STLACTE LIB. KLAVESU", "OVLSX246");
     AppendUndo undo;
     bool ok = append_records(h, encode_mz_rec(old_passage), undo);
     plat::file_close(h);
     if (!ok) return fail("CHYBA ZAPISU DO SOUBOR", " MESICNICH ZAZNAMU.", "ASI MALO MISTA NA DISKU.", "OVLSX258");
     close_notice_box();
-    sortuj();
-    return 1;
+    // A sort that failed has told why; the passage stands appended.
+    return sortuj() == 1 ? 1 : -1;
 }
 
 std::int16_t rewrite_passage() {
@@ -297,8 +322,14 @@ std::int16_t rewrite_passage() {
     std::string path = month_directory().empty() ? "" : mz_file_path(selected_year(), selected_month(), false);
     if (path.empty() || !plat::file_exists(path))
         return fail(-1, " NEEXISTUJE SOUBOR", " MESICNICH ZAZNAMU.", "OVLSX316");
-    // Opened for writing, so a file that may not be written is refused here.
+    // Opened for writing, so a file that may not be written is refused here,
+    // and told as the write it refuses, not as a missing file.
     int h = plat::file_open(path, plat::OpenMode::read_write);
+    if (h < 0 && plat::last_file_error() != plat::FileError::missing) {
+        report_error("CHYBA ZAPISU DO SOUBOR", " MESICNICH ZAZNAMU.", write_failure_hint(), "OVLSX328");
+        close_notice_box();
+        return -1;
+    }
     if (h < 0) return fail(-1, "NEEXISTUJE SOUBOR", "MESICNICH ZAZNAMU.", "OVLSX328");
     // The whole file, stray bytes at its end included: they are kept.
     std::vector<std::uint8_t> bytes;
@@ -340,20 +371,17 @@ std::int16_t rewrite_passage() {
     return 1;
 }
 
-void delrec() {
+std::int16_t delrec() {
     set_notice("Probiha vyrazeni zaznamu", "    ---------------", "", "delrec()");
     show_notice_box(kHourglassIcon);
     std::string path = month_directory().empty() ? "" : mz_file_path(selected_year(), selected_month(), false);
     if (path.empty() || !plat::file_exists(path)) {
         close_notice_box();
-        return;
+        return 1;
     }
     mz_record_count = static_cast<std::int32_t>(plat::file_size(path) / kMzRecordSize);
     std::vector<std::uint8_t> bytes;
-    if (!plat::read_whole_file(path, bytes)) {
-        close_notice_box();
-        return;
-    }
+    if (!plat::read_whole_file(path, bytes)) return tell_read_failure(path, "delrec()");
     std::size_t count = bytes.size() / kMzRecordSize;
     codec::Reader r(bytes);
     std::size_t hit = count;
@@ -372,10 +400,17 @@ void delrec() {
         kept.insert(kept.end(), bytes.begin(), bytes.begin() + static_cast<long>(hit * kMzRecordSize));
         kept.insert(kept.end(), bytes.begin() + static_cast<long>((hit + 1) * kMzRecordSize),
                     bytes.begin() + static_cast<long>(count * kMzRecordSize));
-        plat::ReplaceWriter w;
-        if (w.open(path, plat::ATTR_NORMAL) && write_all(w, kept)) w.commit();
+        bool ok = false;
+        {
+            plat::ReplaceWriter w;
+            ok = w.open(path, plat::ATTR_NORMAL) && write_all(w, kept) && w.commit();
+        }
+        // The passage stays in the file, and the next opening of the worker
+        // in the running month brings it back: the operator must know.
+        if (!ok) return tell_write_failure("MESICNICH ZAZNAMU ", path, "delrec()");
     }
     close_notice_box();
+    return 1;
 }
 
 namespace {
@@ -413,32 +448,28 @@ plat::JournalEntry own_file_entry(const std::string& path, const std::vector<std
 
 }  // namespace
 
-void sortuj() {
+std::int16_t sortuj() {
     set_notice("Probiha trideni zaznamu", "  ktere muze trvat", "i nekoli desitek vterin.", "sortuj()");
     show_notice_box(kHourglassIcon);
     const int year = selected_year(), month = selected_month();
     std::string path = month_directory().empty() ? "" : mz_file_path(year, month, false);
     if (path.empty() || !plat::file_exists(path)) {
         close_notice_box();
-        return;
+        return 1;
     }
     mz_record_count = static_cast<std::int32_t>(plat::file_size(path) / kMzRecordSize);
     // The buffers stay between sorts: a month's file is sorted again after
     // every append, and its size hardly changes.
     static std::vector<std::uint8_t> bytes;
     static sorted_passages sorted;
-    if (!plat::read_whole_file(path, bytes)) {
-        close_notice_box();
-        return;
-    }
+    if (!plat::read_whole_file(path, bytes)) return tell_read_failure(path, "sortuj()");
     sort_passage_image(bytes, year, month, sorted);
     const std::vector<std::uint8_t>& remainder = sorted.others;
 
     // The trace of the other months' passages: their indexes and the records.
-    if (!write_plain_file(kRemainderIndexFile, sorted.other_index) || !write_plain_file(kRemainderFile, remainder)) {
-        close_notice_box();
-        return;
-    }
+    if (!write_plain_file(kRemainderIndexFile, sorted.other_index))
+        return tell_write_failure("", kRemainderIndexFile, "sortuj()");
+    if (!write_plain_file(kRemainderFile, remainder)) return tell_write_failure("", kRemainderFile, "sortuj()");
 
     // The other months' passages move to the end of the previous month's
     // file and this month's file is rewritten without them. The two changes
@@ -458,10 +489,7 @@ void sortuj() {
         int probe = plat::file_open(prev_path, plat::OpenMode::read_write);
         if (probe >= 0) {
             plat::file_close(probe);
-            if (!append_entry(prev_path, remainder, prev)) {
-                close_notice_box();
-                return;
-            }
+            if (!append_entry(prev_path, remainder, prev)) return tell_read_failure(prev_path, "sortuj()");
             entries.push_back(std::move(prev));
             entries.push_back(own_file_entry(own_path, content));
             ok = plat::apply_journaled(entries);
@@ -473,14 +501,14 @@ void sortuj() {
         plat::ReplaceWriter w;
         ok = w.open(own_path, plat::ATTR_NORMAL) && write_all(w, content) && w.commit();
     }
-    if (!ok) {
-        close_notice_box();
-        return;
-    }
+    // Both files are as they were (or the journal completes the change at
+    // the next start); the box names the month's file, whose sort failed.
+    if (!ok) return tell_write_failure("MESICNICH ZAZNAMU ", own_path, "sortuj()");
     mz_record_count = static_cast<std::int32_t>(content.size() / kMzRecordSize);
     plat::file_delete(kSortKeyFile);
     plat::file_delete(kSortedFile);
     close_notice_box();
+    return 1;
 }
 
 void append_remainder_to_previous_month(std::int16_t year, std::int16_t month, std::int32_t count) {

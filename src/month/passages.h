@@ -59,18 +59,21 @@ extern std::int32_t mz_record_count;
 // and sets mz_record_count; the handle, or -1. Shows nothing.
 std::int16_t open_mz_file(std::int16_t year, std::int16_t month);
 // Appends old_passage to the selected month's file and sorts it; 1, or -1
-// after an error box.
+// after an error box (also when only the sort failed: the passage then stands
+// appended at the file's end).
 std::int16_t append_passage();
 // Gives the first record matching old_passage the station, code, minute,
 // hour and day of new_passage; 1 (also when nothing matches), or -1 after an
 // error box.
 std::int16_t rewrite_passage();
-// Removes the first record matching old_passage. Silent; on failure the file
-// stays as it was.
-void delrec();
+// Removes the first record matching old_passage; 1 (also when nothing
+// matches or there is no file), or -1 after an error box naming the file and
+// the reason, the file then as it was.
+std::int16_t delrec();
 // Sorts the selected month's file by time and moves other months' passages
-// to the previous month's file. Silent; on failure the file stays as it was.
-void sortuj();
+// to the previous month's file; 1 (also when there is no file), or -1 after
+// an error box naming the file and the reason, the files then as they were.
+std::int16_t sortuj();
 // Appends count records of "zostatok.txt" to the passage file of that year
 // and month (or, when that file cannot be opened, to the selected month's
 // file).

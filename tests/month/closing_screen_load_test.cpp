@@ -6,6 +6,7 @@
 
 #include "closing_screen_fixture.h"
 #include "month/closing_screen_logic.h"
+#include "month/passages_fixture.h"
 #include "settings/fund.h"
 
 using namespace closing_test;
@@ -242,6 +243,50 @@ TEST_F(ClosingScreenTest, LeavingTheRunningMonthRemovesTheCopiesOfAnOpenCentreOn
         EXPECT_EQ(last_key, 0);
         plat::stop_backend();
     }
+}
+
+TEST_F(ClosingScreenTest, AMonthCopyThatCannotBeDeletedOnLeavingIsToldByName) {
+    const std::string dir = "2026\\12\\";
+    auto write_sprac = [&](char state) {
+        std::vector<std::uint8_t> sprac(32, 'N');
+        sprac[0] = static_cast<std::uint8_t>(state);
+        testing_support::write_bytes(path("2026/12/SPRAC.DAT"), sprac);
+    };
+    // The copies made by an entry that a closed centre keeps, and the two
+    // files of the record editor.
+    write_sprac('A');
+    EXPECT_TRUE(run("key esc\n"));
+    plat::stop_backend();
+    for (const char* f : {"S01.dat", "G01.dat"}) testing_support::write_bytes(path("2026/12/" + std::string(f)), {1, 2, 3});
+    write_sprac('N');
+    const char* copies[] = {"S01.dat", "G01.dat", "suma01.DAT", "GLOBAL.DAT", "IDSETY.DAT", "DBF.CFG"};
+    for (const char* f : copies) ASSERT_TRUE(exists(dir + f)) << f;
+    // The month folder refuses the deletions: each copy that stays is told.
+    script("key esc\n");
+    const std::vector<std::string> seen = passages_test::as_operator([&] {
+        passages_test::write_protect("2026\\12");
+        boxes.clear();
+        std::vector<std::string> out;
+        try {
+            enter_monthly_closing();
+        } catch (const ScriptEnded&) {
+            out.push_back("the script ran out");
+        }
+        for (const ErrorBoxShown& b : boxes) out.push_back(passages_test::box_line(b));
+        return out;
+    });
+    plat::stop_backend();
+    std::vector<std::string> want;
+    for (const char* f : {"S01.dat", "G01.dat", "SUMA01.dat", "GLOBAL.dat", "IDSETY.dat", "DBF.CFG"})
+        want.push_back("run_closing_loop(): CHYBA SMAZANI SOUBORU / " + dir + f + " / ZAPIS DO SOUBORU ODMITNUT.");
+    EXPECT_EQ(seen, want);
+    for (const char* f : copies) EXPECT_TRUE(exists(dir + f)) << f;
+    // A folder that allows it: every copy goes, without a box.
+    boxes.clear();
+    delete_month_copies(2026, 12, 1);
+    for (const char* f : copies) EXPECT_FALSE(exists(dir + f)) << f;
+    EXPECT_TRUE(exists(dir + "od01.DAT"));
+    EXPECT_TRUE(boxes.empty());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // the running month, and that no failing write ever loses a passage.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "month/centre_records.h"
@@ -12,6 +13,7 @@
 #include "month/passages_fixture.h"
 #include "month/record_list_ops.h"
 #include "month/worker_block.h"
+#include "platform/journal.h"
 #include "registers/codes.h"
 #include "registers/workers.h"
 #include "settings/idsety.h"
@@ -31,6 +33,15 @@ constexpr int kOrd = 42;
 std::vector<mz_entry> delivered() {
     return {P(2, kOrd, 15, 7, 58, 3, 12, 26), P(1, 9, 15, 6, 0, 3, 12, 26),  P(2, kOrd, 16, 15, 30, 3, 12, 26),
             P(2, kOrd, 15, 7, 58, 3, 12, 26), P(17, kOrd, 15, 6, 0, 4, 12, 26), P(17, kOrd, 16, 14, 0, 4, 12, 26)};
+}
+
+// The same with two passages of the last day of November, which a sort
+// moves into November's file.
+std::vector<mz_entry> delivered_with_late() {
+    std::vector<mz_entry> v = delivered();
+    v.push_back(P(1, 9, 15, 6, 0, 30, 11, 26));
+    v.push_back(P(1, 9, 16, 14, 0, 30, 11, 26));
+    return v;
 }
 
 class PassageCarry : public widget_test::WidgetTest {
@@ -410,7 +421,208 @@ TEST_F(PassageCarryFaults, ChangeAndRemovalAtEveryWrite) {
             remove_record(0);
             return carry_record_removal();
         },
-        [&](std::int16_t, bool failed) { EXPECT_EQ(file_bytes(kDec), failed ? original : removed); });
+        [&](std::int16_t result, bool failed) {
+            EXPECT_EQ(file_bytes(kDec), failed ? original : removed);
+            EXPECT_EQ(result, failed ? -1 : 1);
+            // The passage stays, and the next opening of the worker brings
+            // it back: the operator is told.
+            ASSERT_EQ(boxes.size(), failed ? 1u : 0u);
+            if (failed) {
+                EXPECT_EQ(boxes[0].func, "delrec()");
+                EXPECT_EQ(boxes[0].text2, "MESICNICH ZAZNAMU mz122026.dat");
+            }
+        });
+}
+
+// ---- a full disk at every byte ----
+
+class PassageCarryFullDisk : public PassageCarry {
+protected:
+    struct Files {
+        std::vector<std::uint8_t> dec, nov, centre;
+        bool operator==(const Files&) const = default;
+    };
+    static Files files() {
+        return {file_bytes(kDec), file_bytes(kNov), file_bytes(centre_record_path(2026, 12, 1))};
+    }
+    static std::multiset<std::vector<std::uint8_t>> passages(const Files& f) {
+        std::multiset<std::vector<std::uint8_t>> out;
+        for (const auto* bytes : {&f.dec, &f.nov})
+            for (const mz_entry& e : decode_mz_records(*bytes)) out.insert(encode_mz_rec(e));
+        return out;
+    }
+    void prepare() {
+        plat::fault_reset();
+        if (centre_fd >= 0) plat::file_close(centre_fd);
+        centre_fd = -1;
+        write_passages(kDec, delivered_with_late());
+        write_passages(kNov, {});
+        open_worker();
+        boxes.clear();
+        answer("a");
+    }
+    struct Figures {
+        int runs = 0, short_runs = 0, boxes = 0;
+    };
+    // Runs op once with the disk taking every byte, then with the disk full
+    // after 0, 1, 2, ... bytes: byte by byte until the passage files are
+    // changed, in coarser steps through what follows (the rebuild of the
+    // centre record file), until a disk takes all of it. Every run that
+    // leaves the files otherwise than the full run does, or gives another
+    // result, must have shown a box; and in every run each passage is in
+    // one of the two files, once.
+    template <class Op>
+    Figures sweep(Op op) {
+        prepare();
+        const Files before = files();
+        const std::int16_t full_result = op();
+        plat::stop_backend();
+        EXPECT_TRUE(boxes.empty());
+        const Files full = files();
+        const auto passages_before = passages(before), passages_full = passages(full);
+        const long bound = static_cast<long>(full.dec.size() + full.nov.size() + full.centre.size()) + 4096;
+        Figures f;
+        long step = 1, limit = 0;
+        for (; limit <= bound; limit += step) {
+            SCOPED_TRACE("the disk full after " + std::to_string(limit) + " bytes");
+            prepare();
+            plat::fault_limit_bytes(limit);
+            const std::int16_t result = op();
+            plat::fault_reset();
+            plat::stop_backend();
+            ++f.runs;
+            f.boxes += static_cast<int>(boxes.size());
+            EXPECT_FALSE(plat::file_exists(plat::kJournalFile));
+            const Files now = files();
+            const auto all = passages(now);
+            EXPECT_TRUE(all == passages_before || all == passages_full) << all.size() << " passages";
+            if (now.dec == full.dec && now.nov == full.nov) step = 397;
+            // The disk took everything: so does every larger one.
+            if (now == full && result == full_result && boxes.empty()) break;
+            if (now == full && result == full_result) continue;
+            ++f.short_runs;
+            EXPECT_FALSE(boxes.empty()) << "the operator is not told; result " << result;
+        }
+        EXPECT_LE(limit, bound) << "a disk larger than all the work writes still cut it";
+        if (centre_fd >= 0) plat::file_close(centre_fd);
+        centre_fd = -1;
+        return f;
+    }
+};
+
+TEST_F(PassageCarryFullDisk, EveryCarryAndTheSortThatChangesNothingTells) {
+    struct Case {
+        const char* what;
+        std::function<std::int16_t()> op;
+        std::set<std::string> funcs;  // the boxes the short runs show
+    };
+    const Case cases[] = {
+        {"insert",
+         [this] {
+             insert_record_after(12, 2026, 0);
+             month_records[1].code = 16;
+             month_records[1].hour = 12;
+             store_old_passage(1, 1, 12, 2026);
+             return carry_record_insertion(centre_fd, 0);
+         },
+         {"OVLSX258", "sortuj()", "OVLSX97"}},
+        {"delete",
+         [] {
+             store_old_passage(1, 0, 12, 2026);
+             remove_record(0);
+             return carry_record_removal();
+         },
+         {"delrec()"}},
+        {"change",
+         [] {
+             store_old_passage(1, 0, 12, 2026);
+             month_records[0].hour = 8;
+             return carry_record_change(0, 12, 2026);
+         },
+         {"OVLSX328"}},
+        {"sort",
+         [] { return sortuj(); },
+         {"sortuj()"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::set<std::string> funcs;
+        set_error_box_observer([&](const ErrorBoxShown& b) {
+            boxes.push_back(b);
+            funcs.insert(b.func);
+        });
+        const Figures f = sweep(c.op);
+        std::printf("%-6s: %d runs, %d of them short of the full run, %d boxes\n", c.what, f.runs, f.short_runs,
+                    f.boxes);
+        EXPECT_GT(f.short_runs, 3);
+        EXPECT_GE(f.boxes, f.short_runs);
+        for (const std::string& func : funcs) EXPECT_TRUE(c.funcs.count(func)) << func;
+    }
+}
+
+// ---- a folder or a file that refuses writing ----
+
+TEST_F(PassageCarry, AWriteProtectedFolderOrPassageFileIsToldAtEveryCarry) {
+    const mz_entry added = P(17, kOrd, 16, 12, 0, 3, 12, 26);
+    std::vector<mz_entry> appended = delivered_with_late();
+    appended.push_back(added);
+    struct Case {
+        const char* what;
+        const char* protect;  // the folder or the file
+        int carry;            // 0 insert, 1 delete, 2 change
+        const char* box;      // "func: text1 / text2 / text3"
+        const std::vector<mz_entry>* after;
+    } const cases[] = {
+        // The passage goes in where the file may be written; the sort's new
+        // file may not be made beside it.
+        {"insert, folder", "2026\\12", 0,
+         "sortuj(): CHYBA ZAPISU DO SOUBORU / MESICNICH ZAZNAMU mz122026.dat / ZAPIS DO SOUBORU ODMITNUT.", &appended},
+        {"delete, folder", "2026\\12", 1,
+         "delrec(): CHYBA ZAPISU DO SOUBORU / MESICNICH ZAZNAMU mz122026.dat / ZAPIS DO SOUBORU ODMITNUT.", nullptr},
+        {"change, folder", "2026\\12", 2,
+         "OVLSX328: CHYBA ZAPISU DO SOUBOR /  MESICNICH ZAZNAMU. / ZAPIS DO SOUBORU ODMITNUT.", nullptr},
+        {"insert, file", kDec.c_str(), 0,
+         "OVLSX246: CHYBA ZAPISU DO SOUBOR /  MESICNICH ZAZNAMU. / ZAPIS DO SOUBORU ODMITNUT.", nullptr},
+        {"change, file", kDec.c_str(), 2,
+         "OVLSX328: CHYBA ZAPISU DO SOUBOR /  MESICNICH ZAZNAMU. / ZAPIS DO SOUBORU ODMITNUT.", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_passages(kDec, delivered_with_late());
+        write_passages(kNov, {});
+        open_worker();
+        const auto nov = file_bytes(kNov);
+        answer("a");
+        const std::vector<std::string> seen = as_operator([&] {
+            write_protect(c.protect);
+            boxes.clear();
+            store_old_passage(1, c.carry == 0 ? 1 : 0, 12, 2026);
+            std::int16_t r = 0;
+            if (c.carry == 0) {
+                insert_record_after(12, 2026, 0);
+                month_records[1].code = 16;
+                month_records[1].hour = 12;
+                store_old_passage(1, 1, 12, 2026);
+                r = carry_record_insertion(centre_fd, 0);
+            } else if (c.carry == 1) {
+                remove_record(0);
+                r = carry_record_removal();
+            } else {
+                month_records[0].hour = 8;
+                r = carry_record_change(0, 12, 2026);
+            }
+            std::vector<std::string> out = {"result " + std::to_string(r)};
+            for (const ErrorBoxShown& b : boxes) out.push_back(box_line(b));
+            return out;
+        });
+        plat::stop_backend();
+        EXPECT_EQ(seen, (std::vector<std::string>{"result -1", c.box}));
+        EXPECT_TRUE(same(read_passages(kDec), c.after ? *c.after : delivered_with_late())) << show(read_passages(kDec));
+        EXPECT_EQ(file_bytes(kNov), nov);
+        EXPECT_EQ(names_in("2026\\12"), (std::vector<std::string>{"mz122026.dat", "s01.DAT"}));
+        plat::file_close(centre_fd);
+        centre_fd = -1;
+    }
 }
 
 // ---- reopening a closed worker ----

@@ -94,7 +94,13 @@ TEST_F(PassageFaults, SortAtEveryWrite) {
             EXPECT_EQ(file_bytes(kDec), dec_after);
             EXPECT_EQ(file_bytes(kNov), nov_after);
         }
-        EXPECT_TRUE(boxes.empty());
+        // A sort that did not happen is told, one that did is not.
+        ASSERT_EQ(boxes.size(), failed ? 1u : 0u);
+        if (failed) {
+            EXPECT_EQ(boxes[0].func, "sortuj()");
+            EXPECT_EQ(boxes[0].text1, "CHYBA ZAPISU DO SOUBORU");
+            EXPECT_EQ(boxes[0].text3, "ASI MALO MISTA NA DISKU.");
+        }
         EXPECT_EQ(names_in("2026\\12"), std::vector<std::string>{"mz122026.dat"});
     });
     EXPECT_GT(runs, 4) << "the traces, the move and the new file are all written";
@@ -177,22 +183,31 @@ TEST_F(PassageFaults, SortOnAFullDiskOrWhenTheFileCannotBeReplaced) {
     const auto expect_all = all_passages();
     for (long limit : {0L, 9L * 100, 9L * 2000 + 4, 9L * 19000}) {
         SCOPED_TRACE(limit);
+        boxes.clear();
         fill();
         plat::fault_limit_bytes(limit);
-        sortuj();
+        EXPECT_EQ(sortuj(), -1);
         plat::fault_reset();
         EXPECT_EQ(all_passages(), expect_all);
         EXPECT_EQ(file_bytes(kDec), dec_before);
         EXPECT_EQ(file_bytes(kNov), nov_before);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].func, "sortuj()");
+        EXPECT_EQ(boxes[0].text3, "ASI MALO MISTA NA DISKU.");
     }
     // The moved passages are taken back out of the previous month's file
     // when the month's own file cannot be replaced.
+    boxes.clear();
     fill();
     plat::fault_fail_renames(true);
-    sortuj();
+    EXPECT_EQ(sortuj(), -1);
     plat::fault_reset();
     EXPECT_EQ(file_bytes(kDec), dec_before);
     EXPECT_EQ(file_bytes(kNov), nov_before);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text1, "CHYBA ZAPISU DO SOUBORU");
+    EXPECT_EQ(boxes[0].text2, "MESICNICH ZAZNAMU mz122026.dat");
+    EXPECT_EQ(boxes[0].text3, "ZAPIS DO SOUBORU ODMITNUT.");
 }
 
 TEST_F(PassageFaults, DeleteAtEveryWrite) {
@@ -205,7 +220,13 @@ TEST_F(PassageFaults, DeleteAtEveryWrite) {
         SCOPED_TRACE(n);
         EXPECT_EQ(file_bytes(kDec), failed ? dec_before : dec_after);
         EXPECT_EQ(file_bytes(kNov), nov_before);
-        EXPECT_TRUE(boxes.empty());
+        ASSERT_EQ(boxes.size(), failed ? 1u : 0u);
+        if (failed) {
+            EXPECT_EQ(boxes[0].func, "delrec()");
+            EXPECT_EQ(boxes[0].text1, "CHYBA ZAPISU DO SOUBORU");
+            EXPECT_EQ(boxes[0].text2, "MESICNICH ZAZNAMU mz122026.dat");
+            EXPECT_EQ(boxes[0].text3, "ASI MALO MISTA NA DISKU.");
+        }
     });
     EXPECT_GT(runs, 2);
 }
@@ -260,11 +281,13 @@ TEST_F(PassageFaults, AppendAtEveryWrite) {
             EXPECT_EQ(file_bytes(kDec), dec_before);
             EXPECT_EQ(file_bytes(kNov), nov_before);
         } else {
-            // The sort after it failed silently: the passage stands appended.
-            EXPECT_EQ(r, 1);
-            EXPECT_TRUE(boxes.empty());
+            // The sort after it failed and told so: the passage stands
+            // appended.
+            EXPECT_EQ(r, failed ? -1 : 1);
+            ASSERT_EQ(boxes.size(), failed ? 1u : 0u);
             EXPECT_EQ(all_passages(), expect_all);
             if (failed) {
+                EXPECT_EQ(boxes[0].func, "sortuj()");
                 EXPECT_EQ(file_bytes(kDec), appended);
                 EXPECT_EQ(file_bytes(kNov), nov_before);
             } else {

@@ -380,29 +380,42 @@ TEST_F(PassageFile, AFileThatCannotBeOpened) {
     old_passage = new_passage = a;
     EXPECT_EQ(append_passage(), -1);
     EXPECT_EQ(rewrite_passage(), -1);
-    delrec();
-    sortuj();
+    EXPECT_EQ(delrec(), -1);
+    EXPECT_EQ(sortuj(), -1);
     mz_record_count = 0;
     EXPECT_EQ(open_mz_file(2026, 12), -1);
     EXPECT_EQ(mz_record_count, 2) << "the search still finds it";
     plat::fault_reset();
     EXPECT_EQ(file_bytes(kDec), before);
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].func, "OVLSX246");
-    EXPECT_EQ(boxes[0].text1, "NEEXISTUJE SOUBOR");
-    EXPECT_EQ(boxes[0].text2, "MESICNICH ZAZNAMU.");
-    EXPECT_EQ(boxes[0].text3, "STLACTE LIB. KLAVESU");
-    EXPECT_EQ(boxes[0].icon, "ico\\piesok.ico");
-    EXPECT_EQ(boxes[1].func, "OVLSX328");
-    EXPECT_EQ(boxes[1].text1, "NEEXISTUJE SOUBOR");
+    // The file is there: the boxes say it refuses to be written or read,
+    // not that it is missing.
+    struct Box {
+        const char *func, *text1, *text2, *text3;
+    } const want[] = {
+        {"OVLSX246", "CHYBA ZAPISU DO SOUBOR", " MESICNICH ZAZNAMU.", "ZAPIS DO SOUBORU ODMITNUT."},
+        {"OVLSX328", "CHYBA ZAPISU DO SOUBOR", " MESICNICH ZAZNAMU.", "ZAPIS DO SOUBORU ODMITNUT."},
+        {"delrec()", "CHYBA NACTENI SOUBORU", "MESICNICH ZAZNAMU mz122026.dat", "STLACTE LIB. KLAVESU"},
+        {"sortuj()", "CHYBA NACTENI SOUBORU", "MESICNICH ZAZNAMU mz122026.dat", "STLACTE LIB. KLAVESU"},
+    };
+    ASSERT_EQ(boxes.size(), std::size(want));
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        SCOPED_TRACE(want[i].func);
+        EXPECT_EQ(boxes[i].func, want[i].func);
+        EXPECT_EQ(boxes[i].text1, want[i].text1);
+        EXPECT_EQ(boxes[i].text2, want[i].text2);
+        EXPECT_EQ(boxes[i].text3, want[i].text3);
+        EXPECT_EQ(boxes[i].icon, "ico\\piesok.ico");
+    }
+    boxes.clear();
     // A previous month's file that exists but cannot be opened: the other
     // months' passages stay at the end of the sorted month.
     write_passages(kNov, {});
     plat::fault_fail_open(kNov);
-    sortuj();
+    EXPECT_EQ(sortuj(), 1);
     plat::fault_reset();
     EXPECT_TRUE(same(read_passages(kDec), {a, late}));
     EXPECT_EQ(file_bytes(kNov).size(), 0u);
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(PassageFile, AMonthWithoutItsDirectory) {

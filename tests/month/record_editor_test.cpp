@@ -96,6 +96,28 @@ TEST_F(EditorTest, TheRunningMonthSavesOnLeavingWithoutAsking) {
     EXPECT_EQ(file_record(0).month, 12);
 }
 
+TEST_F(EditorTest, ADeleteCarryTheFolderRefusesIsToldAndThePassageStays) {
+    select(2026, 12);
+    write_month({R(3, 1, 4, 7, 58), R(3, 2, 4, 16, 2)});
+    const std::string mz = "2026\\12\\mz122026.dat";
+    const std::vector<mz_entry> delivered = {passages_test::P(3, kOrd, 1, 7, 58, 4, 12, 26),
+                                             passages_test::P(3, kOrd, 2, 16, 2, 4, 12, 26)};
+    passages_test::write_passages(mz, delivered);
+    records_unlocked = 'U';
+    // Delete, ANO, "CHCETE ZRUSIT ZAZNAM V ORIGINALU ?" ANO, leave.
+    const std::vector<std::string> seen = passages_test::as_operator([&] {
+        passages_test::write_protect("2026\\12");
+        boxes.clear();
+        run("key del\nkey a\nkey a\nkey esc\n");
+        std::vector<std::string> out;
+        for (const ErrorBoxShown& b : boxes) out.push_back(passages_test::box_line(b));
+        return out;
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "delrec(): CHYBA ZAPISU DO SOUBORU / MESICNICH ZAZNAMU mz122026.dat / ZAPIS DO SOUBORU ODMITNUT."}));
+    EXPECT_TRUE(passages_test::same(passages_test::read_passages(mz), delivered));
+}
+
 TEST_F(EditorTest, AClosedCentreIsNeverChangedNorSaved) {
     closing_states[0] = 'A';
     records_unlocked = 'U';

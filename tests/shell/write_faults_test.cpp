@@ -8,9 +8,8 @@
 // program-wide) on a fresh copy of the demo program directory, once without
 // a fault and then once for every place where the program starts writing a
 // file, with that write cut short as on a full disk. After each run: a box
-// told the operator (or the write is one whose failure loses nothing, listed
-// below), no temporary or journal is left, and every file of the program
-// directory is whole: each passage is in exactly one month's file, exactly
+// told the operator, no temporary or journal is left, and every file of the
+// program directory is whole: each passage is in exactly one month's file, exactly
 // once; every file of a fixed size has it; the exports are complete.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -291,18 +290,13 @@ TEST_F(WriteFaultSweep, EveryWriteOfAMonthsWorkFailingInTurn) {
     for (std::size_t i = 0; i < w.size(); ++i)
         if (i == 0 || w[i] != w[i - 1]) ++writings[target_of(w[i])];
 
-    // Writes whose failure loses nothing and that the operator is not told
-    // of: the sort's trace of what it moved.
-    const std::set<std::string> silent = {"tmpzost.txt", "zostatok.txt"};
     for (int n : places) {
         const std::string target = kind(w[static_cast<std::size_t>(n) - 1]);
         SCOPED_TRACE("write " + std::to_string(n) + " (" + target + ") cut short");
         const Run r = run(n, false);
         ASSERT_TRUE(r.ended);
         ASSERT_EQ(kind(r.failed_path), target);
-        if (!silent.count(target)) {
-            EXPECT_FALSE(r.boxes.empty()) << "the operator is not told";
-        }
+        EXPECT_FALSE(r.boxes.empty()) << "the operator is not told";
         const auto now = files_of(work);
         for (const auto& [rel, bytes] : now) EXPECT_EQ(broken(rel, bytes, before, after), "") << rel;
         const auto passages = passages_of(now);

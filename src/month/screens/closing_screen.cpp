@@ -198,8 +198,7 @@ void leave_screen(const Cursor& c) {
     clear_input();
     const int centre = current_centre - 1;
     if (is_running_month() && centre >= 0 && centre < 32 && closing_states[centre] != 'A') {
-        for (const std::string& p : month_copy_paths(selected_year(), selected_month(), current_centre))
-            if (plat::file_exists(p)) plat::file_delete(p);
+        delete_month_copies(selected_year(), selected_month(), current_centre);
     }
     draw_worker_list_page(c.top, c.current);
     password_unlocked = 0;
@@ -262,6 +261,15 @@ std::vector<std::string> month_copy_paths(int year, int month, int centre) {
     const std::string k = two_digits(centre);
     return {dir + "S" + k + ".dat",      dir + "G" + k + ".dat",    dir + "SUMA" + k + ".dat",
             dir + "GLOBAL.dat",          dir + "IDSETY.dat",        dir + "DBF.CFG"};
+}
+
+void delete_month_copies(int year, int month, int centre) {
+    for (const std::string& p : month_copy_paths(year, month, centre)) {
+        if (!plat::file_exists(p) || plat::file_delete(p) == 0 || !plat::file_exists(p)) continue;
+        // A copy that stays would be taken up again by the next entry
+        // instead of being made anew.
+        report_write_failure("CHYBA SMAZANI SOUBORU", p, "run_closing_loop()");
+    }
 }
 
 bool source_fits_mode() { return (data_source == -1 && month_scope == 0) || (data_source > 0 && month_scope != 0); }
