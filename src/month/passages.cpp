@@ -383,7 +383,9 @@ namespace {
 // The place behind the last whole record of another month's passage file
 // where moved records go, as a journal entry: the records, then a stray
 // partial record that stood at the end of a damaged file, and the way back
-// (the stray bytes and the old length). false when the file cannot be read.
+// (the stray bytes and the old length). Passages the terminals append to
+// that file meanwhile stay behind the moved ones. false when the file cannot
+// be read.
 bool append_entry(const std::string& path, const std::vector<std::uint8_t>& records, plat::JournalEntry& e) {
     std::vector<std::uint8_t> bytes;
     if (!plat::read_whole_file(path, bytes)) return false;
@@ -397,17 +399,27 @@ bool append_entry(const std::string& path, const std::vector<std::uint8_t>& reco
     e.data = records;
     e.data.insert(e.data.end(), e.undo_data.begin(), e.undo_data.end());
     e.new_length = static_cast<std::int32_t>(boundary + static_cast<long>(e.data.size()));
+    e.base_length = static_cast<std::int32_t>(old_length);
+    e.base_crc = plat::place_checksum(e.undo_data.data(), e.undo_data.size());
+    e.keeps_growth = true;
     return true;
 }
 
-// The month's own file rewritten whole (through the durable replace).
-plat::JournalEntry own_file_entry(const std::string& path, const std::vector<std::uint8_t>& content) {
+// The month's own file rewritten whole (through the durable replace) from
+// the bytes the sort read: passages the terminals append while the sort runs,
+// or while the program is down after a kill in it, stay behind the sorted
+// ones.
+plat::JournalEntry own_file_entry(const std::string& path, const std::vector<std::uint8_t>& content,
+                                  const std::vector<std::uint8_t>& sorted_from) {
     plat::JournalEntry e;
     e.path = path;
     e.whole = true;
     e.attr = plat::ATTR_NORMAL;
     e.data = content;
     e.new_length = static_cast<std::int32_t>(content.size());
+    e.base_length = static_cast<std::int32_t>(sorted_from.size());
+    e.base_crc = plat::place_checksum(sorted_from.data(), sorted_from.size());
+    e.keeps_growth = true;
     return e;
 }
 
@@ -463,21 +475,18 @@ void sortuj() {
                 return;
             }
             entries.push_back(std::move(prev));
-            entries.push_back(own_file_entry(own_path, content));
+            entries.push_back(own_file_entry(own_path, content, bytes));
             ok = plat::apply_journaled(entries);
         } else {
             content.insert(content.end(), remainder.begin(), remainder.end());
         }
     }
-    if (entries.empty()) {
-        plat::ReplaceWriter w;
-        ok = w.open(own_path, plat::ATTR_NORMAL) && write_all(w, content) && w.commit();
-    }
+    if (entries.empty()) ok = plat::apply_entries({own_file_entry(own_path, content, bytes)});
     if (!ok) {
         close_notice_box();
         return;
     }
-    mz_record_count = static_cast<std::int32_t>(content.size() / kMzRecordSize);
+    mz_record_count = static_cast<std::int32_t>(plat::file_size(own_path) / kMzRecordSize);
     plat::file_delete(kSortKeyFile);
     plat::file_delete(kSortedFile);
     close_notice_box();

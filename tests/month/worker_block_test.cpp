@@ -1,10 +1,12 @@
 // One worker's block, sums record and worked-days word between the month's
 // files and memory: places by slot, the memory form, failed writes.
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "month/centre_records.h"
@@ -298,17 +300,21 @@ TEST_F(WorkerBlockTest, FailedSumsAndDaysWrites) {
 // new once the program has started again.
 TEST_F(WorkerBlockTest, SaveKilledAtEveryChange) {
     const std::vector<std::uint8_t> file = bytes_of(block({R(7, 15, 1, 7, 58), R(7, 16, 1, 16, 0)}));
-    int fd = open("s.dat", file);
+    // A centre record file where the program keeps it: only such places are
+    // completed from the journal.
+    std::filesystem::create_directories(path("2026/12"));
+    const std::string kept = "2026/12/s01.DAT";
+    int fd = open(kept, file);
     load_worker_records(static_cast<std::int16_t>(fd), 0);
     month_records[0].hour = 8;
     ASSERT_TRUE(save_worker_records(static_cast<std::int16_t>(fd), 0));
-    const std::vector<std::uint8_t> saved = testing_support::read_bytes(path("s.dat"));
+    const std::vector<std::uint8_t> saved = testing_support::read_bytes(path(kept));
     ASSERT_NE(saved, file);
     int kills = 0;
     for (int n = 1;; ++n) {
         SCOPED_TRACE(n);
         ASSERT_LT(n, 100);
-        fd = open("s.dat", file);
+        fd = open(kept, file);
         load_worker_records(static_cast<std::int16_t>(fd), 0);
         month_records[0].hour = 8;
         const pid_t pid = ::fork();
@@ -323,7 +329,7 @@ TEST_F(WorkerBlockTest, SaveKilledAtEveryChange) {
         if (WEXITSTATUS(status) != 77) break;
         ++kills;
         EXPECT_NE(plat::recover_journal(), -1);
-        const std::vector<std::uint8_t> now = testing_support::read_bytes(path("s.dat"));
+        const std::vector<std::uint8_t> now = testing_support::read_bytes(path(kept));
         EXPECT_TRUE(now == file || now == saved);
     }
     EXPECT_GE(kills, 4);

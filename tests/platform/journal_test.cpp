@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/dosfs.h"
 #include "support/test_support.h"
 
@@ -25,28 +27,40 @@ protected:
     }
     void reset_files() {
         plat::file_delete(plat::kJournalFile);
-        write_bytes(path("grows.dat"), bytes_of("AAAABBBBcc"));
-        write_bytes(path("whole.dat"), bytes_of("old content"));
+        std::filesystem::create_directories(path("2019/05"));
+        write_bytes(path("2019/05/s01.DAT"), bytes_of("AAAABBBBcc"));
+        write_bytes(path("2019/05/suma01.DAT"), bytes_of("old content"));
         plat::JournalEntry grow;
-        grow.path = "GROWS.DAT";
+        grow.path = "2019\\05\\S01.DAT";
         grow.offset = 8;
         grow.data = bytes_of("DDDDcc");
         grow.new_length = 14;
         grow.undo_data = bytes_of("cc");
         grow.undo_length = 10;
         plat::JournalEntry whole;
-        whole.path = "whole.dat";
+        whole.path = "2019\\05\\suma01.DAT";
         whole.whole = true;
         whole.data = bytes_of("new");
         change = {grow, whole};
     }
     bool as_before() const {
-        return read_bytes(path("grows.dat")) == bytes_of("AAAABBBBcc") &&
-               read_bytes(path("whole.dat")) == bytes_of("old content");
+        return read_bytes(path("2019/05/s01.DAT")) == bytes_of("AAAABBBBcc") &&
+               read_bytes(path("2019/05/suma01.DAT")) == bytes_of("old content");
     }
     bool as_after() const {
-        return read_bytes(path("grows.dat")) == bytes_of("AAAABBBBDDDDcc") &&
-               read_bytes(path("whole.dat")) == bytes_of("new");
+        return read_bytes(path("2019/05/s01.DAT")) == bytes_of("AAAABBBBDDDDcc") &&
+               read_bytes(path("2019/05/suma01.DAT")) == bytes_of("new");
+    }
+    // The change as the journal holds it: each place with what it held when
+    // the change began (the files as reset_files leaves them).
+    std::vector<plat::JournalEntry> journaled() const {
+        std::vector<plat::JournalEntry> out = change;
+        const std::vector<std::uint8_t> tail = bytes_of("cc"), old = bytes_of("old content");
+        out[0].base_length = 10;
+        out[0].base_crc = plat::place_checksum(tail.data(), tail.size());
+        out[1].base_length = 11;
+        out[1].base_crc = plat::place_checksum(old.data(), old.size());
+        return out;
     }
     std::vector<plat::JournalEntry> change;
 };
@@ -84,11 +98,11 @@ TEST_F(Journal, EveryFailingWriteLeavesAllPlacesOldOrAllNew) {
 }
 
 TEST_F(Journal, AJournalOnTheDiskIsCompletedAndADamagedOneDropped) {
-    const std::vector<std::uint8_t> good = plat::encode_journal(change);
+    const std::vector<std::uint8_t> good = plat::encode_journal(journaled());
     std::vector<plat::JournalEntry> back;
     ASSERT_TRUE(plat::decode_journal(good, back));
     ASSERT_EQ(back.size(), 2u);
-    EXPECT_EQ(back[0].path, "GROWS.DAT");
+    EXPECT_EQ(back[0].path, "2019\\05\\S01.DAT");
     EXPECT_TRUE(back[1].whole);
 
     write_bytes(path(plat::kJournalFile), good);
@@ -124,19 +138,21 @@ TEST_F(Journal, AJournalOnTheDiskIsCompletedAndADamagedOneDropped) {
 // so it never holds up later changes.
 TEST_F(Journal, APlaceWhoseDirectoryIsGoneDoesNotHoldUpTheRest) {
     plat::JournalEntry gone;
-    gone.path = "2019\\03\\s01.DAT";
+    gone.path = "2018\\03\\s01.DAT";
     gone.data = bytes_of("block");
-    change.insert(change.begin(), gone);
-    write_bytes(path(plat::kJournalFile), plat::encode_journal(change));
+    gone.base_length = -1;
+    std::vector<plat::JournalEntry> with_gone = journaled();
+    with_gone.insert(with_gone.begin(), gone);
+    write_bytes(path(plat::kJournalFile), plat::encode_journal(with_gone));
     EXPECT_EQ(plat::recover_journal(), 2);
     EXPECT_TRUE(as_after());
-    EXPECT_FALSE(plat::directory_exists("2019"));
+    EXPECT_FALSE(plat::directory_exists("2018"));
     EXPECT_TRUE(plat::apply_journaled({change[1]}));
 }
 
 TEST_F(Journal, TheProgramCompletesTheJournalWhenItStarts) {
     generate();
-    write_bytes(path(plat::kJournalFile), plat::encode_journal(change));
+    write_bytes(path(plat::kJournalFile), plat::encode_journal(journaled()));
     const auto run = testing_support::run_headless(dir_.path(), "");
     EXPECT_EQ(run.exit_code, 3) << run.err;
     EXPECT_TRUE(as_after());
