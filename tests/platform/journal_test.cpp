@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <map>
 
 #include "platform/dosfs.h"
 #include "support/test_support.h"
@@ -157,6 +160,112 @@ TEST_F(Journal, TheProgramCompletesTheJournalWhenItStarts) {
     EXPECT_EQ(run.exit_code, 3) << run.err;
     EXPECT_TRUE(as_after());
     EXPECT_FALSE(plat::file_exists(plat::kJournalFile));
+}
+
+}  // namespace
+
+namespace {
+
+// Every file under root with its bytes, by its path below root.
+std::map<std::string, std::vector<std::uint8_t>> tree_of(const std::string& root) {
+    std::map<std::string, std::vector<std::uint8_t>> out;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+        if (e.is_regular_file()) out[std::filesystem::relative(e.path(), root).string()] = read_bytes(e.path().string());
+    return out;
+}
+
+// A journal whose checksum is right but which this program never writes:
+// its places lie outside the program directory, name no file the program
+// keeps there, or reach beyond their file. Each is set aside unapplied.
+class CraftedJournal : public Journal {
+protected:
+    // The program directory two levels below the sentinel tree, so that
+    // "..", "..\.." and absolute paths all land in files the test watches.
+    void SetUp() override {
+        Journal::SetUp();
+        std::filesystem::create_directories(path("a/b/prog"));
+        write_bytes(path("a/victim"), bytes_of("outside, above"));
+        write_bytes(path("a/b/victim"), bytes_of("outside, next to it"));
+        write_bytes(path("a/x"), bytes_of("x"));
+        std::filesystem::rename(path("2019"), path("a/b/prog/2019"));
+        ASSERT_EQ(::chdir(path("a/b/prog").c_str()), 0);
+        write_bytes(path("a/b/prog/IDSETY.DAT"), bytes_of("settings of every worker"));
+    }
+    plat::JournalEntry entry(const std::string& place, const std::string& data) const {
+        plat::JournalEntry e;
+        e.path = place;
+        e.data = bytes_of(data);
+        e.base_length = 0;
+        return e;
+    }
+};
+
+TEST_F(CraftedJournal, IsSetAsideAndChangesNothingInsideOrOutside) {
+    const std::string above = path("a/victim");
+    const std::string long_name = "2019\\05\\s" + std::string(80, '1') + ".DAT";
+    struct Case {
+        const char* what;
+        std::vector<plat::JournalEntry> entries;
+    };
+    std::vector<Case> cases = {
+        {"absolute path", {entry(above, "overwritten")}},
+        {"absolute, whole", {entry(above, "replaced")}},
+        {"one level up", {entry("..\\victim", "overwritten")}},
+        {"two levels up", {entry("../../x", "overwritten")}},
+        {"up from a month directory", {entry("2019\\05\\..\\..\\..\\victim", "overwritten")}},
+        {"a kept file outside a month directory", {entry("IDSETY.DAT", "10 bytes..")}},
+        {"no file of the program", {entry("2019\\05\\notes.txt", "notes")}},
+        {"the passage file name of another month", {entry("2019\\05\\mz042019.dat", "passages")}},
+        {"a name too long", {entry(long_name, "block")}},
+        {"a place a gigabyte beyond its file", {entry("2019\\05\\s01.DAT", "block")}},
+        {"a whole file written at an offset", {entry("2019\\05\\suma01.DAT", "sums")}},
+        {"a cut beyond the data", {entry("2019\\05\\s01.DAT", "block")}},
+        {"unmeasured place", {entry("2019\\05\\s01.DAT", "block")}},
+        {"a good place beside a bad one", {journaled()[0], entry("..\\victim", "overwritten")}},
+    };
+    cases[1].entries[0].whole = true;
+    cases[9].entries[0].offset = 1 << 30;
+    cases[10].entries[0].whole = true;
+    cases[10].entries[0].offset = 3;
+    cases[11].entries[0].new_length = 1 << 30;
+    cases[12].entries[0].base_length = plat::kUnmeasured;
+
+    const auto before = tree_of(path(""));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::uint8_t> crafted = plat::encode_journal(c.entries);
+        write_bytes(path("a/b/prog/zurnal.dat"), crafted);
+        EXPECT_EQ(plat::recover_journal(), 1);
+        ASSERT_EQ(plat::journal_problems().size(), 1u);
+        EXPECT_EQ(plat::journal_problems()[0].kind, plat::JournalProblemKind::set_aside);
+        EXPECT_FALSE(plat::file_exists(plat::kJournalFile));
+        EXPECT_EQ(read_bytes(path("a/b/prog/zurnal.odl")), crafted);
+        std::filesystem::remove(path("a/b/prog/zurnal.odl"));
+        EXPECT_TRUE(tree_of(path("")) == before);
+        EXPECT_FALSE(std::filesystem::exists(path("../x")));
+        EXPECT_FALSE(std::filesystem::exists(path("a/b/prog/2019/05/mz042019.dat")));
+    }
+}
+
+TEST_F(Journal, ACraftedJournalIsToldAtStart) {
+    generate();
+    testing_support::TempDir outside;
+    write_bytes(outside.file("victim"), bytes_of("theirs"));
+    plat::JournalEntry e;
+    e.path = outside.file("victim");
+    e.data = bytes_of("overwritten");
+    e.base_length = 6;
+    write_bytes(path(plat::kJournalFile), plat::encode_journal({e}));
+    const auto run = testing_support::run_headless(dir_.path(), "snap told\nkey enter\nwait 100\n");
+    EXPECT_EQ(run.exit_code, 3) << run.err;
+    testing_support::Snapshot told;
+    ASSERT_TRUE(testing_support::read_snapshot(path("told.png"), told));
+    // "NEPLATNY ZURNAL ZMEN ODLOZEN", the longest line: the box ends at x 348.
+    EXPECT_EQ(told.at(300, 200), 12);
+    EXPECT_EQ(told.at(344, 200), 12);
+    EXPECT_NE(told.at(350, 200), 12);
+    EXPECT_EQ(read_bytes(outside.file("victim")), bytes_of("theirs"));
+    EXPECT_TRUE(plat::file_exists(plat::kSetAsideJournalFile));
 }
 
 }  // namespace
