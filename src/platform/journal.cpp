@@ -202,7 +202,9 @@ void measure(JournalEntry& e) {
 
 // ---- what a place needs ----
 
-enum class Plan { nothing, write, write_keeping, changed };
+// unreadable: the place cannot be read now, so neither its state nor the
+// change can be told; it is tried again later.
+enum class Plan { nothing, write, write_keeping, changed, unreadable };
 
 struct Step {
     Plan plan = Plan::nothing;
@@ -226,7 +228,7 @@ Step plan_whole(const JournalEntry& e) {
     const long base = e.base_length;
     if (base == kUnmeasured) return Step{Plan::write, {}};
     std::vector<std::uint8_t> now;
-    if (len >= 0 && !read_range(e.path, 0, len, now)) return Step{Plan::changed, {}};
+    if (len >= 0 && !read_range(e.path, 0, len, now)) return Step{Plan::unreadable, {}};
     if (len < 0) {
         s.plan = base < 0 ? Plan::write : Plan::changed;
         return s;
@@ -263,7 +265,8 @@ Step plan_in_place(const JournalEntry& e) {
     }
     const long base_end = base < 0 ? at : rewritten_end(e, base);
     std::vector<std::uint8_t> now;  // from the offset
-    if (!read_range(e.path, at, e.keeps_growth ? len : std::max(data_end, base_end), now)) return Step{Plan::changed, {}};
+    if (!read_range(e.path, at, e.keeps_growth ? len : std::max(data_end, base_end), now))
+        return Step{Plan::unreadable, {}};
     const std::size_t k = common_prefix(now, 0, e.data);
     const long made_length = e.new_length >= 0 ? e.new_length : std::max(data_end, base);
     if (k == e.data.size() && (e.keeps_growth ? len >= data_end : len == made_length)) return s;  // done
@@ -274,8 +277,9 @@ Step plan_in_place(const JournalEntry& e) {
         // Without the old bytes a cut write cannot be told from a change by
         // others; a file only this program writes is written again.
         std::vector<std::uint8_t> old;
+        if (base >= 0 && !read_range(e.path, at, base_end, old)) return Step{Plan::unreadable, {}};
         const bool as_begun = base >= 0 && len >= base && (len == base || e.keeps_growth) &&
-                              read_range(e.path, at, base_end, old) && checksum(old.data(), old.size()) == e.base_crc;
+                              checksum(old.data(), old.size()) == e.base_crc;
         if (e.keeps_growth && !as_begun) return Step{Plan::changed, {}};
         if (!e.keeps_growth || len == base) return Step{Plan::write, {}};
     } else {
@@ -294,7 +298,7 @@ Step plan_in_place(const JournalEntry& e) {
     }
     // The file ahead of the offset, the change's data, then what arrived.
     std::vector<std::uint8_t> ahead;
-    if (!read_range(e.path, 0, at, ahead) || static_cast<long>(ahead.size()) != at) return Step{Plan::changed, {}};
+    if (!read_range(e.path, 0, at, ahead) || static_cast<long>(ahead.size()) != at) return Step{Plan::unreadable, {}};
     s.plan = Plan::write_keeping;
     s.content = std::move(ahead);
     s.content.insert(s.content.end(), e.data.begin(), e.data.end());
@@ -314,7 +318,8 @@ bool carry_out(const JournalEntry& e, const Step& s) {
             return e.whole ? replace_whole(e.path, e.data, e.attr) : write_place(e.path, e.offset, e.data, e.new_length);
         case Plan::write_keeping:
             return replace_whole(e.path, s.content, e.whole ? e.attr : hidden_attr_of(e.path));
-        case Plan::changed: break;
+        case Plan::changed:
+        case Plan::unreadable: break;
     }
     return false;
 }
@@ -445,13 +450,18 @@ void set_aside(const std::vector<std::uint8_t>& bytes) { (void)replace_file(kSet
 
 // A change's places: 1 all written (or there already), 0 a place changed
 // since the change began (nothing written, each such place reported), -1 a
-// place could not be written (failed: its index).
+// place could not be written (failed: its index), -2 a place could not be
+// read (failed: its index; nothing written).
 int complete(const Change& change, std::size_t& failed) {
     std::vector<Step> steps;
     steps.reserve(change.size());
     bool changed = false;
     for (const JournalEntry& e : change) {
         steps.push_back(plan_of(e));
+        if (steps.back().plan == Plan::unreadable) {
+            failed = steps.size() - 1;
+            return -2;
+        }
         if (steps.back().plan == Plan::changed) {
             changed = true;
             add_problem(JournalProblemKind::changed_since, e.path, FileError::none);
@@ -577,10 +587,12 @@ bool apply_journaled(const std::vector<JournalEntry>& new_entries) {
         write_journal(journal);
         return true;
     }
-    if (done == 0) {
-        // A place changed between its reading and now: nothing written.
+    if (done == 0 || done == -2) {
+        // A place changed between its reading and now, or cannot be read:
+        // nothing written.
+        const FileError why = done == 0 ? FileError::other : last_file_error();
         write_journal(journal);
-        note_file_error(FileError::other);
+        note_file_error(why);
         return false;
     }
     const FileError why = last_file_error();

@@ -336,3 +336,50 @@ TEST_F(WorkerBlockTest, SaveKilledAtEveryChange) {
 }
 
 }  // namespace
+
+namespace {
+
+// An earlier change of the centre record file that cannot be completed (the
+// file cannot be opened by name) holds up the next save of that file, and
+// the operator is told which change and what to do; the sums file, which
+// that change does not touch, is saved.
+TEST_F(WorkerBlockTest, APendingChangeHoldsUpTheSavesOfItsFileAndSaysSo) {
+    std::filesystem::create_directories(path("2026/05"));
+    const std::vector<std::uint8_t> file = bytes_of(block({R(7, 15, 1, 7, 58)}));
+    const int fd = open("2026/05/s01.dat", file);
+    const int sums = open("2026/05/suma01.dat", std::vector<std::uint8_t>(kSumsFileSize, 0xEE));
+    plat::JournalEntry pending;
+    pending.path = "2026\\05\\s01.dat";
+    pending.data = {1, 2, 3};
+    pending.base_length = static_cast<std::int32_t>(file.size());
+    pending.base_crc = plat::place_checksum(file.data(), 3);
+    testing_support::write_bytes(path(plat::kJournalFile), plat::encode_journal({pending}));
+    plat::fault_fail_open("2026\\05\\s01.dat");
+
+    load_worker_records(static_cast<std::int16_t>(fd), 0);
+    month_records[0].hour = 8;
+    EXPECT_FALSE(save_worker_records(static_cast<std::int16_t>(fd), 0));
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text1, "CHYBA ZAPISU DO SOUBORU");
+    EXPECT_EQ(boxes[0].text3, "ZAPIS DO SOUBORU ODMITNUT.");
+    EXPECT_EQ(boxes[1].text1, "ZAPIS CEKA NA NEDOKONCENOU ZMENU");
+    EXPECT_EQ(boxes[1].text2, "2026\\05\\s01.dat");
+    EXPECT_EQ(boxes[1].text3, "POVOLTE ZAPIS A SPUSTTE ZNOVU");
+    EXPECT_EQ(testing_support::read_bytes(path("2026/05/s01.dat")), file);
+
+    boxes.clear();
+    worker_sums[0] = {480, 0, 0, 0, 21};
+    EXPECT_TRUE(save_worker_sums(static_cast<std::int16_t>(sums), 0));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_NE(testing_support::read_bytes(path("2026/05/suma01.dat")), std::vector<std::uint8_t>(kSumsFileSize, 0xEE));
+
+    // Once the file can be opened again the earlier change is completed,
+    // and then the save goes through.
+    plat::fault_reset();
+    EXPECT_EQ(plat::recover_journal(), 2);
+    EXPECT_TRUE(save_worker_records(static_cast<std::int16_t>(fd), 0));
+    EXPECT_FALSE(plat::file_exists(plat::kJournalFile));
+    EXPECT_TRUE(boxes.empty());
+}
+
+}  // namespace

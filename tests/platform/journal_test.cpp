@@ -269,3 +269,69 @@ TEST_F(Journal, ACraftedJournalIsToldAtStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// A change that cannot be completed (its file may not be opened) stays in
+// the journal and is told, naming its place; it holds up a later change of
+// the same file, not one of another file, and both are completed once the
+// file can be written again.
+TEST_F(Journal, APendingChangeHoldsUpOnlyChangesOfItsOwnPlaces) {
+    write_bytes(path(plat::kJournalFile), plat::encode_journal({journaled()[0]}));
+    plat::fault_fail_open("2019\\05\\s01.DAT");
+    EXPECT_EQ(plat::recover_journal(), -1);
+    ASSERT_EQ(plat::journal_problems().size(), 1u);
+    EXPECT_EQ(plat::journal_problems()[0].kind, plat::JournalProblemKind::cannot_complete);
+    EXPECT_EQ(plat::journal_problems()[0].place, "2019\\05\\S01.DAT");
+    EXPECT_EQ(plat::journal_problems()[0].why, plat::FileError::denied);
+
+    plat::JournalEntry same = journaled()[0];
+    same.path = "2019/05/s01.dat";  // another spelling of the same file
+    same.data = bytes_of("EEEEcc");
+    same.base_length = plat::kUnmeasured;
+    EXPECT_FALSE(plat::apply_journaled({same}));
+    ASSERT_EQ(plat::journal_problems().size(), 1u);
+    EXPECT_EQ(plat::journal_problems()[0].kind, plat::JournalProblemKind::held_up);
+    EXPECT_EQ(plat::journal_problems()[0].place, "2019\\05\\S01.DAT");
+    EXPECT_EQ(plat::last_file_error(), plat::FileError::denied);
+
+    plat::JournalEntry other = change[1];
+    EXPECT_TRUE(plat::apply_journaled({other}));
+    EXPECT_TRUE(plat::journal_problems().empty());
+    EXPECT_EQ(read_bytes(path("2019/05/suma01.DAT")), bytes_of("new"));
+    EXPECT_EQ(read_bytes(path("2019/05/s01.DAT")), bytes_of("AAAABBBBcc"));
+    EXPECT_TRUE(plat::file_exists(plat::kJournalFile));
+
+    plat::fault_reset();
+    EXPECT_EQ(plat::recover_journal(), 2);
+    EXPECT_TRUE(as_after());
+    EXPECT_FALSE(plat::file_exists(plat::kJournalFile));
+}
+
+TEST_F(Journal, APendingChangeIsToldAtStart) {
+    generate();
+    // A directory where the change's file is to go: the replace cannot be
+    // made until somebody removes it.
+    std::filesystem::remove(path("2019/05/suma01.DAT"));
+    std::filesystem::create_directories(path("2019/05/suma01.DAT"));
+    plat::JournalEntry whole = change[1];
+    whole.base_length = -1;
+    write_bytes(path(plat::kJournalFile), plat::encode_journal({whole}));
+    const auto run = testing_support::run_headless(dir_.path(), "snap told\nkey enter\nwait 100\n");
+    EXPECT_EQ(run.exit_code, 3) << run.err;
+    testing_support::Snapshot told;
+    ASSERT_TRUE(testing_support::read_snapshot(path("told.png"), told));
+    // "OPRAVTE SOUBOR A SPUSTTE ZNOVU", the longest line: the box ends at x 360.
+    EXPECT_EQ(told.at(356, 200), 12);
+    EXPECT_NE(told.at(362, 200), 12);
+    EXPECT_TRUE(plat::file_exists(plat::kJournalFile));
+
+    std::filesystem::remove(path("2019/05/suma01.DAT"));
+    EXPECT_EQ(testing_support::run_headless(dir_.path(), "snap again\n").exit_code, 3);
+    ASSERT_TRUE(testing_support::read_snapshot(path("again.png"), told));
+    EXPECT_NE(told.at(300, 200), 12) << "no box once the change is completed";
+    EXPECT_EQ(read_bytes(path("2019/05/suma01.DAT")), bytes_of("new"));
+    EXPECT_FALSE(plat::file_exists(plat::kJournalFile));
+}
+
+}  // namespace
