@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "month/passages.h"
 #include "month/passages_fixture.h"
 
@@ -145,6 +147,40 @@ TEST_F(PassageFile, SortKeepsTheFilesModeAndOwner) {
             EXPECT_EQ(st.st_uid, k.uid);
             EXPECT_EQ(st.st_gid, k.gid);
         }
+}
+
+// Links planted at every name the sort writes (its traces and temporaries,
+// the journal, the month's file itself), pointing at a file outside the
+// program directory or at the workers' settings: the sort is made in files
+// of its own and the targets stay byte for byte.
+TEST_F(PassageFile, SortWritesThroughNoLink) {
+    const mz_entry a = P(0, 5, 15, 6, 0, 3, 12, 26), c = P(0, 5, 16, 14, 31, 3, 12, 26),
+                   late = P(0, 5, 16, 22, 0, 30, 11, 26);
+    testing_support::TempDir outside;
+    const std::vector<std::uint8_t> theirs = {'t', 'h', 'e', 'i', 'r', 's'};
+    const std::vector<std::uint8_t> settings = {'s', 'e', 't', 't', 'i', 'n', 'g', 's'};
+    for (const std::string& target : {outside.file("victim"), path("IDSETY.DAT")}) {
+        SCOPED_TRACE(target);
+        testing_support::write_bytes(outside.file("victim"), theirs);
+        testing_support::write_bytes(path("IDSETY.DAT"), settings);
+        write_passages(kNov, {});
+        write_passages("2026\\12\\real.dat", {c, late, a});
+        std::filesystem::remove(path("2026/12/mz122026.dat"));
+        std::filesystem::create_symlink("real.dat", path("2026/12/mz122026.dat"));
+        for (const char* name : {"tmpzost.txt", "zostatok.txt", "tmp.txt", "tmp2.txt", "zurnal.dat"}) {
+            std::filesystem::remove(path(name));
+            std::filesystem::create_symlink(target, path(name));
+        }
+        sortuj();
+        EXPECT_EQ(testing_support::read_bytes(outside.file("victim")), theirs);
+        EXPECT_EQ(testing_support::read_bytes(path("IDSETY.DAT")), settings);
+        EXPECT_TRUE(same(read_passages(kDec), {a, c})) << show(read_passages(kDec));
+        EXPECT_TRUE(same(read_passages(kNov), {late}));
+        EXPECT_FALSE(std::filesystem::is_symlink(path("2026/12/mz122026.dat")));
+        EXPECT_TRUE(same(read_passages("2026\\12\\real.dat"), {c, late, a}));
+        for (const char* name : {"tmpzost.txt", "zostatok.txt"}) EXPECT_FALSE(std::filesystem::is_symlink(path(name)));
+        std::filesystem::remove(path("2026/12/real.dat"));
+    }
 }
 
 TEST_F(PassageFile, JanuarySortMovesOthersIntoDecemberOfTheYearBefore) {
