@@ -516,7 +516,7 @@ int recover(std::vector<Pending>& pending) {
         }
     }
     if (any_changed) set_aside(bytes);
-    if (pending.size() < changes.size()) {
+    if (pending.size() < changes.size() || changes.empty()) {
         std::vector<Change> left;
         for (const Pending& p : pending) left.push_back(p.change);
         write_journal(left);
