@@ -224,11 +224,12 @@ std::size_t common_prefix(const std::vector<std::uint8_t>& a, std::size_t from, 
 // made already, or something else.
 Step plan_whole(const JournalEntry& e) {
     Step s;
-    const long len = file_size(e.path);
+    long len = file_size(e.path);
     const long base = e.base_length;
     if (base == kUnmeasured) return Step{Plan::write, {}};
     std::vector<std::uint8_t> now;
     if (len >= 0 && !read_range(e.path, 0, len, now)) return Step{Plan::unreadable, {}};
+    if (len >= 0) len = static_cast<long>(now.size());  // as read, should it have changed meanwhile
     if (len < 0) {
         s.plan = base < 0 ? Plan::write : Plan::changed;
         return s;
@@ -265,7 +266,8 @@ Step plan_in_place(const JournalEntry& e) {
     }
     const long base_end = base < 0 ? at : rewritten_end(e, base);
     std::vector<std::uint8_t> now;  // from the offset
-    if (!read_range(e.path, at, e.keeps_growth ? len : std::max(data_end, base_end), now))
+    if (!read_range(e.path, at, e.keeps_growth ? len : std::max(data_end, base_end), now) ||
+        (e.keeps_growth && static_cast<long>(now.size()) != std::max(0L, len - at)))
         return Step{Plan::unreadable, {}};
     const std::size_t k = common_prefix(now, 0, e.data);
     const long made_length = e.new_length >= 0 ? e.new_length : std::max(data_end, base);
@@ -297,6 +299,7 @@ Step plan_in_place(const JournalEntry& e) {
         if (!e.keeps_growth) return Step{Plan::changed, {}};
     }
     // The file ahead of the offset, the change's data, then what arrived.
+    late_from = std::max(late_from, at);
     std::vector<std::uint8_t> ahead;
     if (!read_range(e.path, 0, at, ahead) || static_cast<long>(ahead.size()) != at) return Step{Plan::unreadable, {}};
     s.plan = Plan::write_keeping;
