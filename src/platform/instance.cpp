@@ -51,12 +51,11 @@ InstanceLock lock_program_directory() {
     // becomes of the lock file (deleted, replaced, made a link), so no second
     // instance gets in by way of a new lock file.
     g_directory_fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (g_directory_fd < 0) return InstanceLock::failed;
-    switch (try_lock(g_directory_fd)) {
+    switch (g_directory_fd < 0 ? -1 : try_lock(g_directory_fd)) {
         case 0: break;
         case 1: release(); return InstanceLock::busy;
-        default:  // a file system that locks no directory: the file alone
-            ::close(g_directory_fd);
+        default:  // a directory that cannot be opened or locked: the file alone
+            if (g_directory_fd >= 0) ::close(g_directory_fd);
             g_directory_fd = -1;
     }
     // The lock file as well, for a directory that cannot be locked. A file
