@@ -418,7 +418,9 @@ namespace {
 // The place behind the last whole record of another month's passage file
 // where moved records go, as a journal entry: the records, then a stray
 // partial record that stood at the end of a damaged file, and the way back
-// (the stray bytes and the old length). false when the file cannot be read.
+// (the stray bytes and the old length). Passages the terminals append to
+// that file meanwhile stay behind the moved ones. false when the file cannot
+// be read.
 bool append_entry(const std::string& path, const std::vector<std::uint8_t>& records, plat::JournalEntry& e) {
     std::vector<std::uint8_t> bytes;
     if (!plat::read_whole_file(path, bytes)) return false;
@@ -432,17 +434,27 @@ bool append_entry(const std::string& path, const std::vector<std::uint8_t>& reco
     e.data = records;
     e.data.insert(e.data.end(), e.undo_data.begin(), e.undo_data.end());
     e.new_length = static_cast<std::int32_t>(boundary + static_cast<long>(e.data.size()));
+    e.base_length = static_cast<std::int32_t>(old_length);
+    e.base_crc = plat::place_checksum(e.undo_data.data(), e.undo_data.size());
+    e.keeps_growth = true;
     return true;
 }
 
-// The month's own file rewritten whole (through the durable replace).
-plat::JournalEntry own_file_entry(const std::string& path, const std::vector<std::uint8_t>& content) {
+// The month's own file rewritten whole (through the durable replace) from
+// the bytes the sort read: passages the terminals append while the sort runs,
+// or while the program is down after a kill in it, stay behind the sorted
+// ones.
+plat::JournalEntry own_file_entry(const std::string& path, const std::vector<std::uint8_t>& content,
+                                  const std::vector<std::uint8_t>& sorted_from) {
     plat::JournalEntry e;
     e.path = path;
     e.whole = true;
     e.attr = plat::ATTR_NORMAL;
     e.data = content;
     e.new_length = static_cast<std::int32_t>(content.size());
+    e.base_length = static_cast<std::int32_t>(sorted_from.size());
+    e.base_crc = plat::place_checksum(sorted_from.data(), sorted_from.size());
+    e.keeps_growth = true;
     return e;
 }
 
@@ -491,20 +503,17 @@ std::int16_t sortuj() {
             plat::file_close(probe);
             if (!append_entry(prev_path, remainder, prev)) return tell_read_failure(prev_path, "sortuj()");
             entries.push_back(std::move(prev));
-            entries.push_back(own_file_entry(own_path, content));
+            entries.push_back(own_file_entry(own_path, content, bytes));
             ok = plat::apply_journaled(entries);
         } else {
             content.insert(content.end(), remainder.begin(), remainder.end());
         }
     }
-    if (entries.empty()) {
-        plat::ReplaceWriter w;
-        ok = w.open(own_path, plat::ATTR_NORMAL) && write_all(w, content) && w.commit();
-    }
+    if (entries.empty()) ok = plat::apply_entries({own_file_entry(own_path, content, bytes)});
     // Both files are as they were (or the journal completes the change at
     // the next start); the box names the month's file, whose sort failed.
     if (!ok) return tell_write_failure("MESICNICH ZAZNAMU ", own_path, "sortuj()");
-    mz_record_count = static_cast<std::int32_t>(content.size() / kMzRecordSize);
+    mz_record_count = static_cast<std::int32_t>(plat::file_size(own_path) / kMzRecordSize);
     plat::file_delete(kSortKeyFile);
     plat::file_delete(kSortedFile);
     close_notice_box();

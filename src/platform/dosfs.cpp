@@ -71,6 +71,7 @@ FileError error_of_errno(int e) {
         case ENOSPC:
         case EDQUOT:
         case EFBIG: return FileError::no_space;
+        case ELOOP:  // a link where the program keeps a file of its own
         case EACCES:
         case EPERM:
         case EROFS:
@@ -139,12 +140,30 @@ bool is_hidden(const std::string& host) {
     return n == 1 && v == '1';
 }
 
-void set_hidden(const std::string& host, bool hidden) {
+// On the open file, so that the mark never lands on what a link points at.
+void set_hidden(int fd, bool hidden) {
     if (hidden) {
-        ::setxattr(host.c_str(), kHiddenXattr, "1", 1, 0);  // best effort
+        ::fsetxattr(fd, kHiddenXattr, "1", 1, 0);  // best effort
     } else {
-        ::removexattr(host.c_str(), kHiddenXattr);
+        ::fremovexattr(fd, kHiddenXattr);
     }
+}
+
+// Opens a file of the program's own for writing, created when missing and
+// never through a link: a symbolic link in its place, or a second name of
+// another file (whose content a cut would destroy), is removed and a new file
+// made under the name. The content is not touched here.
+int open_own_file(const std::string& host) {
+    int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink <= 1) return fd;
+        ::close(fd);
+    } else if (errno != ELOOP) {
+        return -1;
+    }
+    if (::unlink(host.c_str()) != 0) return -1;
+    return ::open(host.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
 }
 
 // One part (name or extension) of a DOS wildcard: '*' takes the rest of the
@@ -219,13 +238,14 @@ int file_create(const std::string& path, int attr) {
         return -1;
     }
     change_point();
-    int fd = ::open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
+    int fd = open_own_file(host);
+    if (fd < 0 || ::ftruncate(fd, 0) != 0) {
         set_error_from_errno();
+        if (fd >= 0) ::close(fd);
         return -1;
     }
     g_last_error = FileError::none;
-    set_hidden(host, (attr & ATTR_HIDDEN) != 0);
+    set_hidden(fd, (attr & ATTR_HIDDEN) != 0);
     return fd;
 }
 
@@ -250,6 +270,8 @@ int file_open(const std::string& path, OpenMode mode) {
         g_last_error = FileError::denied;
         return -1;
     }
+    // A file opened to be written is never reached through a link.
+    if (mode != OpenMode::read) flags |= O_NOFOLLOW;
     int fd = ::open(host.c_str(), flags);
     if (fd < 0)
         set_error_from_errno();
@@ -494,7 +516,24 @@ bool ReplaceWriter::open(const std::string& path, int attr) {
         failed_ = true;
         return false;
     }
+    keep_access_of_target();
     return true;
+}
+
+// The new file takes the place of the old one with its access: the same
+// mode, owner and group, so that the account that delivers or reads the file
+// keeps its rights over it. A link in the target's place has no access of
+// its own to keep; it is replaced by a file with the usual mode. An owner
+// that this process may not give a file to is kept as far as the system
+// lets it (the group alone).
+void ReplaceWriter::keep_access_of_target() {
+    struct stat old;
+    if (::lstat(target_.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return;
+    struct stat now;
+    if (::fstat(handle_, &now) == 0 && (now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
+        ::fchown(handle_, old.st_uid, old.st_gid) != 0)
+        (void)::fchown(handle_, static_cast<uid_t>(-1), old.st_gid);
+    (void)::fchmod(handle_, old.st_mode & 07777);
 }
 
 bool ReplaceWriter::write(const void* data, int n) {
@@ -513,11 +552,11 @@ bool ReplaceWriter::finish(bool to_disk) {
         abort();
         return false;
     }
+    set_hidden(handle_, (attr_ & ATTR_HIDDEN) != 0);
     bool ok = !to_disk || file_flush(handle_) == 0;
     ok = (::close(handle_) == 0) && ok;
     handle_ = -1;
     if (!ok) set_error_from_errno();
-    if (ok) set_hidden(temp_, (attr_ & ATTR_HIDDEN) != 0);
     if (ok && !g_faults.fail_renames) {
         change_point();
         ok = ::rename(temp_.c_str(), target_.c_str()) == 0;

@@ -34,9 +34,12 @@ enum class OpenMode { read, write, read_write };
 // matched case-insensitively. Components that do not exist are kept as given.
 std::string host_path(const std::string& path);
 
-// Creates (or truncates) a file with the given attribute; returns a handle or -1.
+// Creates (or truncates) a file with the given attribute; returns a handle or
+// -1. A link in the file's place (symbolic, or a second name of another file)
+// is replaced by a new file, never written through.
 int file_create(const std::string& path, int attr);
-// Opens an existing file; returns a handle or -1.
+// Opens an existing file; returns a handle or -1. Opened to be written, it is
+// never reached through a symbolic link (refused as access denied).
 int file_open(const std::string& path, OpenMode mode);
 // Returns the bytes moved (less than n at end of file or on a failed write), or -1.
 int file_read(int handle, void* buf, int n);
@@ -94,7 +97,8 @@ bool read_whole_file(const std::string& path, std::vector<std::uint8_t>& out);
 
 // Rewrites a whole file durably: the bytes go to a temporary beside the file,
 // are flushed, and the temporary is renamed over the file only when all of it
-// was written. On failure the previous file is left as it was and -1 is
+// was written. The new file keeps the old one's mode, owner and group; a
+// link in the file's place is replaced, never written through. On failure the previous file is left as it was and -1 is
 // returned; 1 on success.
 int replace_file(const std::string& path, const std::vector<std::uint8_t>& data, int attr);
 
@@ -129,6 +133,7 @@ public:
 
 private:
     bool finish(bool to_disk);
+    void keep_access_of_target();
 
     std::string target_;
     std::string temp_;

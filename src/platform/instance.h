@@ -1,10 +1,12 @@
 // One running instance per program directory.
 //
 // Two instances on one program directory would interleave their writes of
-// the same month files, so the program holds a lock on "DOCHAZKA.LCK" in the
-// program directory (the current directory) for the whole run. The lock
-// belongs to the open file: the system lets it go when the process ends in
-// any way, a kill included, so a crashed instance never blocks the next one.
+// the same month files, so the program holds a lock on the program directory
+// (the current directory) itself and on "DOCHAZKA.LCK" in it for the whole
+// run; what becomes of the file while it runs does not let a second instance
+// in. The locks belong to the open directory and file: the system lets them
+// go when the process ends in any way, a kill included, so a crashed instance
+// never blocks the next one.
 #pragma once
 
 #include <string>

@@ -5,7 +5,9 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <limits>
 
 #include "platform/codec.h"
 #include "platform/dosfs.h"
@@ -13,13 +15,22 @@
 namespace plat {
 
 const char* const kJournalFile = "zurnal.dat";
+const char* const kSetAsideJournalFile = "zurnal.odl";
 
 namespace {
 
 constexpr char kMagic[4] = {'Z', 'U', 'R', 'N'};
-constexpr std::uint16_t kVersion = 1;
+constexpr std::uint16_t kVersion = 2;
 // Large places go out in pieces of this size.
 constexpr int kChunk = 64 * 1024;
+// Longer than any month file's program path ("2026\12\mz122026.dat").
+constexpr std::size_t kLongestPlace = 64;
+
+// The journal holds changes one after the other: normally one, more only
+// while an earlier one cannot be completed.
+using Change = std::vector<JournalEntry>;
+
+std::vector<JournalProblem> g_problems;
 
 std::uint32_t checksum(const std::uint8_t* data, std::size_t n) {
     return static_cast<std::uint32_t>(::crc32(0L, data, static_cast<uInt>(n)));
@@ -31,6 +42,94 @@ void sync_program_directory() {
     if (d < 0) return;
     ::fsync(d);
     ::close(d);
+}
+
+// ---- places ----
+
+std::vector<std::string> components(const std::string& path) {
+    std::vector<std::string> parts(1);
+    for (char c : path) {
+        if (c == '\\' || c == '/')
+            parts.emplace_back();
+        else
+            parts.back() += c;
+    }
+    return parts;
+}
+
+// name against a pattern in which '#' stands for a digit, case ignored.
+bool name_like(const std::string& name, const char* pattern) {
+    std::size_t i = 0;
+    for (; pattern[i]; ++i) {
+        if (i >= name.size()) return false;
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (pattern[i] == '#' ? !std::isdigit(c) : std::tolower(c) != pattern[i]) return false;
+    }
+    return i == name.size();
+}
+
+// The files the program journals, all of them in a month directory
+// "YYYY\MM": the passage file of that month, and a centre's record file,
+// month sums, worked days and the month's individual settings.
+bool is_program_place(const std::string& path) {
+    if (path.empty() || path.size() > kLongestPlace) return false;
+    const std::vector<std::string> parts = components(path);
+    if (parts.size() != 3 || !name_like(parts[0], "####") || !name_like(parts[1], "##")) return false;
+    const std::string& name = parts[2];
+    if (name_like(name, "mz######.dat"))
+        return name.compare(2, 2, parts[1]) == 0 && name.compare(4, 4, parts[0]) == 0;
+    for (const char* kept : {"s##.dat", "suma##.dat", "od##.dat", "idsety.dat"})
+        if (name_like(name, kept)) return true;
+    return false;
+}
+
+// The shape of a place the program writes: inside its file (never beyond
+// its end, which would leave a hole), cut no further than its data reaches.
+bool is_sound_entry(const JournalEntry& e) {
+    if (!is_program_place(e.path) || e.offset < 0 || e.base_length < -1) return false;
+    const long end = static_cast<long>(e.offset) + static_cast<long>(e.data.size());
+    if (end > std::numeric_limits<std::int32_t>::max()) return false;
+    if (e.whole) return e.offset == 0 && (e.new_length < 0 || e.new_length == end);
+    if (e.offset > std::max<std::int32_t>(e.base_length, 0)) return false;
+    if (e.new_length >= 0 && (e.new_length < e.offset || e.new_length > end)) return false;
+    return e.undo_length < std::max<long>(e.base_length, e.offset + static_cast<long>(e.undo_data.size())) + 1;
+}
+
+// Two program paths of one file.
+std::string same_file_key(const std::string& path) {
+    std::string k = host_path(path);
+    for (char& c : k) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return k;
+}
+
+// A place as the operator reads it: "2026\12\s01.DAT".
+std::string place_name(const std::string& path) {
+    std::string out = path;
+    std::replace(out.begin(), out.end(), '/', '\\');
+    return out;
+}
+
+void add_problem(JournalProblemKind kind, const std::string& place, FileError why) {
+    g_problems.push_back(JournalProblem{kind, place_name(place), why});
+}
+
+// ---- reading and writing a place ----
+
+// Bytes from..to of a file (fewer at its end); false when it cannot be read.
+bool read_range(const std::string& path, long from, long to, std::vector<std::uint8_t>& out) {
+    out.clear();
+    const int h = file_open(path, OpenMode::read);
+    if (h < 0) return false;
+    const long len = file_length(h);
+    to = std::min(to, len);
+    bool ok = len >= 0;
+    if (ok && to > from) {
+        out.resize(static_cast<std::size_t>(to - from));
+        ok = file_seek(h, from, SEEK_SET) == from &&
+             file_read(h, out.data(), static_cast<int>(out.size())) == static_cast<int>(out.size());
+    }
+    file_close(h);
+    return ok;
 }
 
 bool write_at(int h, std::int32_t offset, const std::vector<std::uint8_t>& data, std::int32_t length) {
@@ -69,6 +168,11 @@ bool write_place(const std::string& path, std::int32_t offset, const std::vector
     return ok;
 }
 
+int hidden_attr_of(const std::string& path) {
+    const int was = file_attributes(path);
+    return was >= 0 && (was & ATTR_HIDDEN) ? ATTR_HIDDEN : ATTR_NORMAL;
+}
+
 // A place whose directory is gone (a month directory removed since) has
 // nothing left to complete; it must not hold up every later change.
 bool directory_gone(const std::string& path) {
@@ -78,17 +182,253 @@ bool directory_gone(const std::string& path) {
     return !file_exists(path) && !directory_exists(dir);
 }
 
-bool apply_entry(const JournalEntry& e) {
-    if (directory_gone(e.path)) return true;
-    if (e.whole) return replace_whole(e.path, e.data, e.attr);
-    return write_place(e.path, e.offset, e.data, e.new_length);
+// Where the bytes that an in-place change rewrites end, in a file of length
+// len: a cut rewrites everything behind the offset.
+long rewritten_end(const JournalEntry& e, long len) {
+    if (e.new_length >= 0) return len;
+    return std::min<long>(len, static_cast<long>(e.offset) + static_cast<long>(e.data.size()));
+}
+
+void measure(JournalEntry& e) {
+    const long len = file_size(e.path);
+    e.base_length = static_cast<std::int32_t>(len);
+    e.base_crc = 0;
+    if (len < 0) return;
+    std::vector<std::uint8_t> bytes;
+    const long from = e.whole ? 0 : e.offset;
+    if (read_range(e.path, from, e.whole ? len : rewritten_end(e, len), bytes))
+        e.base_crc = checksum(bytes.data(), bytes.size());
+}
+
+// ---- what a place needs ----
+
+// unreadable: the place cannot be read now, so neither its state nor the
+// change can be told; it is tried again later.
+enum class Plan { nothing, write, write_keeping, changed, unreadable };
+
+struct Step {
+    Plan plan = Plan::nothing;
+    // write_keeping: the file's whole new content, the change's bytes with
+    // what arrived since kept behind them.
+    std::vector<std::uint8_t> content;
+};
+
+std::size_t common_prefix(const std::vector<std::uint8_t>& a, std::size_t from, const std::vector<std::uint8_t>& b) {
+    std::size_t k = 0;
+    while (from + k < a.size() && k < b.size() && a[from + k] == b[k]) ++k;
+    return k;
+}
+
+// A place rewritten whole: it holds what the change began from (the new
+// content then goes in, keeping what grew behind it), or what the change
+// made already, or something else.
+Step plan_whole(const JournalEntry& e) {
+    Step s;
+    long len = file_size(e.path);
+    const long base = e.base_length;
+    if (base == kUnmeasured) return Step{Plan::write, {}};
+    std::vector<std::uint8_t> now;
+    if (len >= 0 && !read_range(e.path, 0, len, now)) return Step{Plan::unreadable, {}};
+    if (len >= 0) len = static_cast<long>(now.size());  // as read, should it have changed meanwhile
+    if (len < 0) {
+        s.plan = base < 0 ? Plan::write : Plan::changed;
+        return s;
+    }
+    const bool grew = e.keeps_growth && len > base;
+    if (base >= 0 && (len == base || grew) && checksum(now.data(), static_cast<std::size_t>(base)) == e.base_crc) {
+        if (!grew) return Step{Plan::write, {}};
+        s.plan = Plan::write_keeping;
+        s.content = e.data;
+        s.content.insert(s.content.end(), now.begin() + base, now.end());
+        return s;
+    }
+    const std::size_t made = e.data.size();
+    if ((now.size() == made || (e.keeps_growth && now.size() > made)) && common_prefix(now, 0, e.data) == made)
+        return s;  // done
+    s.plan = Plan::changed;
+    return s;
+}
+
+// A place written at an offset: done when its data stands there; otherwise
+// the bytes behind the offset are the change's data as far as a cut write
+// took it and what the change began from after that (the undo data, where
+// the change kept it), then what others appended (a place that grows).
+Step plan_in_place(const JournalEntry& e) {
+    Step s;
+    const long base = e.base_length;
+    if (base == kUnmeasured) return Step{Plan::write, {}};
+    const long len = file_size(e.path);
+    const long at = e.offset;
+    const long data_end = at + static_cast<long>(e.data.size());
+    if (len < 0) {
+        s.plan = base < 0 ? Plan::write : Plan::changed;
+        return s;
+    }
+    const long base_end = base < 0 ? at : rewritten_end(e, base);
+    std::vector<std::uint8_t> now;  // from the offset
+    if (!read_range(e.path, at, e.keeps_growth ? len : std::max(data_end, base_end), now) ||
+        (e.keeps_growth && static_cast<long>(now.size()) != std::max(0L, len - at)))
+        return Step{Plan::unreadable, {}};
+    const std::size_t k = common_prefix(now, 0, e.data);
+    const long made_length = e.new_length >= 0 ? e.new_length : std::max(data_end, base);
+    if (k == e.data.size() && (e.keeps_growth ? len >= data_end : len == made_length)) return s;  // done
+
+    const bool has_undo = e.undo_length >= 0 && base >= 0 && static_cast<long>(e.undo_data.size()) == base_end - at;
+    long late_from = base;
+    if (!has_undo) {
+        // Without the old bytes a cut write cannot be told from a change by
+        // others; a file only this program writes is written again.
+        std::vector<std::uint8_t> old;
+        if (base >= 0 && !read_range(e.path, at, base_end, old)) return Step{Plan::unreadable, {}};
+        const bool as_begun = base >= 0 && len >= base && (len == base || e.keeps_growth) &&
+                              checksum(old.data(), old.size()) == e.base_crc;
+        if (e.keeps_growth && !as_begun) return Step{Plan::changed, {}};
+        if (!e.keeps_growth || len == base) return Step{Plan::write, {}};
+    } else {
+        // The old bytes behind the part already written.
+        for (long i = at + static_cast<long>(k); i < base_end; ++i) {
+            const std::size_t j = static_cast<std::size_t>(i - at);
+            if (j >= now.size() || now[j] != e.undo_data[j]) return Step{Plan::changed, {}};
+        }
+        if (len < base) return Step{Plan::changed, {}};
+        late_from = std::max(base, at + static_cast<long>(k));
+        if (len <= late_from) return Step{Plan::write, {}};
+        // Bytes behind what the change began from and wrote: a file that
+        // others fill keeps them; in any other file they are not the
+        // change's, and the place changed.
+        if (!e.keeps_growth) return Step{Plan::changed, {}};
+    }
+    // The file ahead of the offset, the change's data, then what arrived.
+    late_from = std::max(late_from, at);
+    std::vector<std::uint8_t> ahead;
+    if (!read_range(e.path, 0, at, ahead) || static_cast<long>(ahead.size()) != at) return Step{Plan::unreadable, {}};
+    s.plan = Plan::write_keeping;
+    s.content = std::move(ahead);
+    s.content.insert(s.content.end(), e.data.begin(), e.data.end());
+    s.content.insert(s.content.end(), now.begin() + (late_from - at), now.end());
+    return s;
+}
+
+Step plan_of(const JournalEntry& e) {
+    if (directory_gone(e.path)) return Step{};
+    return e.whole ? plan_whole(e) : plan_in_place(e);
+}
+
+bool carry_out(const JournalEntry& e, const Step& s) {
+    switch (s.plan) {
+        case Plan::nothing: return true;
+        case Plan::write:
+            return e.whole ? replace_whole(e.path, e.data, e.attr) : write_place(e.path, e.offset, e.data, e.new_length);
+        case Plan::write_keeping:
+            return replace_whole(e.path, s.content, e.whole ? e.attr : hidden_attr_of(e.path));
+        case Plan::changed:
+        case Plan::unreadable: break;
+    }
+    return false;
 }
 
 bool can_undo(const JournalEntry& e) { return e.undo_length >= 0; }
 
 bool undo_entry(const JournalEntry& e) {
     if (e.whole) return replace_whole(e.path, e.undo_data, e.attr);
+    if (e.keeps_growth) {
+        // What arrived behind the change's data stays behind the old bytes.
+        std::vector<std::uint8_t> now;
+        const long data_end = e.offset + static_cast<long>(e.data.size());
+        const long len = file_size(e.path);
+        if (len > data_end && read_range(e.path, 0, len, now) && common_prefix(now, e.offset, e.data) == e.data.size()) {
+            std::vector<std::uint8_t> back(now.begin(), now.begin() + e.offset);
+            back.insert(back.end(), e.undo_data.begin(), e.undo_data.end());
+            back.insert(back.end(), now.begin() + data_end, now.end());
+            return replace_whole(e.path, back, hidden_attr_of(e.path));
+        }
+    }
     return write_place(e.path, e.offset, e.undo_data, e.undo_length);
+}
+
+// ---- the journal file ----
+
+void encode_entry(codec::Writer& w, const JournalEntry& e) {
+    w.u16(static_cast<std::uint16_t>(e.path.size()));
+    w.bytes(e.path.data(), e.path.size());
+    w.u8(e.whole ? 1 : 0);
+    w.u8(static_cast<std::uint8_t>(e.attr));
+    w.i32(e.offset);
+    w.i32(e.new_length);
+    w.u32(static_cast<std::uint32_t>(e.data.size()));
+    w.bytes(e.data.data(), e.data.size());
+    w.i32(e.undo_length);
+    w.u32(static_cast<std::uint32_t>(e.undo_data.size()));
+    w.bytes(e.undo_data.data(), e.undo_data.size());
+    w.i32(e.base_length);
+    w.u32(e.base_crc);
+    w.u8(e.keeps_growth ? 1 : 0);
+}
+
+std::vector<std::uint8_t> encode_changes(const std::vector<Change>& changes) {
+    std::vector<std::uint8_t> out;
+    codec::Writer w(out);
+    w.bytes(kMagic, sizeof kMagic);
+    w.u16(kVersion);
+    w.u16(static_cast<std::uint16_t>(changes.size()));
+    for (const Change& c : changes) {
+        w.u16(static_cast<std::uint16_t>(c.size()));
+        for (const JournalEntry& e : c) encode_entry(w, e);
+    }
+    w.u32(checksum(out.data(), out.size()));
+    return out;
+}
+
+enum class Decoded { whole, torn, foreign };
+
+Decoded decode_changes(const std::vector<std::uint8_t>& bytes, std::vector<Change>& changes) {
+    changes.clear();
+    if (bytes.size() < sizeof kMagic + 8) return Decoded::torn;
+    const std::size_t body = bytes.size() - 4;
+    codec::Reader tail(bytes.data() + body, 4);
+    if (tail.u32() != checksum(bytes.data(), body)) return Decoded::torn;
+    // Whole as it was written: from here on, what does not fit is a journal
+    // of another kind or one made up, never one torn by a kill.
+    codec::Reader r(bytes.data(), body);
+    char magic[4];
+    r.bytes(magic, sizeof magic);
+    if (!std::equal(magic, magic + 4, kMagic) || r.u16() != kVersion) return Decoded::foreign;
+    // Each field is checked against what is left before it is taken, so a
+    // length in a damaged journal never reaches past its end.
+    auto left = [&] { return r.remaining(); };
+    const std::uint16_t change_count = r.u16();
+    for (std::uint16_t c = 0; c < change_count && r.ok(); ++c) {
+        const std::uint16_t count = r.u16();
+        Change change;
+        for (std::uint16_t i = 0; i < count && r.ok(); ++i) {
+            JournalEntry e;
+            const std::uint16_t plen = r.u16();
+            if (plen > left()) return Decoded::foreign;
+            e.path.resize(plen);
+            r.bytes(e.path.data(), plen);
+            e.whole = r.u8() != 0;
+            e.attr = r.u8();
+            e.offset = r.i32();
+            e.new_length = r.i32();
+            const std::uint32_t dlen = r.u32();
+            if (!r.ok() || dlen > left()) return Decoded::foreign;
+            e.data.resize(dlen);
+            r.bytes(e.data.data(), dlen);
+            e.undo_length = r.i32();
+            const std::uint32_t ulen = r.u32();
+            if (!r.ok() || ulen > left()) return Decoded::foreign;
+            e.undo_data.resize(ulen);
+            r.bytes(e.undo_data.data(), ulen);
+            e.base_length = r.i32();
+            e.base_crc = r.u32();
+            e.keeps_growth = r.u8() != 0;
+            if (!r.ok() || !is_sound_entry(e)) return Decoded::foreign;
+            change.push_back(std::move(e));
+        }
+        if (change.size() != count) return Decoded::foreign;
+        changes.push_back(std::move(change));
+    }
+    return r.ok() && left() == 0 && changes.size() == change_count ? Decoded::whole : Decoded::foreign;
 }
 
 void remove_journal() {
@@ -96,89 +436,167 @@ void remove_journal() {
     sync_program_directory();
 }
 
+// The journal holding these changes, or none when there are none.
+bool write_journal(const std::vector<Change>& changes) {
+    if (changes.empty()) {
+        remove_journal();
+        return true;
+    }
+    if (replace_file(kJournalFile, encode_changes(changes), ATTR_NORMAL) != 1) return false;
+    sync_program_directory();
+    return true;
+}
+
+// A copy for the one who looks into what happened; the last one set aside
+// gives way to it.
+void set_aside(const std::vector<std::uint8_t>& bytes) { (void)replace_file(kSetAsideJournalFile, bytes, ATTR_NORMAL); }
+
+// A change's places: 1 all written (or there already), 0 a place changed
+// since the change began (nothing written, each such place reported), -1 a
+// place could not be written (failed: its index), -2 a place could not be
+// read (failed: its index; nothing written).
+int complete(const Change& change, std::size_t& failed) {
+    std::vector<Step> steps;
+    steps.reserve(change.size());
+    bool changed = false;
+    for (const JournalEntry& e : change) {
+        steps.push_back(plan_of(e));
+        if (steps.back().plan == Plan::unreadable) {
+            failed = steps.size() - 1;
+            return -2;
+        }
+        if (steps.back().plan == Plan::changed) {
+            changed = true;
+            add_problem(JournalProblemKind::changed_since, e.path, FileError::none);
+        }
+    }
+    if (changed) return 0;
+    for (failed = 0; failed < change.size(); ++failed)
+        if (!carry_out(change[failed], steps[failed])) return -1;
+    return 1;
+}
+
+struct Pending {
+    Change change;
+    std::string failing_place;
+    FileError why = FileError::none;
+};
+
+// The journal on the disk completed as far as it can be: the changes that
+// still cannot be completed are left in it (and in pending). 1 no journal,
+// 2 completed, -1 something stays (or the journal cannot be read).
+int recover(std::vector<Pending>& pending) {
+    pending.clear();
+    if (!file_exists(kJournalFile)) return 1;
+    std::vector<std::uint8_t> bytes;
+    std::vector<Change> changes;
+    if (!read_whole_file(kJournalFile, bytes)) {
+        add_problem(JournalProblemKind::cannot_complete, kJournalFile, last_file_error());
+        pending.push_back(Pending{{}, kJournalFile, last_file_error()});
+        return -1;
+    }
+    switch (decode_changes(bytes, changes)) {
+        case Decoded::torn:
+            // Not a journal this program wrote whole; no change has relied on it.
+            remove_journal();
+            return 1;
+        case Decoded::foreign:
+            set_aside(bytes);
+            remove_journal();
+            add_problem(JournalProblemKind::set_aside, "", FileError::none);
+            return 1;
+        case Decoded::whole: break;
+    }
+    bool any_changed = false;
+    for (const Change& c : changes) {
+        std::size_t failed = 0;
+        const int done = complete(c, failed);
+        if (done == 0) any_changed = true;
+        if (done < 0) {
+            const FileError why = last_file_error();
+            add_problem(JournalProblemKind::cannot_complete, c[failed].path, why);
+            pending.push_back(Pending{c, c[failed].path, why});
+        }
+    }
+    if (any_changed) set_aside(bytes);
+    if (pending.size() < changes.size() || changes.empty()) {
+        std::vector<Change> left;
+        for (const Pending& p : pending) left.push_back(p.change);
+        write_journal(left);
+    }
+    if (!pending.empty()) return -1;
+    return any_changed ? 1 : 2;
+}
+
+// The pending change that shares a place with the new one, or null.
+const Pending* sharing_place(const std::vector<Pending>& pending, const Change& change) {
+    for (const Pending& p : pending) {
+        if (p.change.empty()) return &p;  // a journal that cannot be read holds up everything
+        for (const JournalEntry& a : p.change)
+            for (const JournalEntry& b : change)
+                if (same_file_key(a.path) == same_file_key(b.path)) return &p;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
-std::vector<std::uint8_t> encode_journal(const std::vector<JournalEntry>& entries) {
-    std::vector<std::uint8_t> out;
-    codec::Writer w(out);
-    w.bytes(kMagic, sizeof kMagic);
-    w.u16(kVersion);
-    w.u16(static_cast<std::uint16_t>(entries.size()));
-    for (const JournalEntry& e : entries) {
-        w.u16(static_cast<std::uint16_t>(e.path.size()));
-        w.bytes(e.path.data(), e.path.size());
-        w.u8(e.whole ? 1 : 0);
-        w.u8(static_cast<std::uint8_t>(e.attr));
-        w.i32(e.offset);
-        w.i32(e.new_length);
-        w.u32(static_cast<std::uint32_t>(e.data.size()));
-        w.bytes(e.data.data(), e.data.size());
-        w.i32(e.undo_length);
-        w.u32(static_cast<std::uint32_t>(e.undo_data.size()));
-        w.bytes(e.undo_data.data(), e.undo_data.size());
-    }
-    w.u32(checksum(out.data(), out.size()));
-    return out;
-}
+std::uint32_t place_checksum(const std::uint8_t* data, std::size_t n) { return checksum(data, n); }
+
+const std::vector<JournalProblem>& journal_problems() { return g_problems; }
+void clear_journal_problems() { g_problems.clear(); }
+
+std::vector<std::uint8_t> encode_journal(const std::vector<JournalEntry>& entries) { return encode_changes({entries}); }
 
 bool decode_journal(const std::vector<std::uint8_t>& bytes, std::vector<JournalEntry>& entries) {
     entries.clear();
-    if (bytes.size() < sizeof kMagic + 8) return false;
-    const std::size_t body = bytes.size() - 4;
-    codec::Reader tail(bytes.data() + body, 4);
-    if (tail.u32() != checksum(bytes.data(), body)) return false;
-    codec::Reader r(bytes.data(), body);
-    char magic[4];
-    r.bytes(magic, sizeof magic);
-    if (!std::equal(magic, magic + 4, kMagic) || r.u16() != kVersion) return false;
-    const std::uint16_t count = r.u16();
-    // Each field is checked against what is left before it is taken, so a
-    // length in a damaged journal never reaches past its end.
-    auto left = [&] { return r.remaining(); };
-    for (std::uint16_t i = 0; i < count && r.ok(); ++i) {
-        JournalEntry e;
-        const std::uint16_t plen = r.u16();
-        if (plen > left()) return false;
-        e.path.resize(plen);
-        r.bytes(e.path.data(), plen);
-        e.whole = r.u8() != 0;
-        e.attr = r.u8();
-        e.offset = r.i32();
-        e.new_length = r.i32();
-        const std::uint32_t dlen = r.u32();
-        if (!r.ok() || dlen > left()) return false;
-        e.data.resize(dlen);
-        r.bytes(e.data.data(), dlen);
-        e.undo_length = r.i32();
-        const std::uint32_t ulen = r.u32();
-        if (!r.ok() || ulen > left()) return false;
-        e.undo_data.resize(ulen);
-        r.bytes(e.undo_data.data(), ulen);
-        if (e.path.empty() || e.offset < 0) return false;
-        entries.push_back(std::move(e));
-    }
-    return r.ok() && left() == 0 && entries.size() == count;
+    std::vector<Change> changes;
+    if (decode_changes(bytes, changes) != Decoded::whole) return false;
+    for (Change& c : changes)
+        for (JournalEntry& e : c) entries.push_back(std::move(e));
+    return true;
 }
 
 bool apply_entries(const std::vector<JournalEntry>& entries) {
     for (const JournalEntry& e : entries)
-        if (!apply_entry(e)) return false;
+        if (!carry_out(e, plan_of(e))) return false;
     return true;
 }
 
-bool apply_journaled(const std::vector<JournalEntry>& entries) {
-    if (recover_journal() < 0) return false;
-    if (replace_file(kJournalFile, encode_journal(entries), ATTR_NORMAL) != 1) return false;
-    sync_program_directory();
-    std::size_t failed = entries.size();
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        if (!apply_entry(entries[i])) {
-            failed = i;
-            break;
+bool apply_journaled(const std::vector<JournalEntry>& new_entries) {
+    g_problems.clear();
+    std::vector<Pending> pending;
+    if (recover(pending) < 0) {
+        if (const Pending* p = sharing_place(pending, new_entries)) {
+            g_problems.clear();
+            add_problem(JournalProblemKind::held_up, p->failing_place, p->why);
+            note_file_error(p->why == FileError::none ? FileError::other : p->why);
+            return false;
         }
-    if (failed == entries.size()) {
-        remove_journal();
+    }
+    // The earlier changes that stay are told when they hold a change up.
+    g_problems.clear();
+    Change entries = new_entries;
+    for (JournalEntry& e : entries)
+        if (e.base_length == kUnmeasured) measure(e);
+    std::vector<Change> journal;
+    for (const Pending& p : pending) journal.push_back(p.change);
+    journal.push_back(entries);
+    if (!write_journal(journal)) return false;
+    journal.pop_back();
+    std::size_t failed = 0;
+    const int done = complete(entries, failed);
+    if (done == 1) {
+        write_journal(journal);
         return true;
+    }
+    if (done == 0 || done == -2) {
+        // A place changed between its reading and now, or cannot be read:
+        // nothing written.
+        const FileError why = done == 0 ? FileError::other : last_file_error();
+        write_journal(journal);
+        note_file_error(why);
+        return false;
     }
     const FileError why = last_file_error();
     // Back to the old content: the failed place (unless a whole replace,
@@ -193,11 +611,11 @@ bool apply_journaled(const std::vector<JournalEntry>& entries) {
         }
     }
     if (back) {
-        remove_journal();
+        write_journal(journal);
     } else if (apply_entries(entries)) {
         // The old content could not be put back, but the new one went in
         // whole at the second try.
-        remove_journal();
+        write_journal(journal);
         return true;
     }
     // Otherwise the journal stays: the next start completes the change.
@@ -207,18 +625,9 @@ bool apply_journaled(const std::vector<JournalEntry>& entries) {
 }
 
 int recover_journal() {
-    if (!file_exists(kJournalFile)) return 1;
-    std::vector<std::uint8_t> bytes;
-    std::vector<JournalEntry> entries;
-    if (!read_whole_file(kJournalFile, bytes)) return -1;
-    if (!decode_journal(bytes, entries)) {
-        // Not a journal this program wrote whole; no change has relied on it.
-        remove_journal();
-        return 1;
-    }
-    if (!apply_entries(entries)) return -1;
-    remove_journal();
-    return 2;
+    g_problems.clear();
+    std::vector<Pending> pending;
+    return recover(pending);
 }
 
 }  // namespace plat

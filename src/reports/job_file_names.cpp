@@ -51,10 +51,11 @@ const std::vector<std::regex>& own_files() {
         for (const char* n : kProgramFiles) p.push_back(pattern_of(n));
         // VEMA per-worker files: centre in two digits, list position 1..2016
         p.push_back("vm[0-9]{3,6}\\.dat");
-        // the instance lock, the journal of changes in progress and every
-        // temporary of a durable replace
+        // the instance lock, the journal of changes in progress (and the
+        // one set aside) and every temporary of a durable replace
         p.push_back(pattern_of(plat::kInstanceLockFile));
         p.push_back(pattern_of(plat::kJournalFile));
+        p.push_back(pattern_of(plat::kSetAsideJournalFile));
         p.push_back(".*\\.\\$\\$\\$");
         return compile(p);
     }();

@@ -326,6 +326,8 @@ int run_program() {
                      plat::kJournalFile);
     init_graphics();
     start_main_screen();
+    // What that completion could not do is told once the screen stands.
+    report_journal_problems();
     int code = run_main_loop();
     plat::stop_backend();
     plat::unlock_program_directory();

@@ -14,6 +14,7 @@
 #include "platform/dosfs.h"
 #include "platform/gfx.h"
 #include "platform/input.h"
+#include "platform/journal.h"
 #include "platform/keys.h"
 #include "ui/box_text.h"
 #include "ui/clock_panel.h"
@@ -133,6 +134,38 @@ std::string write_failure_hint() {
 
 void report_write_failure(const std::string& text1, const std::string& text2, const std::string& func) {
     report_error(text1, text2, write_failure_hint(), func);
+    // A save that an unfinished change held up says which.
+    report_journal_problems();
+}
+
+void report_journal_problems() {
+    const std::vector<plat::JournalProblem> problems = plat::journal_problems();
+    plat::clear_journal_problems();
+    auto what_to_do = [](plat::FileError why) {
+        switch (why) {
+            case plat::FileError::no_space: return "UVOLNETE MISTO A SPUSTTE ZNOVU";
+            case plat::FileError::denied: return "POVOLTE ZAPIS A SPUSTTE ZNOVU";
+            default: return "OPRAVTE SOUBOR A SPUSTTE ZNOVU";
+        }
+    };
+    for (const plat::JournalProblem& p : problems) {
+        switch (p.kind) {
+            case plat::JournalProblemKind::set_aside:
+                report_error("NEPLATNY ZURNAL ZMEN ODLOZEN", "DO SOUBORU ZURNAL.ODL", "ZADNY SOUBOR NEBYL ZMENEN",
+                             "zurnal.dat");
+                break;
+            case plat::JournalProblemKind::changed_since:
+                report_error("SOUBOR SE ZMENIL PO PRERUSENI", p.place, "ZMENA VYNECHANA, SOUBOR PONECHAN",
+                             "zurnal.dat");
+                break;
+            case plat::JournalProblemKind::cannot_complete:
+                report_error("NEDOKONCENA ZMENA SOUBORU", p.place, what_to_do(p.why), "zurnal.dat");
+                break;
+            case plat::JournalProblemKind::held_up:
+                report_error("ZAPIS CEKA NA NEDOKONCENOU ZMENU", p.place, what_to_do(p.why), "zurnal.dat");
+                break;
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------

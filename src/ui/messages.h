@@ -31,6 +31,12 @@ std::string write_failure_hint();
 // The box of a write that failed, in the form of the file errors: text1,
 // then text2 (which names the file), then write_failure_hint().
 void report_write_failure(const std::string& text1, const std::string& text2, const std::string& func);
+// One box for each thing the journal of unfinished changes could not do
+// (at start, or for the change just refused): a journal set aside, a file
+// changed since its change began, a change that cannot be completed (naming
+// the file and what to do) or one that holds up the change just made. The
+// journal's list is emptied.
+void report_journal_problems();
 
 // Tests watch the error boxes: while an observer is set, show_error_box hands
 // it what the box would show and returns without drawing or waiting.

@@ -185,7 +185,7 @@ void JobNameDialogs::expect_all_refused(void (JobNameDialogs::*run)(const std::s
         "MZ112026.DAT", "s01.DAT",   "s02.dat",    "suma01.DAT",  "od01.DAT",     "IDSETY.DAT", "GLOBAL.DAT",
         "SPRAC.DAT",    "PRACOV.DAT", "KODYD.DAT", "STANOV.DAT",  "STREDIS.DAT",  "DBF.CFG",    "KODYDPC.DAT",
         "CONFGV.CFG",   "ZAMEK.CFG", "FPD.DAT",    "TMP.TMP",     "zostatok.txt", "vema02.csv", "vema",
-        "save.dat",     "DOCHAZKA.LCK", "zurnal.dat", other_kind,
+        "save.dat",     "DOCHAZKA.LCK", "zurnal.dat", "zurnal.odl", other_kind,
     };
     const std::vector<std::string> paths = {"..\\PRACOV.DAT", "..\\..\\x.txt", "..", "vema\\vm021.dat", "/tmp/x.txt",
                                             "c:x.txt"};

@@ -13,10 +13,13 @@ std::vector<std::uint8_t> seed() {
     in_place.new_length = 27;
     in_place.undo_data = {9, 8, 7};
     in_place.undo_length = 18;
+    in_place.base_length = 18;
+    in_place.keeps_growth = true;
     plat::JournalEntry whole;
     whole.path = "2026\\11\\mz112026.dat";
     whole.whole = true;
     whole.data = {10, 20, 30, 40, 50, 60, 70, 80, 90};
+    whole.base_length = -1;
     return plat::encode_journal({in_place, whole});
 }
 }  // namespace

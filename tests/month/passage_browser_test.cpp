@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -220,6 +221,23 @@ TEST_F(BrowserScreen, OpensOnTheCentresPassagesInFileOrder) {
     EXPECT_EQ(mouse_buttons, 0);
     EXPECT_EQ(last_key, 0);
     EXPECT_EQ(worker_list_mode, 0);
+}
+
+// A link planted as "TMP.TMP", at a file outside the program directory or at
+// the workers' settings: the list is written into a file of its own.
+TEST_F(BrowserScreen, TheListIsWrittenThroughNoLink) {
+    testing_support::TempDir outside;
+    const std::vector<std::uint8_t> theirs = {'t', 'h', 'e', 'i', 'r', 's'};
+    for (const std::string& target : {outside.file("victim"), path("IDSETY.DAT")}) {
+        SCOPED_TRACE(target);
+        testing_support::write_bytes(target, theirs);
+        std::filesystem::remove(path("TMP.TMP"));
+        std::filesystem::create_symlink(target, path("TMP.TMP"));
+        run("key esc\n");
+        EXPECT_EQ(testing_support::read_bytes(target), theirs);
+        EXPECT_FALSE(std::filesystem::is_symlink(path("TMP.TMP")));
+        EXPECT_EQ(list_file().size(), 60u);
+    }
 }
 
 TEST_F(BrowserScreen, PagesOfSixteen) {

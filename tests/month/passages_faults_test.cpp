@@ -14,6 +14,7 @@
 
 using namespace passages_test;
 using testing_support::ProgramDirTest;
+using testing_support::write_bytes;
 
 namespace {
 
@@ -176,6 +177,71 @@ TEST_F(PassageFaults, SortKilledAtEveryChangeAndTheStartAfterIt) {
     EXPECT_GT(sort_kills, 10) << "the traces, the journal, the move, the new file and the clean-up";
     EXPECT_GT(pending, 3);
     EXPECT_GT(recovery_kills, 3);
+}
+
+// In the running month the terminals' side appends to the month's file while
+// the program is down. A sort stopped at any change, then two passages
+// delivered (one of the month, one late one of the month before), then the
+// start: every passage, the delivered ones included, is in exactly one of
+// the files once, and the delivered ones stand at the end of the month's
+// file, where the next sort takes them.
+TEST_F(PassageFaults, PassagesDeliveredAfterAKilledSortAreKept) {
+    fill();
+    auto expect_all = all_passages();
+    const std::vector<mz_entry> delivered = {P(2, 77, 15, 6, 30, 28, 12, 26), P(4, 78, 16, 14, 0, 30, 11, 26)};
+    for (const mz_entry& e : delivered) expect_all.insert(encode_mz_rec(e));
+    const std::vector<std::uint8_t> delivered_bytes = encode_mz_records(delivered);
+    int kills = 0, pending = 0;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE("sort stopped at change " + std::to_string(n));
+        ASSERT_LT(n, 500);
+        plat::file_delete(plat::kJournalFile);
+        fill();
+        if (!killed_at_change(n, [] { sortuj(); })) break;
+        ++kills;
+        if (plat::file_exists(plat::kJournalFile)) ++pending;
+        std::vector<std::uint8_t> dec = file_bytes(kDec);
+        dec.insert(dec.end(), delivered_bytes.begin(), delivered_bytes.end());
+        write_bytes(path("2026/12/mz122026.dat"), dec);
+
+        EXPECT_NE(plat::recover_journal(), -1);
+        EXPECT_TRUE(plat::journal_problems().empty());
+        EXPECT_FALSE(plat::file_exists(plat::kJournalFile));
+        const auto all = all_passages();
+        EXPECT_TRUE(all == expect_all) << all.size() << " passages in the two files, " << expect_all.size()
+                                       << " expected";
+        const std::vector<std::uint8_t> now = file_bytes(kDec);
+        ASSERT_GE(now.size(), delivered_bytes.size());
+        EXPECT_TRUE(std::equal(delivered_bytes.begin(), delivered_bytes.end(), now.end() - 18));
+    }
+    std::printf("sort stopped at %d changes, %d of them with the journal on the disk\n", kills, pending);
+    EXPECT_GT(pending, 3);
+}
+
+// A place that changed since its change began in another way than by
+// passages arriving at its end (here the previous month's file cut back by
+// hand) is not written: the change is set aside and reported, and the month's
+// own file keeps its passages.
+TEST_F(PassageFaults, AFileChangedOtherwiseSinceTheKilledSortIsLeftAsItIs) {
+    int n = 1;
+    for (;; ++n) {
+        ASSERT_LT(n, 500);
+        plat::file_delete(plat::kJournalFile);
+        fill();
+        ASSERT_TRUE(killed_at_change(n, [] { sortuj(); }));
+        if (plat::file_exists(plat::kJournalFile)) break;
+    }
+    const std::vector<std::uint8_t> dec = file_bytes(kDec);
+    const std::vector<std::uint8_t> nov_cut(nov_before.begin(), nov_before.begin() + 9 * 10);
+    write_bytes(path("2026/11/mz112026.dat"), nov_cut);
+    EXPECT_EQ(plat::recover_journal(), 1);
+    ASSERT_EQ(plat::journal_problems().size(), 1u);
+    EXPECT_EQ(plat::journal_problems()[0].kind, plat::JournalProblemKind::changed_since);
+    EXPECT_EQ(plat::journal_problems()[0].place, "2026\\11\\MZ112026.dat");
+    EXPECT_EQ(file_bytes(kDec), dec);
+    EXPECT_EQ(file_bytes(kNov), nov_cut);
+    EXPECT_FALSE(plat::file_exists(plat::kJournalFile));
+    EXPECT_TRUE(plat::file_exists(plat::kSetAsideJournalFile));
 }
 
 TEST_F(PassageFaults, SortOnAFullDiskOrWhenTheFileCannotBeReplaced) {

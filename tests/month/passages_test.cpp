@@ -1,7 +1,10 @@
 // The monthly passage file: record layout, sort, delete, rewrite, append and
 // opening for the browser.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <filesystem>
 
 #include "month/passages.h"
 #include "month/passages_fixture.h"
@@ -113,6 +116,71 @@ TEST_F(PassageFile, SortTable) {
         if (!k.prev_dir) make_month_dir(2026, 11);
     }
     EXPECT_TRUE(boxes.empty());
+}
+
+// The sort puts a new file in place of the month's file: it keeps the old
+// one's mode, owner and group, so the account that delivers the passages can
+// still append to it.
+TEST_F(PassageFile, SortKeepsTheFilesModeAndOwner) {
+    const mz_entry a = P(0, 5, 15, 6, 0, 3, 12, 26), c = P(0, 5, 16, 14, 31, 3, 12, 26),
+                   late = P(0, 5, 16, 22, 0, 30, 11, 26);
+    const bool root = ::geteuid() == 0;
+    const struct {
+        mode_t mode;
+        uid_t uid;
+        gid_t gid;
+    } cases[] = {{0644, ::geteuid(), ::getegid()}, {0664, ::geteuid(), ::getegid()}, {0600, ::geteuid(), ::getegid()},
+                 {0664, root ? 1234u : ::geteuid(), root ? 4321u : ::getegid()}};
+    for (const auto& k : cases)
+        for (bool moves_others : {false, true}) {
+            SCOPED_TRACE(std::to_string(k.mode) + " " + std::to_string(k.uid) + (moves_others ? " moving" : ""));
+            write_passages(kNov, {});
+            write_passages(kDec, moves_others ? std::vector<mz_entry>{c, late, a} : std::vector<mz_entry>{c, a});
+            const std::string host = plat::host_path(kDec);
+            ASSERT_EQ(::chmod(host.c_str(), k.mode), 0);
+            ASSERT_EQ(::chown(host.c_str(), k.uid, k.gid), 0);
+            sortuj();
+            ASSERT_TRUE(same(read_passages(kDec), {a, c}));
+            struct stat st;
+            ASSERT_EQ(::stat(host.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, k.mode);
+            EXPECT_EQ(st.st_uid, k.uid);
+            EXPECT_EQ(st.st_gid, k.gid);
+        }
+}
+
+// Links planted at every name the sort writes (its traces and temporaries,
+// the journal, the month's file itself), pointing at a file outside the
+// program directory or at the workers' settings: the sort is made in files
+// of its own and the targets stay byte for byte.
+TEST_F(PassageFile, SortWritesThroughNoLink) {
+    const mz_entry a = P(0, 5, 15, 6, 0, 3, 12, 26), c = P(0, 5, 16, 14, 31, 3, 12, 26),
+                   late = P(0, 5, 16, 22, 0, 30, 11, 26);
+    testing_support::TempDir outside;
+    const std::vector<std::uint8_t> theirs = {'t', 'h', 'e', 'i', 'r', 's'};
+    const std::vector<std::uint8_t> settings = {'s', 'e', 't', 't', 'i', 'n', 'g', 's'};
+    for (const std::string& target : {outside.file("victim"), path("IDSETY.DAT")}) {
+        SCOPED_TRACE(target);
+        testing_support::write_bytes(outside.file("victim"), theirs);
+        testing_support::write_bytes(path("IDSETY.DAT"), settings);
+        write_passages(kNov, {});
+        write_passages("2026\\12\\real.dat", {c, late, a});
+        std::filesystem::remove(path("2026/12/mz122026.dat"));
+        std::filesystem::create_symlink("real.dat", path("2026/12/mz122026.dat"));
+        for (const char* name : {"tmpzost.txt", "zostatok.txt", "tmp.txt", "tmp2.txt", "zurnal.dat"}) {
+            std::filesystem::remove(path(name));
+            std::filesystem::create_symlink(target, path(name));
+        }
+        sortuj();
+        EXPECT_EQ(testing_support::read_bytes(outside.file("victim")), theirs);
+        EXPECT_EQ(testing_support::read_bytes(path("IDSETY.DAT")), settings);
+        EXPECT_TRUE(same(read_passages(kDec), {a, c})) << show(read_passages(kDec));
+        EXPECT_TRUE(same(read_passages(kNov), {late}));
+        EXPECT_FALSE(std::filesystem::is_symlink(path("2026/12/mz122026.dat")));
+        EXPECT_TRUE(same(read_passages("2026\\12\\real.dat"), {c, late, a}));
+        for (const char* name : {"tmpzost.txt", "zostatok.txt"}) EXPECT_FALSE(std::filesystem::is_symlink(path(name)));
+        std::filesystem::remove(path("2026/12/real.dat"));
+    }
 }
 
 TEST_F(PassageFile, JanuarySortMovesOthersIntoDecemberOfTheYearBefore) {

@@ -1,10 +1,12 @@
 // One worker's block, sums record and worked-days word between the month's
 // files and memory: places by slot, the memory form, failed writes.
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "month/centre_records.h"
@@ -298,17 +300,21 @@ TEST_F(WorkerBlockTest, FailedSumsAndDaysWrites) {
 // new once the program has started again.
 TEST_F(WorkerBlockTest, SaveKilledAtEveryChange) {
     const std::vector<std::uint8_t> file = bytes_of(block({R(7, 15, 1, 7, 58), R(7, 16, 1, 16, 0)}));
-    int fd = open("s.dat", file);
+    // A centre record file where the program keeps it: only such places are
+    // completed from the journal.
+    std::filesystem::create_directories(path("2026/12"));
+    const std::string kept = "2026/12/s01.DAT";
+    int fd = open(kept, file);
     load_worker_records(static_cast<std::int16_t>(fd), 0);
     month_records[0].hour = 8;
     ASSERT_TRUE(save_worker_records(static_cast<std::int16_t>(fd), 0));
-    const std::vector<std::uint8_t> saved = testing_support::read_bytes(path("s.dat"));
+    const std::vector<std::uint8_t> saved = testing_support::read_bytes(path(kept));
     ASSERT_NE(saved, file);
     int kills = 0;
     for (int n = 1;; ++n) {
         SCOPED_TRACE(n);
         ASSERT_LT(n, 100);
-        fd = open("s.dat", file);
+        fd = open(kept, file);
         load_worker_records(static_cast<std::int16_t>(fd), 0);
         month_records[0].hour = 8;
         const pid_t pid = ::fork();
@@ -323,10 +329,57 @@ TEST_F(WorkerBlockTest, SaveKilledAtEveryChange) {
         if (WEXITSTATUS(status) != 77) break;
         ++kills;
         EXPECT_NE(plat::recover_journal(), -1);
-        const std::vector<std::uint8_t> now = testing_support::read_bytes(path("s.dat"));
+        const std::vector<std::uint8_t> now = testing_support::read_bytes(path(kept));
         EXPECT_TRUE(now == file || now == saved);
     }
     EXPECT_GE(kills, 4);
+}
+
+}  // namespace
+
+namespace {
+
+// An earlier change of the centre record file that cannot be completed (the
+// file cannot be opened by name) holds up the next save of that file, and
+// the operator is told which change and what to do; the sums file, which
+// that change does not touch, is saved.
+TEST_F(WorkerBlockTest, APendingChangeHoldsUpTheSavesOfItsFileAndSaysSo) {
+    std::filesystem::create_directories(path("2026/05"));
+    const std::vector<std::uint8_t> file = bytes_of(block({R(7, 15, 1, 7, 58)}));
+    const int fd = open("2026/05/s01.dat", file);
+    const int sums = open("2026/05/suma01.dat", std::vector<std::uint8_t>(kSumsFileSize, 0xEE));
+    plat::JournalEntry pending;
+    pending.path = "2026\\05\\s01.dat";
+    pending.data = {1, 2, 3};
+    pending.base_length = static_cast<std::int32_t>(file.size());
+    pending.base_crc = plat::place_checksum(file.data(), 3);
+    testing_support::write_bytes(path(plat::kJournalFile), plat::encode_journal({pending}));
+    plat::fault_fail_open("2026\\05\\s01.dat");
+
+    load_worker_records(static_cast<std::int16_t>(fd), 0);
+    month_records[0].hour = 8;
+    EXPECT_FALSE(save_worker_records(static_cast<std::int16_t>(fd), 0));
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text1, "CHYBA ZAPISU DO SOUBORU");
+    EXPECT_EQ(boxes[0].text3, "ZAPIS DO SOUBORU ODMITNUT.");
+    EXPECT_EQ(boxes[1].text1, "ZAPIS CEKA NA NEDOKONCENOU ZMENU");
+    EXPECT_EQ(boxes[1].text2, "2026\\05\\s01.dat");
+    EXPECT_EQ(boxes[1].text3, "POVOLTE ZAPIS A SPUSTTE ZNOVU");
+    EXPECT_EQ(testing_support::read_bytes(path("2026/05/s01.dat")), file);
+
+    boxes.clear();
+    worker_sums[0] = {480, 0, 0, 0, 21};
+    EXPECT_TRUE(save_worker_sums(static_cast<std::int16_t>(sums), 0));
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_NE(testing_support::read_bytes(path("2026/05/suma01.dat")), std::vector<std::uint8_t>(kSumsFileSize, 0xEE));
+
+    // Once the file can be opened again the earlier change is completed,
+    // and then the save goes through.
+    plat::fault_reset();
+    EXPECT_EQ(plat::recover_journal(), 2);
+    EXPECT_TRUE(save_worker_records(static_cast<std::int16_t>(fd), 0));
+    EXPECT_FALSE(plat::file_exists(plat::kJournalFile));
+    EXPECT_TRUE(boxes.empty());
 }
 
 }  // namespace

@@ -2,12 +2,15 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/codec.h"
 #include "support/test_support.h"
 
 using namespace plat;
 using testing_support::ProgramDirTest;
+using testing_support::read_bytes;
+using testing_support::write_bytes;
 
 class DosFs : public ProgramDirTest {};
 
@@ -303,4 +306,74 @@ TEST_F(DosFs, CreateFaultRefusesTheFileAndItsReplace) {
     EXPECT_GE(other, 0);
     file_close(other);
     EXPECT_EQ(find_files("*.$$$", ATTR_HIDDEN).size(), 0u);
+}
+
+// A link planted where the program keeps a file of its own, pointing at a
+// file outside the program directory or at the workers' settings: every way
+// the program creates, rewrites or replaces a file leaves the link's target
+// byte for byte as it was. A create or replace puts a file of its own in the
+// link's place; a file opened to be written in place is refused.
+TEST_F(DosFs, NothingIsWrittenThroughALinkInAFilesPlace) {
+    testing_support::TempDir outside;
+    std::filesystem::create_directories(path("2026/12"));
+    const std::vector<std::uint8_t> theirs = {'t', 'h', 'e', 'i', 'r', 's'}, settings = {'s', 'e', 't', 't', 'i', 'n', 'g', 's'};
+    const std::vector<std::uint8_t> ours = {'o', 'u', 'r', 's'};
+    enum class Way { create, replace, rebuild, open_to_write };
+    const struct {
+        const char* name;
+        Way way;
+    } places[] = {
+        {"tmpzost.txt", Way::create},  {"zostatok.txt", Way::create},     {"save.dat", Way::create},
+        {"TMP.TMP", Way::create},      {"tmp.dat", Way::create},          {"tmp.txt", Way::create},
+        {"tmp2.txt", Way::create},     {"zurnal.dat", Way::replace},      {"GLOBAL.DAT", Way::replace},
+        {"PRACOV.DAT", Way::replace},  {"KODYD.DAT", Way::replace},       {"2026/12/MZ122026.DAT", Way::replace},
+        {"2026/12/s01.DAT", Way::rebuild}, {"2026/12/suma01.DAT", Way::open_to_write},
+    };
+    for (const auto& p : places)
+        for (const std::string& target : {outside.file("victim"), path("IDSETY.DAT")}) {
+            SCOPED_TRACE(std::string(p.name) + " -> " + target);
+            write_bytes(outside.file("victim"), theirs);
+            write_bytes(path("IDSETY.DAT"), settings);
+            std::filesystem::remove(path(p.name));
+            std::filesystem::create_symlink(target, path(p.name));
+            bool wrote = false;
+            switch (p.way) {
+                case Way::create: {
+                    const int h = file_create(p.name, ATTR_HIDDEN);
+                    wrote = h >= 0 && file_write(h, ours.data(), 4) == 4;
+                    file_close(h);
+                    break;
+                }
+                case Way::replace: wrote = replace_file(p.name, ours, ATTR_NORMAL) == 1; break;
+                case Way::rebuild: {
+                    ReplaceWriter w;
+                    wrote = w.open(p.name, ATTR_NORMAL) && w.write(ours) && w.commit_rebuilt();
+                    break;
+                }
+                case Way::open_to_write: {
+                    const int h = file_open(p.name, OpenMode::read_write);
+                    EXPECT_LT(h, 0);
+                    EXPECT_EQ(last_file_error(), FileError::denied);
+                    if (h >= 0) file_close(h);
+                    break;
+                }
+            }
+            EXPECT_EQ(read_bytes(outside.file("victim")), theirs);
+            EXPECT_EQ(read_bytes(path("IDSETY.DAT")), settings);
+            if (p.way != Way::open_to_write) {
+                EXPECT_TRUE(wrote);
+                EXPECT_FALSE(std::filesystem::is_symlink(path(p.name)));
+                EXPECT_EQ(read_bytes(path(p.name)), ours);
+            }
+        }
+    // A second name of the settings file (a hard link) is not written
+    // through either when a scratch file of that name is made.
+    std::filesystem::remove(path("tmp.txt"));
+    std::filesystem::create_hard_link(path("IDSETY.DAT"), path("tmp.txt"));
+    const int h = file_create("tmp.txt", ATTR_NORMAL);
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(file_write(h, ours.data(), 4), 4);
+    file_close(h);
+    EXPECT_EQ(read_bytes(path("IDSETY.DAT")), settings);
+    EXPECT_EQ(read_bytes(path("tmp.txt")), ours);
 }

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+
 #include "platform/dosfs.h"
 #include "support/test_support.h"
 
@@ -25,28 +30,40 @@ protected:
     }
     void reset_files() {
         plat::file_delete(plat::kJournalFile);
-        write_bytes(path("grows.dat"), bytes_of("AAAABBBBcc"));
-        write_bytes(path("whole.dat"), bytes_of("old content"));
+        std::filesystem::create_directories(path("2019/05"));
+        write_bytes(path("2019/05/s01.DAT"), bytes_of("AAAABBBBcc"));
+        write_bytes(path("2019/05/suma01.DAT"), bytes_of("old content"));
         plat::JournalEntry grow;
-        grow.path = "GROWS.DAT";
+        grow.path = "2019\\05\\S01.DAT";
         grow.offset = 8;
         grow.data = bytes_of("DDDDcc");
         grow.new_length = 14;
         grow.undo_data = bytes_of("cc");
         grow.undo_length = 10;
         plat::JournalEntry whole;
-        whole.path = "whole.dat";
+        whole.path = "2019\\05\\suma01.DAT";
         whole.whole = true;
         whole.data = bytes_of("new");
         change = {grow, whole};
     }
     bool as_before() const {
-        return read_bytes(path("grows.dat")) == bytes_of("AAAABBBBcc") &&
-               read_bytes(path("whole.dat")) == bytes_of("old content");
+        return read_bytes(path("2019/05/s01.DAT")) == bytes_of("AAAABBBBcc") &&
+               read_bytes(path("2019/05/suma01.DAT")) == bytes_of("old content");
     }
     bool as_after() const {
-        return read_bytes(path("grows.dat")) == bytes_of("AAAABBBBDDDDcc") &&
-               read_bytes(path("whole.dat")) == bytes_of("new");
+        return read_bytes(path("2019/05/s01.DAT")) == bytes_of("AAAABBBBDDDDcc") &&
+               read_bytes(path("2019/05/suma01.DAT")) == bytes_of("new");
+    }
+    // The change as the journal holds it: each place with what it held when
+    // the change began (the files as reset_files leaves them).
+    std::vector<plat::JournalEntry> journaled() const {
+        std::vector<plat::JournalEntry> out = change;
+        const std::vector<std::uint8_t> tail = bytes_of("cc"), old = bytes_of("old content");
+        out[0].base_length = 10;
+        out[0].base_crc = plat::place_checksum(tail.data(), tail.size());
+        out[1].base_length = 11;
+        out[1].base_crc = plat::place_checksum(old.data(), old.size());
+        return out;
     }
     std::vector<plat::JournalEntry> change;
 };
@@ -101,46 +118,49 @@ TEST_F(Journal, AFailingFlushIsAFailedChangeAndPutBack) {
 }
 
 // A journal whose places cannot all be written now stays on the disk as it
-// is: neither the start nor the next change may drop it or write over it,
-// and once the places can be written it is completed before anything else.
+// is: neither the start nor a change of one of its places may drop it or
+// write over it, and once the places can be written it is completed before
+// anything else.
 TEST_F(Journal, AJournalThatCannotBeCompletedStaysUntilItIs) {
+    plat::JournalEntry same = change[1];
+    same.data = bytes_of("later");
     plat::JournalEntry other;
-    other.path = "other.dat";
+    other.path = "2019\\05\\od01.DAT";
     other.whole = true;
     other.data = bytes_of("later");
-    const std::vector<std::uint8_t> pending = plat::encode_journal(change);
+    const std::vector<std::uint8_t> pending = plat::encode_journal(journaled());
     const struct {
         const char* what;
         void (*fault)();
-    } faults[] = {{"a place that cannot be opened", [] { plat::fault_fail_open("grows.dat"); }},
+    } faults[] = {{"a place that cannot be opened", [] { plat::fault_fail_open("2019\\05\\S01.DAT"); }},
                   {"a place whose flush fails", [] { plat::fault_fail_nth_flush(1); }}};
     for (const auto& f : faults) {
         SCOPED_TRACE(f.what);
         reset_files();
-        plat::file_delete("other.dat");
+        plat::file_delete("2019\\05\\od01.DAT");
         write_bytes(path(plat::kJournalFile), pending);
         f.fault();
         EXPECT_EQ(plat::recover_journal(), -1);
         EXPECT_EQ(read_bytes(path(plat::kJournalFile)), pending);
         plat::fault_reset();
         f.fault();
-        EXPECT_FALSE(plat::apply_journaled({other}));
+        EXPECT_FALSE(plat::apply_journaled({same}));
         plat::fault_reset();
-        EXPECT_EQ(read_bytes(path(plat::kJournalFile)), pending) << "the new change waited";
-        EXPECT_FALSE(plat::file_exists("other.dat"));
+        EXPECT_EQ(read_bytes(path(plat::kJournalFile)), pending) << "the change of a pending place waited";
+        EXPECT_NE(read_bytes(path("2019/05/suma01.DAT")), bytes_of("later"));
         EXPECT_TRUE(plat::apply_journaled({other}));
         EXPECT_TRUE(as_after());
-        EXPECT_EQ(read_bytes(path("other.dat")), bytes_of("later"));
+        EXPECT_EQ(read_bytes(path("2019/05/od01.DAT")), bytes_of("later"));
         EXPECT_FALSE(plat::file_exists(plat::kJournalFile));
     }
 }
 
 TEST_F(Journal, AJournalOnTheDiskIsCompletedAndADamagedOneDropped) {
-    const std::vector<std::uint8_t> good = plat::encode_journal(change);
+    const std::vector<std::uint8_t> good = plat::encode_journal(journaled());
     std::vector<plat::JournalEntry> back;
     ASSERT_TRUE(plat::decode_journal(good, back));
     ASSERT_EQ(back.size(), 2u);
-    EXPECT_EQ(back[0].path, "GROWS.DAT");
+    EXPECT_EQ(back[0].path, "2019\\05\\S01.DAT");
     EXPECT_TRUE(back[1].whole);
 
     write_bytes(path(plat::kJournalFile), good);
@@ -176,22 +196,196 @@ TEST_F(Journal, AJournalOnTheDiskIsCompletedAndADamagedOneDropped) {
 // so it never holds up later changes.
 TEST_F(Journal, APlaceWhoseDirectoryIsGoneDoesNotHoldUpTheRest) {
     plat::JournalEntry gone;
-    gone.path = "2019\\03\\s01.DAT";
+    gone.path = "2018\\03\\s01.DAT";
     gone.data = bytes_of("block");
-    change.insert(change.begin(), gone);
-    write_bytes(path(plat::kJournalFile), plat::encode_journal(change));
+    gone.base_length = -1;
+    std::vector<plat::JournalEntry> with_gone = journaled();
+    with_gone.insert(with_gone.begin(), gone);
+    write_bytes(path(plat::kJournalFile), plat::encode_journal(with_gone));
     EXPECT_EQ(plat::recover_journal(), 2);
     EXPECT_TRUE(as_after());
-    EXPECT_FALSE(plat::directory_exists("2019"));
+    EXPECT_FALSE(plat::directory_exists("2018"));
     EXPECT_TRUE(plat::apply_journaled({change[1]}));
 }
 
 TEST_F(Journal, TheProgramCompletesTheJournalWhenItStarts) {
     generate();
-    write_bytes(path(plat::kJournalFile), plat::encode_journal(change));
+    write_bytes(path(plat::kJournalFile), plat::encode_journal(journaled()));
     const auto run = testing_support::run_headless(dir_.path(), "");
     EXPECT_EQ(run.exit_code, 3) << run.err;
     EXPECT_TRUE(as_after());
+    EXPECT_FALSE(plat::file_exists(plat::kJournalFile));
+}
+
+}  // namespace
+
+namespace {
+
+// Every file under root with its bytes, by its path below root.
+std::map<std::string, std::vector<std::uint8_t>> tree_of(const std::string& root) {
+    std::map<std::string, std::vector<std::uint8_t>> out;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+        if (e.is_regular_file()) out[std::filesystem::relative(e.path(), root).string()] = read_bytes(e.path().string());
+    return out;
+}
+
+// A journal whose checksum is right but which this program never writes:
+// its places lie outside the program directory, name no file the program
+// keeps there, or reach beyond their file. Each is set aside unapplied.
+class CraftedJournal : public Journal {
+protected:
+    // The program directory two levels below the sentinel tree, so that
+    // "..", "..\.." and absolute paths all land in files the test watches.
+    void SetUp() override {
+        Journal::SetUp();
+        std::filesystem::create_directories(path("a/b/prog"));
+        write_bytes(path("a/victim"), bytes_of("outside, above"));
+        write_bytes(path("a/b/victim"), bytes_of("outside, next to it"));
+        write_bytes(path("a/x"), bytes_of("x"));
+        std::filesystem::rename(path("2019"), path("a/b/prog/2019"));
+        ASSERT_EQ(::chdir(path("a/b/prog").c_str()), 0);
+        write_bytes(path("a/b/prog/IDSETY.DAT"), bytes_of("settings of every worker"));
+    }
+    plat::JournalEntry entry(const std::string& place, const std::string& data) const {
+        plat::JournalEntry e;
+        e.path = place;
+        e.data = bytes_of(data);
+        e.base_length = 0;
+        return e;
+    }
+};
+
+TEST_F(CraftedJournal, IsSetAsideAndChangesNothingInsideOrOutside) {
+    const std::string above = path("a/victim");
+    const std::string long_name = "2019\\05\\s" + std::string(80, '1') + ".DAT";
+    struct Case {
+        const char* what;
+        std::vector<plat::JournalEntry> entries;
+    };
+    std::vector<Case> cases = {
+        {"absolute path", {entry(above, "overwritten")}},
+        {"absolute, whole", {entry(above, "replaced")}},
+        {"one level up", {entry("..\\victim", "overwritten")}},
+        {"two levels up", {entry("../../x", "overwritten")}},
+        {"up from a month directory", {entry("2019\\05\\..\\..\\..\\victim", "overwritten")}},
+        {"a kept file outside a month directory", {entry("IDSETY.DAT", "10 bytes..")}},
+        {"no file of the program", {entry("2019\\05\\notes.txt", "notes")}},
+        {"the passage file name of another month", {entry("2019\\05\\mz042019.dat", "passages")}},
+        {"a name too long", {entry(long_name, "block")}},
+        {"a place a gigabyte beyond its file", {entry("2019\\05\\s01.DAT", "block")}},
+        {"a whole file written at an offset", {entry("2019\\05\\suma01.DAT", "sums")}},
+        {"a cut beyond the data", {entry("2019\\05\\s01.DAT", "block")}},
+        {"unmeasured place", {entry("2019\\05\\s01.DAT", "block")}},
+        {"a good place beside a bad one", {journaled()[0], entry("..\\victim", "overwritten")}},
+    };
+    cases[1].entries[0].whole = true;
+    cases[9].entries[0].offset = 1 << 30;
+    cases[10].entries[0].whole = true;
+    cases[10].entries[0].offset = 3;
+    cases[11].entries[0].new_length = 1 << 30;
+    cases[12].entries[0].base_length = plat::kUnmeasured;
+
+    const auto before = tree_of(path(""));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::uint8_t> crafted = plat::encode_journal(c.entries);
+        write_bytes(path("a/b/prog/zurnal.dat"), crafted);
+        EXPECT_EQ(plat::recover_journal(), 1);
+        ASSERT_EQ(plat::journal_problems().size(), 1u);
+        EXPECT_EQ(plat::journal_problems()[0].kind, plat::JournalProblemKind::set_aside);
+        EXPECT_FALSE(plat::file_exists(plat::kJournalFile));
+        EXPECT_EQ(read_bytes(path("a/b/prog/zurnal.odl")), crafted);
+        std::filesystem::remove(path("a/b/prog/zurnal.odl"));
+        EXPECT_TRUE(tree_of(path("")) == before);
+        EXPECT_FALSE(std::filesystem::exists(path("../x")));
+        EXPECT_FALSE(std::filesystem::exists(path("a/b/prog/2019/05/mz042019.dat")));
+    }
+}
+
+TEST_F(Journal, ACraftedJournalIsToldAtStart) {
+    generate();
+    testing_support::TempDir outside;
+    write_bytes(outside.file("victim"), bytes_of("theirs"));
+    plat::JournalEntry e;
+    e.path = outside.file("victim");
+    e.data = bytes_of("overwritten");
+    e.base_length = 6;
+    write_bytes(path(plat::kJournalFile), plat::encode_journal({e}));
+    const auto run = testing_support::run_headless(dir_.path(), "snap told\nkey enter\nwait 100\n");
+    EXPECT_EQ(run.exit_code, 3) << run.err;
+    testing_support::Snapshot told;
+    ASSERT_TRUE(testing_support::read_snapshot(path("told.png"), told));
+    // "NEPLATNY ZURNAL ZMEN ODLOZEN", the longest line: the box ends at x 348.
+    EXPECT_EQ(told.at(300, 200), 12);
+    EXPECT_EQ(told.at(344, 200), 12);
+    EXPECT_NE(told.at(350, 200), 12);
+    EXPECT_EQ(read_bytes(outside.file("victim")), bytes_of("theirs"));
+    EXPECT_TRUE(plat::file_exists(plat::kSetAsideJournalFile));
+}
+
+}  // namespace
+
+namespace {
+
+// A change that cannot be completed (its file may not be opened) stays in
+// the journal and is told, naming its place; it holds up a later change of
+// the same file, not one of another file, and both are completed once the
+// file can be written again.
+TEST_F(Journal, APendingChangeHoldsUpOnlyChangesOfItsOwnPlaces) {
+    write_bytes(path(plat::kJournalFile), plat::encode_journal({journaled()[0]}));
+    plat::fault_fail_open("2019\\05\\s01.DAT");
+    EXPECT_EQ(plat::recover_journal(), -1);
+    ASSERT_EQ(plat::journal_problems().size(), 1u);
+    EXPECT_EQ(plat::journal_problems()[0].kind, plat::JournalProblemKind::cannot_complete);
+    EXPECT_EQ(plat::journal_problems()[0].place, "2019\\05\\S01.DAT");
+    EXPECT_EQ(plat::journal_problems()[0].why, plat::FileError::denied);
+
+    plat::JournalEntry same = journaled()[0];
+    same.path = "2019/05/s01.dat";  // another spelling of the same file
+    same.data = bytes_of("EEEEcc");
+    same.base_length = plat::kUnmeasured;
+    EXPECT_FALSE(plat::apply_journaled({same}));
+    ASSERT_EQ(plat::journal_problems().size(), 1u);
+    EXPECT_EQ(plat::journal_problems()[0].kind, plat::JournalProblemKind::held_up);
+    EXPECT_EQ(plat::journal_problems()[0].place, "2019\\05\\S01.DAT");
+    EXPECT_EQ(plat::last_file_error(), plat::FileError::denied);
+
+    plat::JournalEntry other = change[1];
+    EXPECT_TRUE(plat::apply_journaled({other}));
+    EXPECT_TRUE(plat::journal_problems().empty());
+    EXPECT_EQ(read_bytes(path("2019/05/suma01.DAT")), bytes_of("new"));
+    EXPECT_EQ(read_bytes(path("2019/05/s01.DAT")), bytes_of("AAAABBBBcc"));
+    EXPECT_TRUE(plat::file_exists(plat::kJournalFile));
+
+    plat::fault_reset();
+    EXPECT_EQ(plat::recover_journal(), 2);
+    EXPECT_TRUE(as_after());
+    EXPECT_FALSE(plat::file_exists(plat::kJournalFile));
+}
+
+TEST_F(Journal, APendingChangeIsToldAtStart) {
+    generate();
+    // A directory where the change's file is to go: the replace cannot be
+    // made until somebody removes it.
+    std::filesystem::remove(path("2019/05/suma01.DAT"));
+    std::filesystem::create_directories(path("2019/05/suma01.DAT"));
+    plat::JournalEntry whole = change[1];
+    whole.base_length = -1;
+    write_bytes(path(plat::kJournalFile), plat::encode_journal({whole}));
+    const auto run = testing_support::run_headless(dir_.path(), "snap told\nkey enter\nwait 100\n");
+    EXPECT_EQ(run.exit_code, 3) << run.err;
+    testing_support::Snapshot told;
+    ASSERT_TRUE(testing_support::read_snapshot(path("told.png"), told));
+    // "OPRAVTE SOUBOR A SPUSTTE ZNOVU", the longest line: the box ends at x 360.
+    EXPECT_EQ(told.at(356, 200), 12);
+    EXPECT_NE(told.at(362, 200), 12);
+    EXPECT_TRUE(plat::file_exists(plat::kJournalFile));
+
+    std::filesystem::remove(path("2019/05/suma01.DAT"));
+    EXPECT_EQ(testing_support::run_headless(dir_.path(), "snap again\n").exit_code, 3);
+    ASSERT_TRUE(testing_support::read_snapshot(path("again.png"), told));
+    EXPECT_NE(told.at(300, 200), 12) << "no box once the change is completed";
+    EXPECT_EQ(read_bytes(path("2019/05/suma01.DAT")), bytes_of("new"));
     EXPECT_FALSE(plat::file_exists(plat::kJournalFile));
 }
 

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -171,6 +172,55 @@ TEST_F(InstanceTest, TemporariesOfAKilledInstanceGoAtTheNextStartAndOnlyThen) {
     EXPECT_EQ(run_headless(dir_.path(), "key alt-x\n").exit_code, 0);
     for (const std::string& s : during) EXPECT_FALSE(std::filesystem::exists(s)) << s;
     for (const std::string& k : kept) EXPECT_TRUE(std::filesystem::exists(k)) << k;
+}
+
+}  // namespace
+
+namespace {
+
+// The running instance holds the program directory itself: deleting the lock
+// file, putting a new one in its place or a link to a file elsewhere never
+// lets a second instance in, and the link is never followed.
+TEST_F(InstanceTest, TheLockHoldsWhateverBecomesOfItsFile) {
+    testing_support::TempDir outside;
+    const std::string lock = path(plat::kInstanceLockFile);
+    const std::string elsewhere = outside.file("made-by-the-lock");
+    start_waiting_instance();
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"deleted", [&] { std::filesystem::remove(lock); }},
+        {"replaced by a new file", [&] { write_bytes(lock, {'n', 'e', 'w'}); }},
+        {"a dangling link", [&] {
+             std::filesystem::remove(lock);
+             std::filesystem::create_symlink(elsewhere, lock);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        const testing_support::RunResult second = run_headless(dir_.path(), "key alt-x\n");
+        EXPECT_EQ(second.exit_code, 1) << second.err;
+        EXPECT_NE(second.err.find("another instance is already running"), std::string::npos) << second.err;
+        EXPECT_FALSE(std::filesystem::exists(elsewhere));
+    }
+}
+
+TEST_F(InstanceTest, ALinkInPlaceOfTheLockFileIsNotFollowed) {
+    testing_support::TempDir outside;
+    const std::string lock = path(plat::kInstanceLockFile);
+    const std::string elsewhere = outside.file("made-by-the-lock");
+    const auto settings = read_bytes(path("IDSETY.DAT"));
+    for (const std::string& target : {elsewhere, path("IDSETY.DAT")}) {
+        SCOPED_TRACE(target);
+        std::filesystem::remove(lock);
+        std::filesystem::create_symlink(target, lock);
+        EXPECT_EQ(run_headless(dir_.path(), "key alt-x\n").exit_code, 0);
+        EXPECT_FALSE(std::filesystem::exists(elsewhere));
+        EXPECT_EQ(read_bytes(path("IDSETY.DAT")), settings);
+        EXPECT_FALSE(std::filesystem::is_symlink(lock));
+    }
 }
 
 }  // namespace
