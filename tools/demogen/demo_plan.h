@@ -53,6 +53,9 @@ struct WorkerMonthPlan {
     int doctor_visits = 0;
     int doctor_minutes = 0;   // evaluated time away, credited
     OperatorCase operator_case = OperatorCase::none;
+    // Day d of the month at [d - 1]: 'W' at work, 'L' leave, 'S' sick, '-'
+    // no work (a free day, or not delivered yet).
+    std::string days;
 };
 
 // The plan of every worker of the demo worker file for one month up to its

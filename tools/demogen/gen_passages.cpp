@@ -230,9 +230,14 @@ std::vector<WorkerPlan> plan_month(const Options& o, const Period& p) {
     // The figures of the delivered days.
     for (WorkerPlan& wp : plans) {
         WorkerMonthPlan& f = wp.figures;
+        f.days.assign(static_cast<std::size_t>(days), '-');
         for (int d = 1; d <= p.last_day; ++d) {
             const DayPlan& day = wp.days[static_cast<std::size_t>(d - 1)];
             if (p.running && d == p.last_day) break;  // today is not over
+            f.days[static_cast<std::size_t>(d - 1)] = day.kind == Day::work    ? 'W'
+                                                      : day.kind == Day::leave ? 'L'
+                                                      : day.kind == Day::sick  ? 'S'
+                                                                               : '-';
             if (day.kind == Day::work) ++f.work_days;
             if (day.kind == Day::leave) ++f.leave_days;
             if (day.kind == Day::sick) ++f.sick_days;
@@ -298,7 +303,7 @@ std::vector<mz_entry> month_passages(const Options& o, const Period& p, std::vec
             const bool office = step == 0;
             // The office comes between 6:45 and 8:30 and stays its 8 h and
             // the lunch; the others are there before the fixed start.
-            const int arrive = office ? rng.range(405, 510) : arrival_for(start, step, rng) - rng.range(0, 1) * step;
+            const int arrive = office ? rng.range(405, 510) : arrival_for(start, step, rng);
             const int leave_at = office ? arrive + (f.kind == WorkerKind::part_time ? 240 : 510) + rng.range(-2, 2)
                                         : departure_for(end, step, rng);
             add(d, gate, kArrival, arrive);
