@@ -256,8 +256,7 @@ TEST_F(DemoMonthTest, EveryWorkerOfLastMonthEvaluatesAsTheDemoMeantIt) {
 
             // The VEMA file: the runs of leave and sickness, nothing else
             // but a positive balance.
-            std::snprintf(name, sizeof name, "%04d/%02d/vema/vm%02d%zu.%s", kYear, kMonth, centre, i + 1,
-                          centre < 10 ? "DAT" : "DAT");
+            std::snprintf(name, sizeof name, "%04d/%02d/vema/vm%02d%zu.dat", kYear, kMonth, centre, i + 1);
             const std::vector<std::uint8_t> vb = read_bytes(path(name));
             const VemaLines v = vema_lines(std::string(vb.begin(), vb.end()));
             auto runs_of = [&v](const char* kind) {
