@@ -195,7 +195,7 @@ TEST_F(DemoMonthTest, EveryWorkerOfLastMonthEvaluatesAsTheDemoMeantIt) {
     std::map<int, demogen::WorkerMonthPlan> by_ordinal;
     for (const demogen::WorkerMonthPlan& p : plan) by_ordinal[p.ordinal] = p;
 
-    int workers = 0, marked = 0, operator_cases = 0, leave_days = 0, sick_days = 0, dbf_leave_days = 0;
+    int overtime_workers = 0, workers = 0, marked = 0, operator_cases = 0, leave_days = 0, sick_days = 0, dbf_leave_days = 0;
     std::map<std::string, int> marks_outside;
     for (int centre = 1; centre <= 3; ++centre) {
         SCOPED_TRACE("centre " + std::to_string(centre));
@@ -242,8 +242,11 @@ TEST_F(DemoMonthTest, EveryWorkerOfLastMonthEvaluatesAsTheDemoMeantIt) {
             EXPECT_EQ(s.code_sums[3], p.work_days * k.lunch_per_day);
             EXPECT_EQ(s.excused, (p.leave_days + p.sick_days) * k.shift_length + p.doctor_minutes);
             const int own_balance = s.balance - s.carried_balance;
-            EXPECT_LE(std::abs(s.worked - (p.work_days * k.shift_length - p.doctor_minutes)), k.slack_per_day * p.work_days);
-            EXPECT_LE(std::abs(own_balance), std::min(60, k.slack_per_day * p.work_days));
+            const int slack = k.slack_per_day * p.work_days;
+            EXPECT_LE(std::abs(s.worked - (p.work_days * k.shift_length - p.doctor_minutes + p.overtime_minutes)), slack);
+            // Within an hour of 0 for a worker without overtime.
+            EXPECT_LE(std::abs(own_balance - p.overtime_minutes), p.overtime_minutes ? slack : std::min(60, slack));
+            overtime_workers += p.overtime_minutes > 0;
             leave_days += p.leave_days;
             sick_days += p.sick_days;
 
@@ -274,6 +277,7 @@ TEST_F(DemoMonthTest, EveryWorkerOfLastMonthEvaluatesAsTheDemoMeantIt) {
     EXPECT_GE(leave_days, workers / 2);
     EXPECT_GE(sick_days, workers / 10);
     EXPECT_EQ(dbf_leave_days, leave_days);
+    EXPECT_GT(overtime_workers, 0);
     EXPECT_LE(operator_cases, 4);
     EXPECT_LE(marked, operator_cases);
     std::printf("demo %04d-%02d: %d workers, %d leave days, %d sick days, %d workers marked, %d operator cases\n", kYear,

@@ -52,6 +52,7 @@ struct WorkerMonthPlan {
     int sick_days = 0;        // days of code 3, each credited the shift length
     int doctor_visits = 0;
     int doctor_minutes = 0;   // evaluated time away, credited
+    int overtime_minutes = 0; // worked after the day's 8 h (some office workers)
     OperatorCase operator_case = OperatorCase::none;
     // Day d of the month at [d - 1]: 'W' at work, 'L' leave, 'S' sick, '-'
     // no work (a free day, or not delivered yet).

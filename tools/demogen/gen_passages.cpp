@@ -8,7 +8,8 @@
 //     departure at or shortly after its fixed end (the office: when its 8 h
 //     and the lunch are over), the office and the workshop with a 30-minute
 //     lunch (code 4 at the administrative building or the hall, back with
-//     code 17), one day in forty of a morning shift with a doctor's visit
+//     code 17), one office worker in three staying up to 1:30 longer on
+//     about a day in four, one day in forty of a morning shift with a doctor's visit
 //     (code 1 out, back with an arrival), seldom a service passage (code 24,
 //     which no evaluation takes);
 //   leave and sickness as the operator enters them on the PC (station 17):
@@ -20,7 +21,8 @@
 // The deliberate mistakes an operator corrects, only in the month before the
 // running one and in the running month, each for one or two plant workers:
 //   a forgotten departure; an arrival pressed twice; the departure of the
-//   month's last day delivered late, at the end of the running month's file;
+//   month's last day at work delivered late, at the end of the running
+//   month's file;
 //   in the running month two departures entered on the PC (code 48).
 #include <algorithm>
 #include <cstdio>
@@ -115,13 +117,14 @@ struct DayPlan {
     Day kind = Day::free;
     int shift = 1;
     bool doctor = false;
+    int overtime = 0;  // minutes stayed after the 8 h (the office only)
 };
 
 struct WorkerPlan {
     WorkerMonthPlan figures;
     std::vector<DayPlan> days;  // index day - 1
     int forgotten_day = 0, twice_day = 0, pc_day = 0;
-    bool late_departure = false;
+    int late_day = 0;  // the day whose departure comes in the next month's file
 };
 
 // The month of every worker; the same options and period always give the
@@ -163,6 +166,9 @@ std::vector<WorkerPlan> plan_month(const Options& o, const Period& p) {
             } else {
                 day.kind = Day::work;
                 day.doctor = day.shift == 1 && rng.range(0, 39) == 0;
+                // One office worker in three stays longer now and then.
+                if (f.kind == WorkerKind::office && ord % 3 == 0 && rng.range(0, 3) == 0)
+                    day.overtime = rng.range(3, 9) * 10;
             }
         }
         // A night shift ends the next morning: only inside the month and
@@ -205,7 +211,7 @@ std::vector<WorkerPlan> plan_month(const Options& o, const Period& p) {
             // The workers whose departure of last month comes in this file.
             const Period before = period_of(o, prev_year(p.year, p.month), prev_month(p.month));
             for (const WorkerPlan& prev : plan_month(o, before))
-                if (prev.late_departure)
+                if (prev.late_day)
                     for (WorkerPlan& wp : plans)
                         if (wp.figures.ordinal == prev.figures.ordinal)
                             wp.figures.operator_case = OperatorCase::late_delivered;
@@ -213,14 +219,17 @@ std::vector<WorkerPlan> plan_month(const Options& o, const Period& p) {
                 if (WorkerPlan* wp = plant_worker(from))
                     if ((wp->pc_day = work_day_from(*wp, 2))) wp->figures.operator_case = OperatorCase::pc_departure;
         } else {
-            // The last day's departure of two workers at work that day.
+            // The departure of the last day at work of two workers.
             int found = 0;
             for (std::size_t from = 19; found < 2 && from < 19 + plans.size(); from += 4) {
                 WorkerPlan* wp = plant_worker(from);
                 if (!wp) break;
-                const DayPlan& last = wp->days[static_cast<std::size_t>(days - 1)];
-                if (last.kind != Day::work || last.shift == 3) continue;
-                wp->late_departure = true;
+                int last = days;
+                while (last > 0 && wp->days[static_cast<std::size_t>(last - 1)].kind == Day::free) --last;
+                if (last == 0 || wp->days[static_cast<std::size_t>(last - 1)].kind != Day::work ||
+                    wp->days[static_cast<std::size_t>(last - 1)].shift == 3)
+                    continue;
+                wp->late_day = last;
                 wp->figures.operator_case = OperatorCase::late_departure;
                 ++found;
             }
@@ -242,6 +251,7 @@ std::vector<WorkerPlan> plan_month(const Options& o, const Period& p) {
             if (day.kind == Day::leave) ++f.leave_days;
             if (day.kind == Day::sick) ++f.sick_days;
             if (day.kind == Day::work && day.doctor) ++f.doctor_visits;
+            if (day.kind == Day::work) f.overtime_minutes += day.overtime;
         }
     }
     return plans;
@@ -304,7 +314,8 @@ std::vector<mz_entry> month_passages(const Options& o, const Period& p, std::vec
             // The office comes between 6:45 and 8:30 and stays its 8 h and
             // the lunch; the others are there before the fixed start.
             const int arrive = office ? rng.range(405, 510) : arrival_for(start, step, rng);
-            const int leave_at = office ? arrive + (f.kind == WorkerKind::part_time ? 240 : 510) + rng.range(-2, 2)
+            const int leave_at = office ? arrive + (f.kind == WorkerKind::part_time ? 240 : 510) + rng.range(-2, 2) +
+                                              day.overtime
                                         : departure_for(end, step, rng);
             add(d, gate, kArrival, arrive);
             if (wp.twice_day == d) add(d, gate, kArrival, arrive + 1);
@@ -333,7 +344,7 @@ std::vector<mz_entry> month_passages(const Options& o, const Period& p, std::vec
             }
             if (wp.forgotten_day == d) continue;
             const int dep_day = day.shift == 3 ? d + 1 : d;
-            if (wp.late_departure && d == p.last_day) {
+            if (wp.late_day == d) {
                 late.push_back(passage(gate, ord, kDeparture, leave_at, d, p.month, p.year));
                 continue;
             }
