@@ -24,9 +24,11 @@
 namespace {
 
 // Taken before the sheets went out in blocks, from the month's passages
-// sorted by time (the builder now takes each worker's passages so).
-constexpr unsigned long kCentreSheetsCrc = 0xb4e9aacf;
-constexpr long kCentreSheetsSize = 3067903;
+// sorted by time (the builder now takes each worker's passages so); taken
+// anew, by the same print run, when the demo's passages and settings were
+// made to fit each other.
+constexpr unsigned long kCentreSheetsCrc = 0x693faa44;
+constexpr long kCentreSheetsSize = 2903547;
 
 class CentreSheets : public testing_support::screen::CentrePrintTest {
 protected:
