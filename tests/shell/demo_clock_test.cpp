@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,7 @@ struct DateCase {
     const char* clock;
     int year, month, day;
 };
+void PrintTo(const DateCase& c, std::ostream* os) { *os << c.clock; }
 
 class DemoClock : public ::testing::TestWithParam<DateCase> {};
 

@@ -13,7 +13,8 @@ namespace demogen {
 
 // The kinds of worker of the demo, each with settings of its own:
 //   office     one flexible shift, arrival 6:45..8:30 counted as it comes,
-//              8 h of work and a 30-minute lunch, departures as they come;
+//              8 h of work and a 30-minute lunch, departures as they come
+//              (one in three now and then staying longer);
 //   part_time  the office's 4 h a day without lunch;
 //   workshop   two shifts 6:00-14:30 and 14:00-22:30 by the week, 8 h of
 //              work and a 30-minute lunch, arrivals and departures to the

@@ -15,6 +15,8 @@ namespace demogen {
 
 struct Options {
     // Today's date as the demo sees it: the running month is this month.
+    // Fixed here, so that a test's demo stays the same on any day;
+    // dochazka_demo dates its demo by the program's clock (dated() below).
     int today_year = 2026;
     int today_month = 12;
     int today_day = 27;

@@ -13,9 +13,9 @@
 //     (code 1 out, back with an arrival), seldom a service passage (code 24,
 //     which no evaluation takes);
 //   leave and sickness as the operator enters them on the PC (station 17):
-//     an arrival of code 47 at the start of the morning shift and a departure
-//     of code 2 at its end (leave: one day of code 2) or of code 3 at the
-//     same minute (sickness: the whole shift credited);
+//     an arrival of code 47 a minute before the morning shift's start and a
+//     departure of code 2 at its end (leave: one day of code 2) or of code 3
+//     at the same minute as the arrival (sickness: the whole shift credited);
 //   no passage on a Saturday, a Sunday or a holiday; a night shift only when
 //     its morning lies in the same month and is no day of absence.
 // The deliberate mistakes an operator corrects, only in the month before the

@@ -1,13 +1,13 @@
-// Demo months as the operator left them: every centre that the closing state
-// "SPRAC.DAT" of a month before the running one shows closed was closed by
-// the program's own work, month after month so that each carries the balance
-// of the one before: the centre record file built from the passage file, the
-// leave days given their shift as credited time (the record editor's Tab
-// dialog, which the operator uses so that the month's fund holds), every
-// worker evaluated and saved with his sums and worked days and his VEMA file,
-// and closed in the month's individual settings. The open centres of the
-// month before the running one are built, credited and evaluated the same
-// way but left open, for the operator to close.
+// Demo months as the operator left them: the two months before the running
+// one were evaluated by the program's own work, the earlier first so that
+// the later carries its balances. Each centre with workers: the centre record
+// file built from the passage file, the leave days given their shift as
+// credited time (the record editor's Tab dialog, which the operator uses so
+// that the month's fund holds), every worker evaluated and his block, sums
+// and worked days saved at his slot. A centre that "SPRAC.DAT" shows closed
+// has its workers closed in the month's individual settings and their VEMA
+// files written; the plant of last month is left open for the operator to
+// close, its VEMA files to come with his evaluation.
 #include <unistd.h>
 
 #include <cstdio>
