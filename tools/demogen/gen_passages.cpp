@@ -201,12 +201,6 @@ std::vector<WorkerPlan> plan_month(const Options& o, const Period& p) {
                     return d;
             return 0;
         };
-        if (WorkerPlan* wp = plant_worker(7)) {
-            if ((wp->forgotten_day = work_day_from(*wp, 8))) wp->figures.operator_case = OperatorCase::forgotten_departure;
-        }
-        if (WorkerPlan* wp = plant_worker(13)) {
-            if ((wp->twice_day = work_day_from(*wp, 12))) wp->figures.operator_case = OperatorCase::arrival_twice;
-        }
         if (p.running) {
             // The workers whose departure of last month comes in this file.
             const Period before = period_of(o, prev_year(p.year, p.month), prev_month(p.month));
@@ -215,6 +209,14 @@ std::vector<WorkerPlan> plan_month(const Options& o, const Period& p) {
                     for (WorkerPlan& wp : plans)
                         if (wp.figures.ordinal == prev.figures.ordinal)
                             wp.figures.operator_case = OperatorCase::late_delivered;
+        }
+        if (WorkerPlan* wp = plant_worker(7)) {
+            if ((wp->forgotten_day = work_day_from(*wp, 8))) wp->figures.operator_case = OperatorCase::forgotten_departure;
+        }
+        if (WorkerPlan* wp = plant_worker(13)) {
+            if ((wp->twice_day = work_day_from(*wp, 12))) wp->figures.operator_case = OperatorCase::arrival_twice;
+        }
+        if (p.running) {
             for (std::size_t from : {29u, 31u})
                 if (WorkerPlan* wp = plant_worker(from))
                     if ((wp->pc_day = work_day_from(*wp, 2))) wp->figures.operator_case = OperatorCase::pc_departure;
