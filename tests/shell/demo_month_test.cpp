@@ -195,6 +195,10 @@ TEST_F(DemoMonthTest, EveryWorkerOfLastMonthEvaluatesAsTheDemoMeantIt) {
     std::map<int, demogen::WorkerMonthPlan> by_ordinal;
     for (const demogen::WorkerMonthPlan& p : plan) by_ordinal[p.ordinal] = p;
 
+    struct KindSeen {
+        int workers = 0, work_days = 0, max_balance = 0;
+    };
+    std::map<WorkerKind, KindSeen> seen;
     int overtime_workers = 0, workers = 0, marked = 0, operator_cases = 0, leave_days = 0, sick_days = 0, dbf_leave_days = 0;
     std::map<std::string, int> marks_outside;
     for (int centre = 1; centre <= 3; ++centre) {
@@ -247,6 +251,10 @@ TEST_F(DemoMonthTest, EveryWorkerOfLastMonthEvaluatesAsTheDemoMeantIt) {
             // Within an hour of 0 for a worker without overtime.
             EXPECT_LE(std::abs(own_balance - p.overtime_minutes), p.overtime_minutes ? slack : std::min(60, slack));
             overtime_workers += p.overtime_minutes > 0;
+            KindSeen& ks = seen[p.kind];
+            ++ks.workers;
+            ks.work_days += days;
+            if (!p.overtime_minutes) ks.max_balance = std::max(ks.max_balance, std::abs(own_balance));
             leave_days += p.leave_days;
             sick_days += p.sick_days;
 
@@ -278,6 +286,13 @@ TEST_F(DemoMonthTest, EveryWorkerOfLastMonthEvaluatesAsTheDemoMeantIt) {
     EXPECT_GE(sick_days, workers / 10);
     EXPECT_EQ(dbf_leave_days, leave_days);
     EXPECT_GT(overtime_workers, 0);
+    for (const KindFigures& k : kKinds) {
+        const KindSeen& ks = seen[k.kind];
+        EXPECT_GT(ks.workers, 0) << "a kind of the table without workers: " << static_cast<int>(k.kind);
+        std::printf("kind %d: %d workers, %.1f worked days each, largest month balance without overtime %d min\n",
+                    static_cast<int>(k.kind), ks.workers, ks.workers ? 1.0 * ks.work_days / ks.workers : 0.0,
+                    ks.max_balance);
+    }
     EXPECT_LE(operator_cases, 4);
     EXPECT_LE(marked, operator_cases);
     std::printf("demo %04d-%02d: %d workers, %d leave days, %d sick days, %d workers marked, %d operator cases\n", kYear,
