@@ -65,6 +65,7 @@ void set_box_text(int colour, int font, int size) {
 }  // namespace
 
 void set_error_box_observer(std::function<void(const ErrorBoxShown&)> observer) { g_observer = std::move(observer); }
+std::function<void(const ErrorBoxShown&)> error_box_observer() { return g_observer; }
 
 // ---------------------------------------------------------------------------
 // [SECTION] ERROR box

@@ -45,3 +45,6 @@ struct ErrorBoxShown {
     int seconds;
 };
 void set_error_box_observer(std::function<void(const ErrorBoxShown&)> observer);
+// The observer set now (empty when none), for a caller that sets its own for
+// a while and then gives the old one back.
+std::function<void(const ErrorBoxShown&)> error_box_observer();

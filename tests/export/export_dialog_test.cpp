@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -44,6 +45,9 @@ protected:
             encode_pracov_rec(e, w);
         }
         testing_support::write_bytes("2026/11/PRACOV.DAT", workers);
+        // The plant's November files that the demo made: centre 3 has no
+        // workers in this month's register now.
+        for (const char* f : {"2026/11/s03.DAT", "2026/11/suma03.DAT", "2026/11/od03.DAT"}) std::remove(f);
         ASSERT_NO_FATAL_FAILURE(export_test::open_closing_month());
         boxes.clear();
         current_centre = 2;

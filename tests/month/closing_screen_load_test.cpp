@@ -118,6 +118,17 @@ TEST_F(ClosingScreenTest, ASettingsCopyTheDiskDoesNotTakeEndsTheScreen) {
 }
 
 TEST_F(ClosingScreenTest, EntryMakesTheMonthCopiesAndTheSumsCarryTheBalance) {
+    // December 2025 as its closing left it: a balance at every position.
+    {
+        std::vector<std::uint8_t> dec;
+        codec::Writer w(dec);
+        for (int i = 0; i < kSumsWorkers; ++i) {
+            suma_rec r;
+            r.balance = static_cast<std::int16_t>(17 * (i + 1) - 100);
+            encode_suma_rec(r, w);
+        }
+        testing_support::write_bytes(path("2025/12/suma02.DAT"), dec);
+    }
     month_mode_on(2026, 1, 2);
     ASSERT_FALSE(exists("2026\\01\\GLOBAL.DAT"));
     EXPECT_TRUE(run("snap open\nkey esc\n"));

@@ -115,10 +115,10 @@ TEST_F(ClosingScreenTest, CopyFromTheGlobalSettingsReopensTheWorker) {
         if (c.copied) {
             EXPECT_EQ(got.set_kind, 'G');
             EXPECT_EQ(got.close_flag, 'N');
-            EXPECT_EQ(got.shift_len1, 510);  // the workshop's shift
+            EXPECT_EQ(got.shift_len1, 480);  // the workshop's shift
             EXPECT_EQ(got.shift_len1_flag, 'N');
-            EXPECT_EQ(got.fund_type, 2);
-            EXPECT_EQ(got.month_fund, month_fund_of_type(2, 10));
+            EXPECT_EQ(got.fund_type, 1);
+            EXPECT_EQ(got.month_fund, month_fund_of_type(1, 10));
         } else {
             EXPECT_EQ(got, e);
         }
@@ -171,7 +171,7 @@ TEST_F(ClosingScreenTest, SettingsOnlyUseWorksOnTheProgramDirectory) {
     decode_idsety_rec(r, got);
     EXPECT_EQ(got.set_kind, 'G');
     EXPECT_EQ(got.close_flag, 'N');
-    EXPECT_EQ(got.month_fund, month_fund_of_type(2, 12));
+    EXPECT_EQ(got.month_fund, month_fund_of_type(1, 12));
     EXPECT_EQ(data_source, -1);
     EXPECT_EQ(closing_highlight, 0);
 }

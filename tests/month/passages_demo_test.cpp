@@ -1,5 +1,6 @@
 // The demo program directory's passage files: real workers, the running
-// month up to today, late passages of the previous month, and a file that
+// month up to today with late passages of the previous month, leave and
+// sickness entered on the PC, and a file that
 // the sort and the record builder take as delivered data.
 #include <gtest/gtest.h>
 
@@ -50,7 +51,7 @@ TEST_F(DemoPassages, MonthsHoldTheWorkersPassages) {
             ASSERT_TRUE(plat::file_exists(file));
             std::vector<std::uint8_t> bytes = file_bytes(file);
             ASSERT_EQ(bytes.size() % kMzRecordSize, 0u);
-            int own = 0, earlier = 0, pc = 0, out_of_order = 0, max_day = 0;
+            int own = 0, earlier = 0, pc = 0, pc_departures = 0, out_of_order = 0, max_day = 0;
             std::set<int> seen;
             std::int32_t prev_key = -1;
             for (const mz_entry& e : decode_mz_records(bytes)) {
@@ -70,13 +71,15 @@ TEST_F(DemoPassages, MonthsHoldTheWorkersPassages) {
                     EXPECT_EQ(e.month, month == 1 ? 12 : month - 1);
                 }
                 if (e.station == 17) ++pc;
+                if (e.station == 17 && e.code == 48) ++pc_departures;
             }
             EXPECT_GT(own, 1000);
-            EXPECT_GT(earlier, 0) << "late passages of the month before";
+            const bool running = year == 2026 && month == 3;
+            EXPECT_EQ(earlier > 0, running) << "late passages of the month before, in the running month";
             EXPECT_GT(out_of_order, 0) << "delivered by station, not by time";
             EXPECT_GT(seen.size(), ordinals.size() / 2);
-            const bool running = year == 2026 && month == 3;
-            EXPECT_EQ(pc > 0, running);
+            EXPECT_GT(pc, 0) << "leave and sickness entered on the PC";
+            EXPECT_EQ(pc_departures > 0, running);
             if (running) {
                 EXPECT_LE(max_day, 11);
             }

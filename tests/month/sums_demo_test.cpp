@@ -1,5 +1,5 @@
-// The demo program directory: January carries the balances of the demo's
-// closed December of the year before.
+// The demo program directory: the running month carries the balances of
+// the demo's evaluated month before it, position by position.
 #include <vector>
 
 #include "month/sums.h"
@@ -15,13 +15,14 @@ namespace {
 
 class SumsDemo : public ProgramDirTest {};
 
-TEST_F(SumsDemo, JanuaryCarriesTheDecemberBalancesOfEachCentre) {
+TEST_F(SumsDemo, DecemberCarriesTheNovemberBalancesOfEachCentre) {
     generate();
+    int balances = 0;
     for (int centre = 1; centre <= 3; ++centre) {
         SCOPED_TRACE("centre " + std::to_string(centre));
-        year_list[0] = 2025;
+        year_list[0] = 2026;
         year_count = 1;
-        month_list[0] = 12;
+        month_list[0] = 11;
         month_count = 1;
         selected_year_index = selected_month_index = 0;
         current_centre = static_cast<std::int16_t>(centre);
@@ -29,17 +30,18 @@ TEST_F(SumsDemo, JanuaryCarriesTheDecemberBalancesOfEachCentre) {
         ASSERT_GT(rdprac(), 0);
         reset_idsety_table();
         ASSERT_EQ(read_month_sums(), 1);
-        std::vector<std::int16_t> december;
-        for (int i = 0; i < worker_count; ++i) december.push_back(worker_sums[i].balance);
+        std::vector<std::int16_t> november;
+        for (int i = 0; i < worker_count; ++i) november.push_back(worker_sums[i].balance);
+        for (std::int16_t b : november) balances += b != 0;
         EXPECT_GT(worker_sums[0].worked_days, 0);
 
-        year_list[0] = 2026;
-        month_list[0] = 1;
-        ASSERT_EQ(read_month_sums(), -1);  // January has none yet
+        month_list[0] = 12;
+        ASSERT_EQ(read_month_sums(), -1);  // the running month has none yet
         create_month_sums();
         ASSERT_EQ(read_month_sums(), 1);
-        for (int i = 0; i < worker_count; ++i) EXPECT_EQ(worker_sums[i].carried_balance, december[static_cast<std::size_t>(i)]);
+        for (int i = 0; i < worker_count; ++i) EXPECT_EQ(worker_sums[i].carried_balance, november[static_cast<std::size_t>(i)]);
     }
+    EXPECT_GT(balances, 0);  // the office's overtime, carried
     EXPECT_TRUE(boxes.empty());
 }
 

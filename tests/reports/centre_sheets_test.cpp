@@ -23,8 +23,12 @@
 
 namespace {
 
-constexpr unsigned long kCentreSheetsCrc = 0x5ce1c1c4;  // taken before the sheets went out in blocks
-constexpr long kCentreSheetsSize = 2409801;
+// Taken before the sheets went out in blocks, from the month's passages
+// sorted by time (the builder now takes each worker's passages so); taken
+// anew, by the same print run, when the demo's passages and settings were
+// made to fit each other.
+constexpr unsigned long kCentreSheetsCrc = 0x693faa44;
+constexpr long kCentreSheetsSize = 2903547;
 
 class CentreSheets : public testing_support::screen::CentrePrintTest {
 protected:

@@ -54,7 +54,7 @@ TEST_F(DemoSettings, WorkersSettingsAndMonthCopyLoad) {
     EXPECT_EQ(read_global_file(), 1);
     EXPECT_EQ(centre_settings[0].start_fixed1, 420);  // office 7:00
     EXPECT_EQ(centre_settings[0].end_fixed1, 930);    // to 15:30
-    EXPECT_EQ(centre_settings[1].shift_len2, 510);    // workshop: two shifts
+    EXPECT_EQ(centre_settings[1].shift_len2, 480);    // workshop: two shifts
     EXPECT_EQ(centre_settings[2].shift_len3, 480);    // plant: three shifts
     EXPECT_EQ(centre_settings[2].allow_weekend, 'A');
 

@@ -286,6 +286,11 @@ TEST_F(PayrollFiles, ClosingRightAfterOpeningCarriesTheRealBalanceIntoTheNextMon
         SCOPED_TRACE(route.name);
         testing_support::TempDir dir;
         ASSERT_TRUE(demogen::generate(dir.path(), {}));
+        // The office's November as delivered: the demo's evaluation of it
+        // (record file, sums, worked days, the closed workers' settings copy)
+        // taken away, so that only the closing evaluates.
+        for (const char* f : {"s01.DAT", "suma01.DAT", "od01.DAT", "IDSETY.DAT"})
+            ASSERT_EQ(std::remove(dir.file(std::string("2026/11/") + f).c_str()), 0) << f;
         // The demo's November is closed: "CHCETE ZRUSIT UZAVRENI STREDISKA ?" first.
         std::string script = "wait 300\n" + kNovember + "key u\nwait 500\nkey z\nwait 200\nkey a\nwait 300\n" +
                              "key enter\nwait 500\n" + kUnlock;
@@ -332,8 +337,8 @@ TEST_F(PayrollFiles, ClosingRightAfterOpeningCarriesTheRealBalanceIntoTheNextMon
     gfx::close_graphics();
 }
 
-// Running month, the first office worker: a passage typed on the 1st at 7:00
-// and carried into the passage file sorts in behind the 5:52 arrival,
+// Running month, the first office worker: a passage typed on the 1st at 10:00
+// and carried into the passage file sorts in behind the 7:16 arrival,
 // whichever row it was typed on. The Delete that follows removes that passage
 // (typed on the PC: no question about the original): the passage file holds
 // again exactly the terminals' passages, and so does his block. Each road is
@@ -341,15 +346,15 @@ TEST_F(PayrollFiles, ClosingRightAfterOpeningCarriesTheRealBalanceIntoTheNextMon
 TEST_F(PayrollFiles, DeleteAfterAnInsertionCarriedRemovesTheInsertedPassage) {
     const int ordinal = first_office_record() + 1;
     ASSERT_GT(ordinal, 0);
-    const std::vector<int> typed = {ordinal, 12, 1, 7, 0, 1, 17};
+    const std::vector<int> typed = {ordinal, 12, 1, 10, 0, 1, 17};
     struct Case {
         const char* name;
         const char* to_insert;  // the cursor's way to the insertion
-    } cases[] = {{"Insert before the 1st's 5:52", "key ins\nwait 300\n"},
-                 {"I after the 1st's 15:01", "key down\nwait 100\nkey i\nwait 300\n"}};
-    // The record dialog: the 1st, 7:00, code 1 from the code menu, the station
+    } cases[] = {{"Insert before the 1st's 7:16", "key ins\nwait 300\n"},
+                 {"I after the 1st's lunch", "key down\nwait 100\nkey i\nwait 300\n"}};
+    // The record dialog: the 1st, 10:00, code 1 from the code menu, the station
     // menu left with Esc; "CHCETE VLOZIT TAKE DO ORIGINALU ?" ANO.
-    const std::string carry = "text 1\nkey enter\nwait 300\ntext 7:00\nkey enter\nwait 300\n"
+    const std::string carry = "text 1\nkey enter\nwait 300\ntext 10:00\nkey enter\nwait 300\n"
                               "key space\nwait 300\nkey esc\nwait 300\nkey a\nwait 500\n";
     // Delete, "CHCETE SMAZAT ZAZNAM ?" ANO.
     const std::string del = "key del\nwait 300\nkey a\nwait 500\n";
@@ -361,8 +366,8 @@ TEST_F(PayrollFiles, DeleteAfterAnInsertionCarriedRemovesTheInsertedPassage) {
             // December's passages (the carry's sort moves November's last
             // ones into November's file).
             std::vector<std::vector<int>> want = december(read_bytes(dir.file("2026/12/mz122026.dat")));
-            // His 1st as the terminals delivered it: 5:52 arrival, 15:01 departure.
-            for (const std::vector<int>& p : {std::vector<int>{ordinal, 12, 1, 5, 52, 15, 1}, {ordinal, 12, 1, 15, 1, 16, 1}})
+            // His 1st as the terminals delivered it: 7:16 arrival, 15:45 departure.
+            for (const std::vector<int>& p : {std::vector<int>{ordinal, 12, 1, 7, 16, 15, 0}, {ordinal, 12, 1, 15, 45, 16, 0}})
                 ASSERT_TRUE(std::binary_search(want.begin(), want.end(), p));
             if (!deleted) {
                 want.push_back(typed);

@@ -70,7 +70,7 @@ protected:
 };
 
 // Running month, first worker of the office: the first arrival moved from
-// 5:52 to 6:10 and carried into the passage file, the month evaluated and
+// 7:16 to 6:10 and carried into the passage file, the month evaluated and
 // the worker closed. The script ends inside the closing screen, so that the
 // month copies that leaving the running month deletes are still there.
 TEST_F(RoadTest, CorrectingEvaluatingAndClosingAWorkerOfTheRunningMonth) {
@@ -114,34 +114,35 @@ TEST_F(RoadTest, CorrectingEvaluatingAndClosingAWorkerOfTheRunningMonth) {
     EXPECT_EQ(std::vector<int>({added[0].day, added[0].hour, added[0].minute, added[0].code}),
               std::vector<int>({1, 6, 10, 15}));
     EXPECT_EQ(std::vector<int>({removed[0].day, removed[0].hour, removed[0].minute, removed[0].code}),
-              std::vector<int>({1, 5, 52, 15}));
+              std::vector<int>({1, 7, 16, 15}));
 
     // The worker's block of the centre record file: the corrected arrival
-    // and the evaluated day.
+    // and the evaluated day (arrival, lunch out and back, departure).
     const std::vector<std::uint8_t> sx = bytes("2026/12/s01.DAT");
     ASSERT_GE(sx.size(), static_cast<std::size_t>(kSxBlockSize));
     sx_rec arrival, departure;
     {
         codec::Reader rd(sx.data(), kSxRecordSize);
         decode_sx_rec(rd, arrival);
-        codec::Reader rd2(sx.data() + kSxRecordSize, kSxRecordSize);
+        codec::Reader rd2(sx.data() + 3 * kSxRecordSize, kSxRecordSize);
         decode_sx_rec(rd2, departure);
     }
+    EXPECT_EQ(departure.code, 16);
     EXPECT_EQ(arrival.ordinal_raw, first.ordinal_number);
     EXPECT_EQ(std::vector<int>({arrival.day, arrival.hour, arrival.minute, arrival.code}),
               std::vector<int>({1, 6, 10, 15}));
     EXPECT_EQ(arrival.time_flag, 'A');
-    EXPECT_EQ(arrival.worked, 560);
-    EXPECT_EQ(departure.balance, 50);
+    EXPECT_EQ(arrival.worked, 334);     // 6:10 to the lunch at 11:44
+    EXPECT_EQ(departure.balance, 65);   // 8 h 65 min of work
 
     // The sums record and the worked days of list position 0.
     const suma_rec sums = sums_record(bytes("2026/12/suma01.DAT"), 0);
-    EXPECT_EQ(sums.worked, 6653);
-    EXPECT_EQ(sums.excused, 687);
-    EXPECT_EQ(sums.balance, 3260);
+    EXPECT_EQ(sums.worked, 8448);
+    EXPECT_EQ(sums.excused, 75);   // the doctor's visit on the 14th
+    EXPECT_EQ(sums.balance, 999);  // November's 636 carried
     const std::vector<std::uint8_t> od = bytes("2026/12/od01.DAT");
     ASSERT_EQ(od.size(), static_cast<std::size_t>(kWorkedDaysFileSize));
-    EXPECT_EQ(od[0] | od[1] << 8, 9);
+    EXPECT_EQ(od[0] | od[1] << 8, 17);
 
     // The month's individual settings: this worker closed, the next one not.
     const std::vector<std::uint8_t> idsety = bytes("2026/12/IDSETY.DAT");
@@ -167,7 +168,8 @@ TEST_F(RoadTest, ClosingAnEarlierMonthCarriesItsBalancesIntoTheNext) {
                          "key z\nwait 200\nkey a\nwait 300\n" + "key enter\nwait 500\n" + kUnlock;
     for (std::size_t i = 0; i < workers.size(); ++i) {
         if (i > 0) script += "key down\nwait 100\nkey enter\nwait 500\n";
-        script += "key v\nwait 300\nkey z\nwait 200\nkey a\nwait 300\nkey esc\nwait 500\n";
+        // The demo closed each worker too: V first asks "CHCETE ZRUSIT UZAVERKU ?".
+        script += "key v\nwait 300\nkey a\nwait 300\nkey z\nwait 200\nkey a\nwait 300\nkey esc\nwait 500\n";
     }
     // "CHCETE UZAVRIT STREDISKO ?", then December.
     script += "key z\nwait 200\nkey a\nwait 300\nkey esc\nwait 500\n" + pick_month(12) + "key u\nwait 500\n";
@@ -195,8 +197,8 @@ TEST_F(RoadTest, ClosingAnEarlierMonthCarriesItsBalancesIntoTheNext) {
     }
     EXPECT_EQ(evaluated, static_cast<int>(workers.size()));  // every worker's month was saved evaluated
     // One worker by value: the first one's November balance.
-    EXPECT_EQ(sums_record(nov, 0).balance, 1166);
-    EXPECT_EQ(sums_record(dec, 0).carried_balance, 1166);
+    EXPECT_EQ(sums_record(nov, 0).balance, 636);
+    EXPECT_EQ(sums_record(dec, 0).carried_balance, 636);
 }
 
 // From the closing screen, after the first worker was evaluated: the

@@ -223,7 +223,8 @@ using testing_support::pick_month;
 std::string month_road(int month, bool reopen) {
     return "wait 300\n" + pick_month(month) + "key z\nwait 500\nkey pgdn\nwait 100\nkey end\nwait 100\nkey esc\nwait 500\n" +
            "key u\nwait 500\n" + (reopen ? "key z\nwait 200\nkey a\nwait 300\n" : "") + "key enter\nwait 500\n" + kUnlock +
-           "key v\nwait 300\nkey esc\nwait 500\n" +
+           // A closed month's worker is closed too: V first reopens him.
+           "key v\nwait 300\n" + (reopen ? "key a\nwait 300\n" : "") + "key esc\nwait 500\n" +
            // Outside the running month leaving the editor asks whether to save.
            (reopen ? "key a\nwait 500\n" : "") +
            "key t\nwait 300\nclick 372 277\nwait 300\nkey s\nwait 1000\n"

@@ -195,8 +195,8 @@ TEST_F(PeriodBarTest, KeysAndClickAreasOfTheSelectors) {
 }
 
 TEST_F(PeriodBarTest, YearListRedrawsAndReloadsTheClosingStateEvenWhenCancelled) {
-    // 2025/11 has centres 1 to 3 closed, 2026/11 the plant (3) still open.
-    select(2025, 11);
+    // 2025/10 was only delivered (all open), 2026/10 has centres 1 to 3 closed.
+    select(2025, 10);
     draw_period_bar();
     gfx::set_fill_style(gfx::SOLID_FILL, 5);
     gfx::bar(53, 70, 97, 82);    // scribbled over: a redraw shows
@@ -207,18 +207,18 @@ TEST_F(PeriodBarTest, YearListRedrawsAndReloadsTheClosingStateEvenWhenCancelled)
     EXPECT_EQ(handle_period_selectors(1, 1, 1), 5);
     EXPECT_TRUE(year_field_shows("2025"));
     EXPECT_TRUE(info_line_shows(0, "2025"));
-    EXPECT_EQ(std::string(closing_states, 4), "AAAN");
+    EXPECT_EQ(std::string(closing_states, 4), "NNNN");
     EXPECT_EQ(gfx::get_pixel(110, 68), 15);  // the roll icon raised again
     plat::stop_backend();
 
-    // Picking 2026 (the second line) keeps the month: 2026/11.
+    // Picking 2026 (the second line) keeps the month: 2026/10.
     last_key = 0x1372;
     script("wait 100\nclick 60 101\n");
     EXPECT_EQ(handle_period_selectors(1, 1, 1), 5);
-    EXPECT_EQ(month_directory(), "2026\\11");
+    EXPECT_EQ(month_directory(), "2026\\10");
     EXPECT_TRUE(year_field_shows("2026"));
     EXPECT_TRUE(info_line_shows(0, "2026"));
-    EXPECT_EQ(std::string(closing_states, 4), "AANN");
+    EXPECT_EQ(std::string(closing_states, 4), "AAAN");
     plat::stop_backend();
 
     // The month list picks within 2026: month 12, the running month, all open.

@@ -57,6 +57,19 @@ void write_file(const std::string& path, const std::vector<std::uint8_t>& bytes,
     if (hidden) ::setxattr(path.c_str(), "user.dos.hidden", "1", 1, 0);
 }
 
+Options dated(int year, int month, int day) {
+    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int last = month == 2 && year % 4 == 0 ? 29 : days[month - 1];
+    Options o;
+    o.today_year = year;
+    o.today_month = month;
+    o.today_day = std::min(day, last);
+    o.years = {year - 1, year};
+    return o;
+}
+
+void note_failure() { g_write_failed = true; }
+
 bool generate(const std::string& dir, const Options& options) {
     g_write_failed = false;
     make_dirs(dir);

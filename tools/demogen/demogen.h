@@ -15,6 +15,8 @@ namespace demogen {
 
 struct Options {
     // Today's date as the demo sees it: the running month is this month.
+    // Fixed here, so that a test's demo stays the same on any day;
+    // dochazka_demo dates its demo by the program's clock (dated() below).
     int today_year = 2026;
     int today_month = 12;
     int today_day = 27;
@@ -25,6 +27,11 @@ struct Options {
     std::vector<std::string> skip;
     std::uint32_t seed = 12345;
 };
+
+// The options of a demo whose today is the given date: that year and the
+// one before it get their year directories. A day past the month's end is
+// its last day.
+Options dated(int year, int month, int day);
 
 using StepFn = void (*)(const std::string& dir, const Options& options);
 
@@ -54,6 +61,9 @@ std::vector<std::string> step_names();
 // way the platform layer reads it).
 void write_file(const std::string& path, const std::vector<std::uint8_t>& bytes, bool hidden = false);
 void make_dirs(const std::string& path);
+// A step that could not write what it should marks the whole generation
+// failed.
+void note_failure();
 // Small deterministic generator for realistic data.
 struct Rng {
     std::uint32_t state;

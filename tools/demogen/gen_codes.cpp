@@ -19,19 +19,22 @@ struct DemoCode {
     const char* abbrev;     // up to 5 characters
 };
 
-// Terminal codes 1..24 as the terminals are programmed.
+// Terminal codes 1..24 as the terminals are programmed. Each code's kind and
+// excuse class fit what the payroll export makes of its number: the lunch is
+// code 4 (unpaid, the time away neither credited nor exported), code 11 the
+// unpaid days that the payroll takes as a run of days of absence.
 const DemoCode kTerminal[kTerminalCodes] = {
     {1, "Lekar", "Navsteva lekare", 'O', 'R', 'Z', "LEK"},
     {2, "Dovolena", "Dovolena na zotavenou", 'O', 'R', 'Z', "DOV"},
     {3, "Nemoc", "Pracovni neschopnost", 'O', 'R', 'Z', "NEM"},
-    {4, "Pruchod", "Soukrome - pruchod", 'O', '-', 'S', "SOUK"},
+    {4, "Obed", "Prestavka na obed", 'O', '-', '-', "OBED"},
     {5, "OCR", "Osetrovani clena rodiny", 'O', 'R', 'Z', "OCR"},
     {6, "Sluzebne", "Sluzebni cesta", 'O', '-', 'Z', "SC"},
     {7, "Skoleni", "Skoleni a kurzy", 'O', 'R', 'Z', "SKOL"},
     {8, "Neplac.v.", "Neplacene volno", 'O', 'R', 'S', "NV"},
     {9, "Uredne", "Navsteva uradu", 'O', '-', 'Z', "URAD"},
     {10, "Nahr.volno", "Nahradni volno", 'O', 'R', 'Z', "NAHR"},
-    {11, "Obed", "Odchod na obed", 'O', '-', '-', "OBED"},
+    {11, "Neplac.den", "Neplacene volno - dny", 'O', 'R', 'S', "NVD"},
     {12, "Prestavka", "Bezpecnostni prestavka", 'O', '-', '-', "PRES"},
     {13, "Darce krve", "Darovani krve", 'O', '-', 'Z', "KREV"},
     {14, "Pohreb", "Ucast na pohrbu", 'O', '-', 'Z', "POHR"},

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "demogen/demo_plan.h"
 #include "demogen/demogen.h"
 #include "settings/fund.h"
 
@@ -35,8 +36,6 @@ void easter(int y, int& month, int& day) {
     day = ((h + l - 7 * m + 114) % 31) + 1;
 }
 
-void mark(fund_calendar_record& fc, int m, int d) { fc.holidays[m - 1][d - 1] = 'x'; }
-
 // Shifts a date by n days (n small, within two months).
 void add_days(int y, int& m, int& d, int n) {
     d += n;
@@ -50,7 +49,34 @@ void add_days(int y, int& m, int& d, int n) {
     }
 }
 
+// The fixed holidays, Good Friday and Easter Monday of a year.
+void mark_holidays(int year, char (&holidays)[12][31]) {
+    std::memset(holidays, ' ', sizeof holidays);
+    static const int fixed[][2] = {{1, 1},  {5, 1},   {5, 8},   {7, 5},   {7, 6},   {9, 28},
+                                   {10, 28}, {11, 17}, {12, 24}, {12, 25}, {12, 26}};
+    for (const auto& h : fixed) holidays[h[0] - 1][h[1] - 1] = 'x';
+    int em, ed;
+    easter(year, em, ed);
+    int fm = em, fd = ed, mm = em, md = ed;
+    add_days(year, fm, fd, -2);  // Good Friday
+    add_days(year, mm, md, 1);   // Easter Monday
+    holidays[fm - 1][fd - 1] = 'x';
+    holidays[mm - 1][md - 1] = 'x';
+}
+
 }  // namespace
+
+namespace demogen {
+
+bool demo_holiday(int year, int month, int day) {
+    char holidays[12][31];
+    mark_holidays(year, holidays);
+    return month >= 1 && month <= 12 && day >= 1 && day <= 31 && holidays[month - 1][day - 1] == 'x';
+}
+
+int demo_days_in(int year, int month) { return days_in(year, month); }
+
+}  // namespace demogen
 
 using demogen::Options;
 
@@ -58,17 +84,7 @@ DEMO_STEP(25, "fund") {
     for (int year : options.years) {
         fund_calendar_record fc;
         fc.first_weekday = static_cast<std::int16_t>(weekday_of(year, 1, 1));
-        std::memset(fc.holidays, ' ', sizeof fc.holidays);
-        static const int fixed[][2] = {{1, 1},  {5, 1},   {5, 8},   {7, 5},   {7, 6},   {9, 28},
-                                       {10, 28}, {11, 17}, {12, 24}, {12, 25}, {12, 26}};
-        for (const auto& h : fixed) mark(fc, h[0], h[1]);
-        int em, ed;
-        easter(year, em, ed);
-        int fm = em, fd = ed, mm = em, md = ed;
-        add_days(year, fm, fd, -2);  // Good Friday
-        add_days(year, mm, md, 1);   // Easter Monday
-        mark(fc, fm, fd);
-        mark(fc, mm, md);
+        mark_holidays(year, fc.holidays);
 
         // Standard fund 8 h a working day; the alternatives for the shorter
         // weeks of two-shift and continuous operation and for part time.

@@ -1,8 +1,10 @@
 // Demo centre register "STREDIS.DAT" (program directory and every month
 // directory), the month directories of the demo years and the closing state
-// "SPRAC.DAT" of each month: the months before the running one are closed
-// for the centres in use, except that the plant (centre 3) has not closed
-// last month yet; the running month is open everywhere.
+// "SPRAC.DAT" of each month: the month before last is closed for the
+// centres with workers, last month for the office and the workshop (the
+// plant, centre 3, has not closed it yet); the running month and the months
+// before are open (their passages were only delivered). The sums step makes
+// the closed months hold what their closing wrote.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -35,9 +37,9 @@ std::vector<std::uint8_t> register_bytes() {
     return encode_stredis_file(table);
 }
 
-std::vector<std::uint8_t> sprac_bytes(bool running, bool last_month) {
+std::vector<std::uint8_t> sprac_bytes(bool closed, bool last_month) {
     std::vector<std::uint8_t> bytes(kSpracFileSize, 'N');
-    if (running) return bytes;
+    if (!closed) return bytes;
     for (const DemoCentre& c : kCentresInUse) {
         if (c.number > 3) continue;  // no workers, nothing to close
         if (last_month && c.number == 3) continue;
@@ -65,9 +67,10 @@ DEMO_STEP(28, "period") {
             const std::string md = dir + rel;
             demogen::make_dirs(md);
             demogen::write_file(md + "/STREDIS.DAT", reg);
-            const bool running = year == options.today_year && m == options.today_month;
             const bool last_month = year == prev_year && m == prev_month;
-            demogen::write_file(md + "/SPRAC.DAT", sprac_bytes(running, last_month), true);
+            const int before_last = options.today_year * 12 + options.today_month - 3;
+            const bool closed = last_month || year * 12 + m - 1 == before_last;
+            demogen::write_file(md + "/SPRAC.DAT", sprac_bytes(closed, last_month), true);
         }
     }
 }

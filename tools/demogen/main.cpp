@@ -1,12 +1,18 @@
-// dochazka_demo DIR [--today YYYY-MM-DD]: writes the demo program directory.
+// dochazka_demo DIR [--today YYYY-MM-DD]: writes the demo program directory,
+// dated by the clock the program runs on: today is the date of
+// DOCHAZKA_CLOCK when it is set (the program's own form), else the host's
+// date; --today names another.
 // dochazka_demo --install DIR [MASTER_CODE]: adds to a program directory of
 // the user's own the icons and the lock settings it lacks.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include <cstdlib>
+
 #include "demogen/demogen.h"
 #include "demogen/install.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -29,7 +35,14 @@ int main(int argc, char** argv) {
         }
         return demogen::install_program_directory(argv[2], argc == 4 ? argv[3] : "", stdout, stderr);
     }
-    demogen::Options options;
+    plat::DateTime today = plat::now();
+    if (const char* clock = std::getenv("DOCHAZKA_CLOCK"); clock && *clock) {
+        if (!plat::parse_date_time(clock, today)) {
+            std::fprintf(stderr, "DOCHAZKA_CLOCK \"%s\" is not a date and time (YYYY-MM-DD HH:MM:SS)\n", clock);
+            return 2;
+        }
+    }
+    demogen::Options options = demogen::dated(today.year, today.month, today.day);
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--today") == 0 && i + 1 < argc) {
             int y, m, d;
@@ -37,10 +50,11 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "dochazka_demo: bad date %s\n", argv[i]);
                 return 2;
             }
-            options.today_year = y;
-            options.today_month = m;
-            options.today_day = d;
-            options.years = {y - 1, y};
+            if (m < 1 || m > 12 || d < 1 || d > 31) {
+                std::fprintf(stderr, "dochazka_demo: bad date %s\n", argv[i]);
+                return 2;
+            }
+            options = demogen::dated(y, m, d);
         } else {
             std::fprintf(stderr, "dochazka_demo: unknown argument %s\n", argv[i]);
             return 2;
