@@ -13,6 +13,7 @@
 #include "platform/gfx.h"
 #include "platform/input.h"
 #include "platform/keys.h"
+#include "platform/printer.h"
 #include "registers/workers.h"
 #include "reports/job_file_names.h"
 #include "reports/output_job.h"
@@ -109,6 +110,7 @@ void paper_pause() {
     if (output_control.pause != 1 || output_control.file_name[0] != 0) return;
     (void)flush_output();
     wait_for_new_paper();
+    plat::printer_ask_again();
 }
 
 // The number of workers whose sheets were left out because their records
@@ -131,6 +133,9 @@ int print_run(std::int16_t w, std::int16_t preloaded) {
             if (j != worker_count - 1 && send_form_feed() != 0) break;
         }
     }
+    // The run's last block goes to a printer asked at that moment, so that a
+    // queue stopped during the run is seen before its job is handed over.
+    if (output_control.file_name[0] == 0) plat::printer_ask_again();
     if (output_control.landscape == 0) (void)print_char(kFormFeed);
     (void)flush_output();
     return left_out;
