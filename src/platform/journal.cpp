@@ -1,7 +1,5 @@
 #include "platform/journal.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -25,13 +23,8 @@ std::uint32_t checksum(const std::uint8_t* data, std::size_t n) {
     return static_cast<std::uint32_t>(::crc32(0L, data, static_cast<uInt>(n)));
 }
 
-// Makes the journal's appearance and removal in the program directory durable.
-void sync_program_directory() {
-    int d = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (d < 0) return;
-    ::fsync(d);
-    ::close(d);
-}
+// Makes the journal's removal from the program directory durable.
+void sync_program_directory() { flush_directory("."); }
 
 bool write_at(int h, std::int32_t offset, const std::vector<std::uint8_t>& data, std::int32_t length) {
     if (file_seek(h, offset, SEEK_SET) != offset) return false;
@@ -41,8 +34,7 @@ bool write_at(int h, std::int32_t offset, const std::vector<std::uint8_t>& data,
         if (file_write(h, data.data() + done, n) != n) return false;
         done += static_cast<std::size_t>(n);
     }
-    if (length >= 0 && file_length(h) != length && file_truncate(h, length) != 0) return false;
-    return file_flush(h) == 0;
+    return length < 0 || file_length(h) == length || file_truncate(h, length) == 0;
 }
 
 bool replace_whole(const std::string& path, const std::vector<std::uint8_t>& data, int attr) {
@@ -57,16 +49,52 @@ bool replace_whole(const std::string& path, const std::vector<std::uint8_t>& dat
     return w.commit();
 }
 
-bool write_place(const std::string& path, std::int32_t offset, const std::vector<std::uint8_t>& data,
-                 std::int32_t length) {
-    int h = file_open(path, OpenMode::read_write);
-    if (h < 0 && !file_exists(path)) h = file_create(path, ATTR_NORMAL);
-    if (h < 0) return false;
-    bool ok = write_at(h, offset, data, length);
-    const FileError why = last_file_error();
-    ok = file_close(h) == 0 && ok;
-    if (why != FileError::none) note_file_error(why);
-    return ok;
+// The files of the places written in place, each opened once and flushed
+// once after all its places are written: the journal already holds the
+// change, so nothing needs to be on the disk before the last place is
+// written, and everything must be before the journal goes.
+class PlaceFiles {
+public:
+    PlaceFiles() = default;
+    PlaceFiles(const PlaceFiles&) = delete;
+    PlaceFiles& operator=(const PlaceFiles&) = delete;
+    ~PlaceFiles() {
+        for (const auto& f : files_) file_close(f.second);
+    }
+    // The open handle of the place's file (created when missing), -1 when
+    // it cannot be had.
+    int handle(const std::string& path) {
+        for (const auto& f : files_)
+            if (f.first == path) return f.second;
+        int h = file_open(path, OpenMode::read_write);
+        if (h < 0 && !file_exists(path)) h = file_create(path, ATTR_NORMAL);
+        if (h >= 0) files_.emplace_back(path, h);
+        return h;
+    }
+    // Flushes and closes every file; true when all of them reached the disk.
+    bool flush_all() {
+        bool ok = true;
+        FileError why = FileError::none;
+        for (const auto& f : files_) {
+            if (file_flush(f.second) != 0 && ok) {
+                ok = false;
+                why = last_file_error();
+            }
+            if (file_close(f.second) != 0) ok = false;
+        }
+        files_.clear();
+        if (why != FileError::none) note_file_error(why);
+        return ok;
+    }
+
+private:
+    std::vector<std::pair<std::string, int>> files_;
+};
+
+bool write_place(PlaceFiles& files, const std::string& path, std::int32_t offset,
+                 const std::vector<std::uint8_t>& data, std::int32_t length) {
+    const int h = files.handle(path);
+    return h >= 0 && write_at(h, offset, data, length);
 }
 
 // A place whose directory is gone (a month directory removed since) has
@@ -78,22 +106,32 @@ bool directory_gone(const std::string& path) {
     return !file_exists(path) && !directory_exists(dir);
 }
 
-bool apply_entry(const JournalEntry& e) {
+bool apply_entry(PlaceFiles& files, const JournalEntry& e) {
     if (directory_gone(e.path)) return true;
     if (e.whole) return replace_whole(e.path, e.data, e.attr);
-    return write_place(e.path, e.offset, e.data, e.new_length);
+    return write_place(files, e.path, e.offset, e.data, e.new_length);
 }
 
 bool can_undo(const JournalEntry& e) { return e.undo_length >= 0; }
 
-bool undo_entry(const JournalEntry& e) {
+bool undo_entry(PlaceFiles& files, const JournalEntry& e) {
     if (e.whole) return replace_whole(e.path, e.undo_data, e.attr);
-    return write_place(e.path, e.offset, e.undo_data, e.undo_length);
+    return write_place(files, e.path, e.offset, e.undo_data, e.undo_length);
 }
 
 void remove_journal() {
     file_delete(kJournalFile);
     sync_program_directory();
+}
+
+// Writes every place and flushes their files; the index of the place that
+// failed (the last one when only a flush failed), or entries.size().
+std::size_t write_places(const std::vector<JournalEntry>& entries) {
+    PlaceFiles files;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (!apply_entry(files, entries[i])) return i;
+    if (!files.flush_all()) return entries.empty() ? 0 : entries.size() - 1;
+    return entries.size();
 }
 
 }  // namespace
@@ -160,22 +198,20 @@ bool decode_journal(const std::vector<std::uint8_t>& bytes, std::vector<JournalE
     return r.ok() && left() == 0 && entries.size() == count;
 }
 
-bool apply_entries(const std::vector<JournalEntry>& entries) {
-    for (const JournalEntry& e : entries)
-        if (!apply_entry(e)) return false;
-    return true;
-}
+bool apply_entries(const std::vector<JournalEntry>& entries) { return write_places(entries) == entries.size(); }
 
 bool apply_journaled(const std::vector<JournalEntry>& entries) {
+    std::size_t failed = 0;
+    return apply_journaled(entries, failed);
+}
+
+bool apply_journaled(const std::vector<JournalEntry>& entries, std::size_t& failed) {
+    failed = 0;
     if (recover_journal() < 0) return false;
+    // The durable replace flushes the journal and the program directory
+    // that now names it.
     if (replace_file(kJournalFile, encode_journal(entries), ATTR_NORMAL) != 1) return false;
-    sync_program_directory();
-    std::size_t failed = entries.size();
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        if (!apply_entry(entries[i])) {
-            failed = i;
-            break;
-        }
+    failed = write_places(entries);
     if (failed == entries.size()) {
         remove_journal();
         return true;
@@ -184,13 +220,17 @@ bool apply_journaled(const std::vector<JournalEntry>& entries) {
     // Back to the old content: the failed place (unless a whole replace,
     // which failed without a trace) and every place before it.
     bool back = true;
-    for (std::size_t i = failed + 1; i-- > 0;) {
-        const JournalEntry& e = entries[i];
-        if (i == failed && e.whole) continue;
-        if (!can_undo(e) || !undo_entry(e)) {
-            back = false;
-            break;
+    {
+        PlaceFiles files;
+        for (std::size_t i = failed + 1; i-- > 0;) {
+            const JournalEntry& e = entries[i];
+            if (i == failed && e.whole) continue;
+            if (!can_undo(e) || !undo_entry(files, e)) {
+                back = false;
+                break;
+            }
         }
+        back = files.flush_all() && back;
     }
     if (back) {
         remove_journal();
