@@ -739,10 +739,21 @@ std::int16_t sheet_failed() {
 
 }  // namespace
 
+namespace {
+int g_run_depth = 0;
+bool g_run_read_centres = false;
+}  // namespace
+
+WorksheetRun::WorksheetRun() {
+    if (g_run_depth++ == 0) g_run_read_centres = false;
+}
+WorksheetRun::~WorksheetRun() { --g_run_depth; }
+
 std::int16_t print_worksheet(std::int16_t w) {
     // A list position outside the tables has no sheet.
     if (!valid_worker(w)) return -1;
-    (void)read_stredis_file();
+    if (g_run_depth == 0 || !g_run_read_centres) (void)read_stredis_file();
+    g_run_read_centres = true;
     if (output_control.file_name[0] != 0 && output_control.fd == -1) {
         if (open_output_job_file() != 1) {
             output_control.fd = -1;
