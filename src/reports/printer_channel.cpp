@@ -1,6 +1,8 @@
 // print_char and the printer-retry question.
 #include "reports/printer_channel.h"
 
+#include <algorithm>
+
 #include "platform/clock.h"
 #include "platform/dosfs.h"
 #include "platform/gfx.h"
@@ -93,6 +95,26 @@ std::int16_t print_char(char c) {
     }
     g_block[g_held++] = c;
     return g_held == kBlockSize ? flush_output() : 0;
+}
+
+std::int16_t print_text(const char* text, std::size_t n) {
+    std::size_t at = 0;
+    while (at < n) {
+        if (to_file() && output_control.fd < 0) return print_char(text[at]);
+        const std::size_t piece = std::min(kBlockSize - g_held, n - at);
+        for (std::size_t k = 0; k < piece; ++k) {
+            const char c = text[at + k];
+            if (c == 13 || c == 10) output_column = 0;
+            else ++output_column;
+            g_block[g_held++] = c;
+        }
+        at += piece;
+        if (g_held == kBlockSize) {
+            const std::int16_t r = flush_output();
+            if (r != 0) return r;
+        }
+    }
+    return 0;
 }
 
 std::int16_t flush_output() {

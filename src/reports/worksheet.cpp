@@ -41,10 +41,7 @@ inline std::int16_t w16(int v) { return static_cast<std::int16_t>(v); }
 struct Out {
     bool ok = true;
     Out& operator<<(const std::string& text) {
-        for (char c : text) {
-            if (!ok) break;
-            if (print_char(c) != 0) ok = false;
-        }
+        if (ok && print_text(text.data(), text.size()) != 0) ok = false;
         return *this;
     }
     Out& operator<<(char c) { return *this << std::string(1, c); }
