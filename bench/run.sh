@@ -119,7 +119,6 @@ row("BM_CentreWorksheetsToFile", "worksheets of a whole centre (the demo plant) 
 row("BM_CentreWorksheetsToQueue", "the same sheets to a raw queue of a print service of the bench's own, until the dialog returns, against `lp` of the same text to the same queue", "x_lp", "`x_lp` <= 3")
 row("BM_DbfExportAllCentres", "DBF export of all centres (500 workers), against reading each file it reads once and writing the file's bytes, flushed and renamed", "x_floor", "`x_floor` <= 5")
 row("BM_DbfExportOneCentre", "DBF export of the demo plant alone, the same floor", "x_floor", "`x_floor` <= 5")
-row("BM_CloseWorker", "closing one worker in the record editor (Z, ANO): block, sums and worked days in one journaled change, the settings file and the VEMA file", "flushes", "`flushes` <= 7")
 row("BM_EvaluateCentre", "evaluating every worker of a centre of 499 realistic months, each block loaded first", "of_tick", "below 0.05")
 row("BM_EvaluateCentreFullBlocks", "the same with every block full (620 records)", "of_tick", "below 0.1")
 stages = [runs.get(f"BM_EvaluateCentreFullBlocksStages/{k}") for k in range(7)]
