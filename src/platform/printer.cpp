@@ -211,6 +211,8 @@ cups_dest_t* find_dest(const std::string& queue) {
 // within this time, and at the run's end (printer_ask_again).
 constexpr std::int64_t kReadyHoldMs = 500;
 
+int g_state_requests = 0;
+
 bool queue_ready() {
     PrinterPort& p = port();
     if (p.job_broken) return false;
@@ -218,6 +220,7 @@ bool queue_ready() {
     if (p.job_id != 0 && p.ready_seen_ms >= 0 && now >= p.ready_seen_ms && now - p.ready_seen_ms < kReadyHoldMs)
         return true;
     p.ready_seen_ms = -1;
+    ++g_state_requests;
     cups_dest_t* dest = find_dest(p.job_id != 0 ? p.job_queue : p.queue);
     if (dest == nullptr) return false;
     const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
@@ -386,6 +389,8 @@ void printer_simulate(PrinterSimulation sim) {
 }
 
 void printer_observe_status(std::function<void(int)> observer) { port().observer = std::move(observer); }
+
+int printer_state_requests() { return g_state_requests; }
 
 void printer_stop_simulation() {
     PrinterPort& p = port();

@@ -83,5 +83,8 @@ void printer_stop_simulation();
 // Tests: called with every status printer_status answers (simulated or
 // not), so that a test can change the printer's state at a known point.
 void printer_observe_status(std::function<void(int status)> observer);
+// Tests: how many times the print service has been asked for the state of
+// a queue since the program started.
+int printer_state_requests();
 
 }  // namespace plat
