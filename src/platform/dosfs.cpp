@@ -227,6 +227,11 @@ const std::string* resolved_directory(const std::string& dir) {
 }
 
 void remember_directory(const std::string& dir, const std::string& host) {
+    for (auto& [program, found] : g_resolved.dirs)
+        if (program == dir) {
+            found = host;  // found afresh after the one kept no longer held the file
+            return;
+        }
     if (g_resolved.dirs.size() >= kResolvedDirectories) g_resolved.dirs.erase(g_resolved.dirs.begin());
     g_resolved.dirs.emplace_back(dir, host);
 }
