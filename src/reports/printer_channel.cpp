@@ -2,6 +2,7 @@
 #include "reports/printer_channel.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/clock.h"
 #include "platform/dosfs.h"
@@ -102,12 +103,13 @@ std::int16_t print_text(const char* text, std::size_t n) {
     while (at < n) {
         if (to_file() && output_control.fd < 0) return print_char(text[at]);
         const std::size_t piece = std::min(kBlockSize - g_held, n - at);
-        for (std::size_t k = 0; k < piece; ++k) {
-            const char c = text[at + k];
-            if (c == 13 || c == 10) output_column = 0;
-            else ++output_column;
-            g_block[g_held++] = c;
-        }
+        std::memcpy(g_block + g_held, text + at, piece);
+        g_held += piece;
+        // The column counts the characters since the piece's last CR or LF.
+        std::size_t since = piece;
+        while (since > 0 && text[at + since - 1] != 13 && text[at + since - 1] != 10) --since;
+        if (since > 0) output_column = static_cast<std::int16_t>(piece - since);
+        else output_column = static_cast<std::int16_t>(output_column + piece);
         at += piece;
         if (g_held == kBlockSize) {
             const std::int16_t r = flush_output();

@@ -36,7 +36,7 @@ constexpr int kSheetWidth = 125;
 
 inline std::int16_t w16(int v) { return static_cast<std::int16_t>(v); }
 
-// Sends texts through print_char; after the first failure nothing more is
+// Sends texts through the printer channel; after the first failure nothing more is
 // sent and ok stays false.
 struct Out {
     bool ok = true;
@@ -47,8 +47,7 @@ struct Out {
     Out& operator<<(char c) { return *this << std::string(1, c); }
     void line_end() { *this << "\r\n"; }
     void pad_to(int column, char fill = ' ') {
-        while (ok && output_column < column)
-            if (print_char(fill) != 0) ok = false;
+        if (ok && output_column < column) *this << std::string(static_cast<std::size_t>(column - output_column), fill);
     }
     void rule(char c) {
         *this << std::string(kSheetWidth, c);
