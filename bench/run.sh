@@ -12,7 +12,8 @@
 # folder, as the printing tests do; as root only) with one raw queue whose
 # device throws the bytes away, and stopped by its PID at the end; without it
 # that row says "skipped". The idle window row needs xvfb-run (SECONDS of
-# measuring, 10 unless given). The raw output of the benches stays in
+# measuring, 10 unless given). REPETITIONS (environment, 3 unless set) is how
+# often each case runs; the table shows medians. The raw output of the benches stays in
 # SCRATCH/bench.json, whose path is printed last.
 set -uo pipefail
 build=$(cd "${1:?usage: run.sh BUILD_DIR [SECONDS]}" && pwd)
@@ -78,7 +79,10 @@ CONF
 }
 start_print_service || echo "no print service of the bench: the queue row is skipped" >&2
 
-(cd "$scratch" && "$build/dochazka_bench" --benchmark_format=json --benchmark_out="$scratch/bench.json" \
+# Each case runs REPETITIONS times (3 unless set); the table shows the
+# medians, each ratio the median of the ratios measured beside their floors.
+(cd "$scratch" && "$build/dochazka_bench" --benchmark_repetitions="${REPETITIONS:-3}" \
+  --benchmark_report_aggregates_only=true --benchmark_format=json --benchmark_out="$scratch/bench.json" \
   --benchmark_out_format=json >/dev/null 2>"$scratch/bench.err")
 idle=""
 if command -v xvfb-run >/dev/null 2>&1; then
@@ -89,7 +93,11 @@ pid=""
 
 python3 - "$scratch/bench.json" "$idle" <<'PY'
 import json, re, sys
-runs = {re.sub(r"/min_time:[0-9.]+$", "", b["name"]): b for b in json.load(open(sys.argv[1]))["benchmarks"]}
+runs = {}
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if b.get("aggregate_name", "median") != "median":
+        continue
+    runs[re.sub(r"/min_time:[0-9.]+$", "", b.get("run_name", b["name"]))] = b
 idle = sys.argv[2]
 
 def t(b):
