@@ -9,6 +9,7 @@
 #include "export/screens/dbf_structure_editor.h"
 #include "export/vema_centre.h"
 #include "month/centre_records.h"
+#include "month/held_files.h"
 #include "month/passage_carry.h"
 #include "month/sums.h"
 #include "platform/clock.h"
@@ -155,6 +156,10 @@ bool export_loaded_workers(ExportCount& count, bool& built) {
 // Starts the job and writes the records of the scope; the file is left open
 // for its end byte.
 ExportCount write_export_records(std::int16_t scope, const std::string& file_name) {
+    // Each centre's files are opened once, the field configuration read
+    // again only when its file changed.
+    const HeldMonthFiles held;
+    const DbfConfigHeld config;
     begin_dbf_job(file_name);
     ExportCount count;
     bool built = false;
