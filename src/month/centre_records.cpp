@@ -192,6 +192,18 @@ std::int16_t vytv_copy_sx() {
         for (std::size_t i = 0; i < n; ++i)
             if (int o = ordinal_of(i)) taken[fill[static_cast<std::size_t>(o)]++] = static_cast<std::uint32_t>(i);
     }
+    // The collection side delivers one station after another, so a worker's
+    // passages come in any order, while the evaluation reads his block as a
+    // day-by-day walk. Each worker's passages are put in time order (year,
+    // month, day, hour, minute; the same time keeps file order), before the
+    // block's limit of 620 applies. Years 1981..1999 stand as 81..99 and
+    // 2000 on as 0..80, so December 1999 comes before January 2000.
+    auto time_of = [&](std::uint32_t i) -> std::uint64_t {
+        const std::uint8_t* r = rec + static_cast<std::size_t>(i) * kMzRecordSize;
+        const std::uint64_t year = r[8] >= 81 ? r[8] : r[8] + 256u;
+        return year << 32 | std::uint64_t{r[6]} << 24 | std::uint64_t{r[7]} << 16 | std::uint64_t{r[5]} << 8 | r[4];
+    };
+    auto by_time = [&](std::uint32_t a, std::uint32_t b) { return time_of(a) < time_of(b); };
 
     // The new file is written beside the old one and replaces it only when
     // complete, so the editor never opens a short file.
@@ -215,7 +227,10 @@ std::int16_t vytv_copy_sx() {
         std::size_t written = 0;
         if (ordinal >= 1 && ordinal <= kMaxOrdinal) {
             std::uint32_t first = start[static_cast<std::size_t>(ordinal)];
-            std::uint32_t last = std::min<std::uint32_t>(start[static_cast<std::size_t>(ordinal) + 1], first + kMonthRecords);
+            std::uint32_t end = start[static_cast<std::size_t>(ordinal) + 1];
+            if (!std::is_sorted(taken.begin() + first, taken.begin() + end, by_time))
+                std::stable_sort(taken.begin() + first, taken.begin() + end, by_time);
+            std::uint32_t last = std::min<std::uint32_t>(end, first + kMonthRecords);
             for (std::uint32_t k = first; k < last; ++k, ++written) {
                 const std::uint8_t* p = rec + static_cast<std::size_t>(taken[k]) * kMzRecordSize;
                 std::uint8_t* r = block.data() + written * kSxRecordSize;

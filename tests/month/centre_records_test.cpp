@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <random>
+#include <tuple>
 
 #include "month/centre_records.h"
 #include "month/passages.h"
@@ -169,7 +171,8 @@ TEST_F(CentreRecords, BlocksInWorkerListOrder) {
     ASSERT_EQ(vytv_copy_sx(), 1);
     auto bytes = file_bytes(sx);
     ASSERT_EQ(bytes.size(), 8u * kSxBlockSize);
-    auto want_a = block({a1, a2, other_month});
+    // Worker 40's passages in time order: October's before November's.
+    auto want_a = block({other_month, a1, a2});
     EXPECT_TRUE(std::equal(want_a.begin(), want_a.end(), bytes.begin())) << "worker 40";
     auto want_none = block({});
     EXPECT_TRUE(std::equal(want_none.begin(), want_none.end(), bytes.begin() + kSxBlockSize)) << "worker 12";
@@ -196,21 +199,114 @@ TEST_F(CentreRecords, BlocksInWorkerListOrder) {
     EXPECT_EQ(names_in("2026\\11"), (std::vector<std::string>{"mz112026.dat", "s03.DAT"}));
 }
 
-TEST_F(CentreRecords, AWorkerKeepsHisFirst620Passages) {
-    std::vector<mz_entry> file;
-    for (int i = 0; i < 700; ++i) file.push_back(P(0, 5, i % 2 ? 16 : 15, 6 + (i % 10), i % 60, 1 + i / 23, 11, 26));
+TEST_F(CentreRecords, AWorkerKeepsHisFirst620PassagesByTime) {
+    // 700 passages of worker 5 at distinct times, delivered latest first,
+    // with one of worker 6 in between.
+    std::vector<mz_entry> by_time;
+    for (int i = 0; i < 700; ++i) by_time.push_back(P(0, 5, i % 2 ? 16 : 15, 6 + (i % 46) / 4, (i % 46) % 4 * 15, 1 + i / 46, 11, 26));
+    std::vector<mz_entry> file(by_time.rbegin(), by_time.rend());
     file.insert(file.begin() + 300, P(0, 6, 15, 6, 0, 1, 11, 26));
     write_passages(mz, file);
     workers({5, 6});
     ASSERT_EQ(vytv_copy_sx(), 1);
     auto bytes = file_bytes(sx);
     ASSERT_EQ(bytes.size(), 2u * kSxBlockSize);
-    std::vector<mz_entry> first(file.begin(), file.begin() + 300);
-    first.insert(first.end(), file.begin() + 301, file.begin() + 621);
-    auto want = block(first);
+    auto want = block(std::vector<mz_entry>(by_time.begin(), by_time.begin() + 620));
     EXPECT_TRUE(std::equal(want.begin(), want.end(), bytes.begin()));
     auto want6 = block({P(0, 6, 15, 6, 0, 1, 11, 26)});
     EXPECT_TRUE(std::equal(want6.begin(), want6.end(), bytes.begin() + kSxBlockSize));
+}
+
+// One month of three workers as the collection side may deliver it: each
+// order gives the centre record file of the month in time order, and the
+// passage file itself is left as delivered.
+TEST_F(CentreRecords, AMonthInAnyDeliveredOrderGivesTheBlocksOfTheSortedMonth) {
+    // Day shifts on station 1, lunch on station 5, a night shift on station 2
+    // that begins on the last day of October.
+    std::vector<mz_entry> month;
+    for (int day = 2; day <= 27; ++day) {
+        for (int w : {5, 6}) {
+            month.push_back(P(1, w, 15, 5, 50 + w, day, 11, 26));
+            if (day % 3 != 0) {
+                month.push_back(P(5, w, 16, 11, 30 + w, day, 11, 26));
+                month.push_back(P(5, w, 15, 12, w, day, 11, 26));
+            }
+            month.push_back(P(1, w, 16, 14, 30 + w, day, 11, 26));
+        }
+        month.push_back(P(2, 7, 15, 21, 55, day, 11, 26));
+        month.push_back(P(2, 7, 16, 6, 5, day + 1, 11, 26));
+    }
+    const std::vector<mz_entry> october = {P(2, 7, 15, 21, 50, 31, 10, 26), P(2, 7, 16, 6, 0, 1, 11, 26),
+                                           P(1, 5, 15, 5, 55, 30, 10, 26), P(1, 5, 16, 14, 35, 30, 10, 26)};
+    std::vector<mz_entry> all = october;
+    all.insert(all.end(), month.begin(), month.end());
+    std::stable_sort(all.begin(), all.end(), [](const mz_entry& a, const mz_entry& b) {
+        return std::make_tuple(a.month, a.day, a.hour, a.minute) < std::make_tuple(b.month, b.day, b.hour, b.minute);
+    });
+    workers({6, 7, 5});
+    set_today(2026, 11, 28);  // the running month: built from every order in turn
+
+    // Time order as the builder copies it: each worker's passages, as they stand.
+    auto own = [&](const std::vector<mz_entry>& v, int ordinal) {
+        std::vector<mz_entry> out;
+        for (const mz_entry& e : v)
+            if (e.ordinal_number == ordinal) out.push_back(e);
+        return out;
+    };
+    std::vector<std::uint8_t> sorted_file;
+    for (int o : {6, 7, 5}) {
+        auto b = block(own(all, o));
+        sorted_file.insert(sorted_file.end(), b.begin(), b.end());
+    }
+
+    std::vector<mz_entry> by_station = all;
+    std::stable_sort(by_station.begin(), by_station.end(),
+                     [](const mz_entry& a, const mz_entry& b) { return a.station < b.station; });
+    std::vector<mz_entry> shuffled = all;
+    std::mt19937 rng(20261128);
+    for (std::size_t i = shuffled.size() - 1; i > 0; --i)
+        std::swap(shuffled[i], shuffled[std::uniform_int_distribution<std::size_t>(0, i)(rng)]);
+    std::vector<mz_entry> october_behind = month;  // as a sort leaves them without a previous month's file
+    october_behind.insert(october_behind.end(), october.begin(), october.end());
+    std::vector<mz_entry> october_among = month;
+    for (std::size_t k = 0; k < october.size(); ++k)
+        october_among.insert(october_among.begin() + static_cast<long>(53 * k + 20), october[k]);
+    const struct {
+        const char* order;
+        std::vector<mz_entry> file;
+    } orders[] = {
+        {"sorted", all},
+        {"by station download", by_station},
+        {"reversed", std::vector<mz_entry>(all.rbegin(), all.rend())},
+        {"shuffled", shuffled},
+        {"October at the end", october_behind},
+        {"October among November", october_among},
+    };
+    ASSERT_GT(month.size(), 53u * october.size());
+    ASSERT_FALSE(same(by_station, all));
+    for (const auto& c : orders) {
+        SCOPED_TRACE(c.order);
+        write_passages(mz, c.file);
+        ASSERT_EQ(vytv_copy_sx(), 1);
+        EXPECT_EQ(file_bytes(sx), sorted_file);
+        EXPECT_EQ(file_bytes(mz), encode_mz_records(c.file));
+    }
+    EXPECT_TRUE(boxes.empty());
+}
+
+// The same time keeps the order of the file; a passage of December 1999 in
+// January 2000's file comes before the month.
+TEST_F(CentreRecords, EqualTimesKeepFileOrderAndTheCenturyTurns) {
+    select_period(2000, 1);
+    make_month_dir(2000, 1);
+    set_today(2000, 1, 20);
+    const mz_entry late = P(1, 5, 16, 8, 0, 3, 1, 0), first = P(1, 5, 15, 8, 0, 3, 1, 0),
+                   twin = P(2, 5, 15, 8, 0, 3, 1, 0), early = P(1, 5, 15, 7, 0, 3, 1, 0),
+                   december = P(1, 5, 15, 22, 0, 31, 12, 99);
+    write_passages("2000\\01\\mz012000.dat", {late, first, early, twin, december});
+    workers({5});
+    ASSERT_EQ(vytv_copy_sx(), 1);
+    EXPECT_EQ(file_bytes("2000\\01\\s03.dat"), block({december, early, late, first, twin}));
 }
 
 TEST_F(CentreRecords, WhenTheFileIsBuilt) {
@@ -374,9 +470,10 @@ std::uint64_t fnv(const std::vector<std::uint8_t>& bytes) {
 }  // namespace
 
 // A large running month: the file built anew on every opening is fixed by
-// its checksum, taken on the builder that forced every build to the disk.
-// Built over an older file of the month, or again over itself, it is the
-// same, and nothing is left beside it.
+// its checksum, taken on the builder that forced every build to the disk and
+// copied the passages in file order, from the same passages sorted by time.
+// Built over an older file of the month, or again over itself, or from the
+// sorted passages, it is the same, and nothing is left beside it.
 TEST_F(CentreRecords, ALargeRunningMonthKeepsItsBytes) {
     std::uint32_t seed = 7;
     auto next = [&seed](int n) {
@@ -396,12 +493,19 @@ TEST_F(CentreRecords, ALargeRunningMonthKeepsItsBytes) {
     }
     set_today(2026, 11, 20);
     testing_support::write_bytes(path("2026/11/s03.DAT"), std::vector<std::uint8_t>(kSxBlockSize, 7));
-    for (int build = 0; build < 2; ++build) {
+    for (int build = 0; build < 3; ++build) {
         SCOPED_TRACE(build);
+        if (build == 2) {
+            std::stable_sort(file.begin(), file.end(), [](const mz_entry& a, const mz_entry& b) {
+                return std::make_tuple(a.month, a.day, a.hour, a.minute) <
+                       std::make_tuple(b.month, b.day, b.hour, b.minute);
+            });
+            write_passages(mz, file);
+        }
         ASSERT_EQ(vytv_copy_sx(), 1);
         const std::vector<std::uint8_t> bytes = file_bytes(sx);
         ASSERT_EQ(bytes.size(), 150u * kSxBlockSize);
-        EXPECT_EQ(fnv(bytes), 0x841133c8f13a3f58ull);
+        EXPECT_EQ(fnv(bytes), 0xa8b9897f679a2604ull);
         EXPECT_TRUE(plat::file_attributes(sx) & plat::ATTR_HIDDEN);
         EXPECT_EQ(names_in("2026\\11"), (std::vector<std::string>{"mz112026.dat", "s03.DAT"}));
     }

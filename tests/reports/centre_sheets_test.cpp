@@ -23,8 +23,10 @@
 
 namespace {
 
-constexpr unsigned long kCentreSheetsCrc = 0x5ce1c1c4;  // taken before the sheets went out in blocks
-constexpr long kCentreSheetsSize = 2409801;
+// Taken before the sheets went out in blocks, from the month's passages
+// sorted by time (the builder now takes each worker's passages so).
+constexpr unsigned long kCentreSheetsCrc = 0xb4e9aacf;
+constexpr long kCentreSheetsSize = 3067903;
 
 class CentreSheets : public testing_support::screen::CentrePrintTest {
 protected:

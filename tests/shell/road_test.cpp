@@ -136,9 +136,9 @@ TEST_F(RoadTest, CorrectingEvaluatingAndClosingAWorkerOfTheRunningMonth) {
 
     // The sums record and the worked days of list position 0.
     const suma_rec sums = sums_record(bytes("2026/12/suma01.DAT"), 0);
-    EXPECT_EQ(sums.worked, 6653);
+    EXPECT_EQ(sums.worked, 6103);
     EXPECT_EQ(sums.excused, 687);
-    EXPECT_EQ(sums.balance, 3260);
+    EXPECT_EQ(sums.balance, 2710);
     const std::vector<std::uint8_t> od = bytes("2026/12/od01.DAT");
     ASSERT_EQ(od.size(), static_cast<std::size_t>(kWorkedDaysFileSize));
     EXPECT_EQ(od[0] | od[1] << 8, 9);
@@ -195,8 +195,8 @@ TEST_F(RoadTest, ClosingAnEarlierMonthCarriesItsBalancesIntoTheNext) {
     }
     EXPECT_EQ(evaluated, static_cast<int>(workers.size()));  // every worker's month was saved evaluated
     // One worker by value: the first one's November balance.
-    EXPECT_EQ(sums_record(nov, 0).balance, 1166);
-    EXPECT_EQ(sums_record(dec, 0).carried_balance, 1166);
+    EXPECT_EQ(sums_record(nov, 0).balance, 2024);
+    EXPECT_EQ(sums_record(dec, 0).carried_balance, 2024);
 }
 
 // From the closing screen, after the first worker was evaluated: the
