@@ -24,9 +24,10 @@
 namespace {
 
 // Taken before the sheets went out in blocks, from the month's passages
-// sorted by time (the builder now takes each worker's passages so).
-constexpr unsigned long kCentreSheetsCrc = 0xb4e9aacf;
-constexpr long kCentreSheetsSize = 3067903;
+// sorted by time (the builder now takes each worker's passages so); then the
+// six sheets whose last day line no record ends got its CR LF before the rule.
+constexpr unsigned long kCentreSheetsCrc = 0x69bab89a;
+constexpr long kCentreSheetsSize = 3067915;
 
 class CentreSheets : public testing_support::screen::CentrePrintTest {
 protected:
