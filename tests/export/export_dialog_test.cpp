@@ -182,6 +182,38 @@ TEST_F(ExportDialog, WorkersThatCannotBeReadGiveOneBoxForTheRun) {
     }
 }
 
+// A write that fails at any point of an export into the name of an older
+// file: afterwards the name holds this export whole or nothing, never the
+// older file, and the box says the file was not written.
+TEST_F(ExportDialog, AWriteFaultAnywhereLeavesTheWholeExportOrNoFile) {
+    const std::vector<std::uint8_t> older = {'o', 'l', 'd'};
+    ASSERT_EQ(run_dbf_export(0, "dbf2.dbf"), 12);
+    const std::vector<std::uint8_t> whole = month_bytes("dbf2.dbf");
+    int n = 1;
+    for (;; ++n) {
+        SCOPED_TRACE(n);
+        testing_support::write_bytes(plat::host_path("2026\\11\\dbf2.dbf"), older);
+        boxes.clear();
+        plat::fault_fail_nth_write(n);
+        const int written = run_dbf_export(0, "dbf2.dbf");
+        const bool hit = plat::fault_write_calls() >= n;
+        const bool in_job = plat::fault_failed_write_path().find("dbf2.dbf") != std::string::npos;
+        plat::fault_reset();
+        if (plat::file_exists("2026\\11\\dbf2.dbf")) {
+            EXPECT_EQ(month_bytes("dbf2.dbf"), whole);
+            EXPECT_EQ(written, 12);
+        } else {
+            EXPECT_EQ(written, 0);
+            ASSERT_FALSE(boxes.empty());
+            EXPECT_EQ(boxes.back().func, "PRINTDBF261");
+            EXPECT_EQ(boxes.back().text2, "SOUBOR dbf2.dbf NEBYL ZAPSAN.");
+        }
+        if (in_job) EXPECT_FALSE(plat::file_exists("2026\\11\\dbf2.dbf"));
+        if (!hit) break;
+    }
+    EXPECT_GT(n, 12);
+}
+
 TEST_F(ExportDialog, NumbersTooWideAreStarredAndReported) {
     // Two workers of centre 2: 1092 hours credited (3 characters hold 999 at
     // most) and 100 minutes short of the carried balance (-1 and -40 fit

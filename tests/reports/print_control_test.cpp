@@ -328,10 +328,44 @@ TEST_F(PrintControl, AJobFileThatCannotBeWrittenWholeIsNotLeftAndIsReported) {
     plat::fault_reset();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text1, "Chyba zapisu do souboru.");
+    EXPECT_EQ(boxes[0].text2, "SOUBOR ts3.txt NEBYL ZAPSAN.");
     EXPECT_EQ(boxes[0].func, "tlactab()");
-    EXPECT_EQ(file("ts3.txt"), "old");
+    EXPECT_FALSE(plat::file_exists("2026\\03\\ts3.txt")) << "last run's sheets would pass for this run's";
     EXPECT_EQ(plat::find_files("2026\\03\\*.$$$", 0).size(), 0u);
     expect_left_clean();
+}
+
+// A write that fails at any point of a run into the name of an older file:
+// afterwards the name holds this run's sheets whole or nothing, never the
+// older file, and the box says the file was not written.
+TEST_F(PrintControl, AWriteFaultAnywhereLeavesTheWholeRunOrNoFile) {
+    write_month_files();
+    run(std::string("click 370 277\n") + kStart);
+    tlactab(0, 0, 0);
+    const std::string whole = file("ts3.txt");
+    ASSERT_NE(whole.find("Svoboda"), std::string::npos);
+    int n = 1;
+    for (;; ++n) {
+        SCOPED_TRACE(n);
+        testing_support::write_bytes(path("2026/03/ts3.txt"), {'o', 'l', 'd'});
+        boxes.clear();
+        run(std::string("click 370 277\n") + kStart);
+        plat::fault_fail_nth_write(n);
+        tlactab(0, 0, 0);
+        const bool hit = plat::fault_write_calls() >= n;
+        plat::fault_reset();
+        if (plat::file_exists("2026\\03\\ts3.txt")) {
+            EXPECT_EQ(file("ts3.txt"), whole);
+            EXPECT_TRUE(boxes.empty());
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text2, "SOUBOR ts3.txt NEBYL ZAPSAN.");
+        }
+        EXPECT_EQ(hit, !boxes.empty());
+        expect_left_clean();
+        if (!hit) break;
+    }
+    EXPECT_GT(n, 1);
 }
 
 TEST_F(PrintControl, ANameThatIsAPathIsRefusedAndTheDialogStaysOpen) {

@@ -342,7 +342,7 @@ TEST_F(SheetTest, NoMonthDirectoryMeansNoSheet) {
     EXPECT_EQ(output_job_state(), job_file_state::create_failed);
 }
 
-TEST_F(SheetTest, AFailedWriteKeepsTheOlderFileAndStopsTheSheet) {
+TEST_F(SheetTest, AFailedWriteStopsTheSheetAndLeavesNoFileOfItsName) {
     testing_support::write_bytes(path("2026/03/t.txt"), {'o', 'l', 'd'});
     lay({{2, 7, 0, ARR}, {2, 15, 0, LEAVE, 480}});
     start_output_job();
@@ -353,7 +353,7 @@ TEST_F(SheetTest, AFailedWriteKeepsTheOlderFileAndStopsTheSheet) {
     const int writes = plat::fault_write_calls();
     EXPECT_LE(writes, 502) << "the sheet went on after the failure";
     EXPECT_EQ(close_output_job_file(true), 0);
-    EXPECT_EQ(testing_support::read_bytes(path("2026/03/t.txt")), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+    EXPECT_FALSE(plat::file_exists("2026\\03\\t.txt")) << "an older sheet would pass for this one";
     EXPECT_EQ(plat::find_files("2026\\03\\*.$$$", plat::ATTR_HIDDEN).size(), 0u) << "no temporary left behind";
 }
 

@@ -137,12 +137,13 @@ int print_run(std::int16_t w, std::int16_t preloaded) {
 }
 
 // A job file that could not be made or written whole is not left behind
-// looking complete; the operator is told that the sheets are not there.
-void report_job_file_failure() {
+// looking complete, nor is an older file of its name; the operator is told
+// that the file is not there.
+void report_job_file_failure(const std::string& name) {
     if (!output_job_failed()) return;
     const bool not_created = output_job_state() == job_file_state::create_failed;
-    report_error(not_created ? "Chyba vytvoreni souboru." : "Chyba zapisu do souboru.", "MALO MISTA NA DISKU ",
-                 "  Rusim funkci tisku !!!", "tlactab()");
+    report_error(not_created ? "Chyba vytvoreni souboru." : "Chyba zapisu do souboru.",
+                 "SOUBOR " + name + " NEBYL ZAPSAN.", "MALO MISTA NA DISKU ", "tlactab()");
 }
 
 }  // namespace
@@ -317,12 +318,13 @@ void tlactab(std::int16_t locked, std::int16_t w, std::int16_t preloaded) {
         show_mouse();
     }
 
+    const std::string job_name = output_job_name();
     if (output_control.file_name[0] != 0) close_output_job_file(true);
     output_control.fd = -1;
     set_output_job_name("");
     if (have_area && start) {
         report_workers_left_out(left_out);
-        report_job_file_failure();
+        report_job_file_failure(job_name);
     }
     if (refused) report_error("TISKARNA ODMITLA ULOHU", "TISK SE NEPROVEDL.", "STLACTE LIB. KLAVESU", "tlactab()");
     mouse_buttons = 0;
