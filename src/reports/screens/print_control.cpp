@@ -16,6 +16,7 @@
 #include "registers/workers.h"
 #include "reports/job_file_names.h"
 #include "reports/output_job.h"
+#include "reports/output_month.h"
 #include "reports/printer_channel.h"
 #include "reports/worksheet.h"
 #include "ui/clock_panel.h"
@@ -118,15 +119,20 @@ int print_run(std::int16_t w, std::int16_t preloaded) {
     // Right after the closing screen is entered no worker has been opened,
     // so the centre record file may not be there yet.
     if (preloaded == 0 && worker_count > 0) (void)provide_centre_record_file();
+    // A month never evaluated is printed as it evaluates (output_month.h).
+    auto sheet = [](std::int16_t worker) {
+        const output_month_scope month(worker);
+        (void)print_worksheet(worker);
+    };
     if (output_control.scope == 0) {
         paper_pause();
-        if (preloaded != 0) (void)print_worksheet(w);
-        else if (edit_sx(w) == 1) (void)print_worksheet(w);
+        if (preloaded != 0) sheet(w);
+        else if (edit_sx(w) == 1) sheet(w);
         else ++left_out;
     } else {
         for (std::int16_t j = 0; j < worker_count; ++j) {
             paper_pause();
-            if (edit_sx(j) == 1) (void)print_worksheet(j);
+            if (edit_sx(j) == 1) sheet(j);
             else ++left_out;
             if (j != worker_count - 1 && send_form_feed() != 0) break;
         }
