@@ -370,6 +370,18 @@ TEST_F(DbfWriter, FailedWritesLeaveNoFileOfTheName) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].func, "PRINTDBF261");
     EXPECT_FALSE(plat::file_exists("2026\\03\\dbf3.dbf"));
+    // The whole file cannot take its name.
+    write_bytes("2026/03/dbf3.dbf", older);
+    boxes.clear();
+    plat::fault_reset();
+    begin_dbf_job("dbf3.dbf");
+    ASSERT_EQ(write_dbf_record(0), 1);
+    plat::fault_fail_renames(true);
+    EXPECT_EQ(finish_dbf_file(), -1);
+    plat::fault_reset();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text2, "SOUBOR dbf3.dbf NEBYL ZAPSAN.");
+    EXPECT_FALSE(plat::file_exists("2026\\03\\dbf3.dbf"));
     // The configuration cannot be loaded: no record, and no older file.
     write_bytes("2026/03/dbf3.dbf", older);
     plat::fault_reset();
