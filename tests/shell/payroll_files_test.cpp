@@ -438,9 +438,10 @@ TEST_F(PayrollFiles, AWorkerVemaFileThatCannotBeOpenedIsNamedAndTheOthersAreJoin
     EXPECT_TRUE(testing_support::screen::shows_text(box.pixels.data(), 165, 214, 305, 227, 170, 215,
                                                     "   vema\\" + names[1], 14, 12));
     // The worker whose lines the centre file lacks: the second of the office.
+    const std::vector<worker_entry> demo = demogen::demo_workers(12345);
     const worker_entry* closed = nullptr;
     int seen = 0;
-    for (const worker_entry& e : demogen::demo_workers(12345))
+    for (const worker_entry& e : demo)
         if (e.ordinal_number != 0 && e.centre == 1 && seen++ == 1) closed = &e;
     ASSERT_NE(closed, nullptr);
     const std::string left_out = "VE vema01.csv CHYBI: " + std::to_string(closed->personal_number) + " " +
