@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,10 +35,11 @@
 
 namespace {
 
-// The demo month of November 2026 as the closing screen leaves it: the
-// month copies made, the centre record files and sums of centres 1 and 2.
-// The month's worker file has the workers of centre 3 moved to centre 4, so
-// centre 3 has none.
+// The demo month of November 2026 before its evaluation, as the closing
+// screen leaves it: the month copies made, the centre record files and sums
+// of centres 1 and 2 built anew, every centre and worker open. The month's
+// worker file has the workers of centre 3 moved to centre 4, so centre 3 has
+// none.
 class ExportDialog : public widget_test::WidgetTest {
 protected:
     void SetUp() override {
@@ -49,10 +52,18 @@ protected:
             encode_pracov_rec(e, w);
         }
         testing_support::write_bytes("2026/11/PRACOV.DAT", workers);
-        // The plant's November files that the demo made: centre 3 has no
-        // workers in this month's register now.
-        for (const char* f : {"2026/11/s03.DAT", "2026/11/suma03.DAT", "2026/11/od03.DAT"}) std::remove(f);
+        // What the demo's evaluation and closing of November left: the
+        // evaluated blocks, sums and worked days of every centre, the closed
+        // workers' settings and VEMA files. The settings copy is made again
+        // from the live file, every worker open.
+        for (const char* f : {"s01.DAT", "suma01.DAT", "od01.DAT", "s02.DAT", "suma02.DAT", "od02.DAT", "s03.DAT",
+                              "suma03.DAT", "od03.DAT", "IDSETY.DAT"})
+            std::remove((std::string("2026/11/") + f).c_str());
+        std::filesystem::remove_all("2026/11/vema");
         ASSERT_NO_FATAL_FAILURE(export_test::open_closing_month());
+        // Every centre open.
+        std::fill(std::begin(closing_states), std::end(closing_states), 'N');
+        write_sprac_file();
         boxes.clear();
         current_centre = 2;
         reload_export_centre_tables();

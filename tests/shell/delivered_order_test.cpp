@@ -1,6 +1,7 @@
 // One month's passage file delivered in different orders, through the built
-// program, headless: whatever the order, the month comes out as the same
-// month sorted by time. The first worker of the office is evaluated and
+// program, headless: whatever the order (a worker's passages of the same
+// minute staying in the order they were entered), the month comes out as the
+// same month sorted by time. The first worker of the office is evaluated and
 // closed (his sums record and block saved), then the whole centre's
 // worksheets, its DBF file and its VEMA files are made; each of them is byte
 // for byte the sorted month's.
@@ -51,6 +52,26 @@ std::vector<mz_entry> by_time(std::vector<mz_entry> v) {
                std::make_tuple(b.year, b.month, b.day, b.hour, b.minute);
     });
     return v;
+}
+
+// A worker's passages of the same minute in a file of another order put back
+// in the order the sorted month has them, which is the order they were
+// entered in (a sick day entered on the PC: the arrival, then the departure
+// at its minute). A station's download keeps that order; the builder, like
+// the sort of the passage file, keeps the file order of passages of the same
+// time.
+std::vector<mz_entry> ties_as_entered(std::vector<mz_entry> file, const std::vector<mz_entry>& sorted) {
+    auto key = [](const mz_entry& e) {
+        return std::make_tuple(e.ordinal_number, e.year, e.month, e.day, e.hour, e.minute);
+    };
+    std::map<decltype(key(sorted[0])), std::vector<mz_entry>> entered;
+    for (const mz_entry& e : sorted) entered[key(e)].push_back(e);
+    std::map<decltype(key(sorted[0])), std::size_t> next;
+    for (mz_entry& e : file) {
+        const auto k = key(e);
+        e = entered.at(k)[next[k]++];
+    }
+    return file;
 }
 
 // The lines of a text, sorted (the VEMA centre file joins the workers' files
@@ -117,8 +138,8 @@ TEST_F(DeliveredOrder, EveryOrderOfTheMonthGivesTheSortedMonthsOutputs) {
     } orders[] = {
         {"as delivered", delivered},
         {"by station download", by_station},
-        {"reversed", std::vector<mz_entry>(sorted.rbegin(), sorted.rend())},
-        {"shuffled", shuffled},
+        {"reversed", ties_as_entered(std::vector<mz_entry>(sorted.rbegin(), sorted.rend()), sorted)},
+        {"shuffled", ties_as_entered(shuffled, sorted)},
         {"November at the end", november_behind},
     };
 
