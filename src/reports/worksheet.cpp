@@ -600,6 +600,9 @@ void print_day_table(Out& out, std::int16_t w) {
             weekend = false;
         }
     }
+    // A day that no record ends (a forgotten departure on the last day) has
+    // no values; its line still ends before the rule, which stands alone.
+    if (open) out.line_end();
     out.rule('=');
     sheet_balance_total = total_balance;
     out << std::string(100, ' ') << sheet_duration(total_worked, 3) << "  " << sheet_duration(total_excused, 3) << " "

@@ -116,14 +116,14 @@ TEST_F(PrinterChannel, TheJobFileIsWrittenABlockAtATime) {
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), text);
 
     // A block that cannot be written fails the character that filled it or
-    // the flush, and the file is not kept.
+    // the flush; the file is not kept, nor the one written before it.
     ASSERT_EQ(open_output_job_file(), 1);
     EXPECT_EQ(print_char('z'), 0);
     plat::fault_fail_nth_write(1);
     EXPECT_EQ(flush_output(), 1);
     EXPECT_TRUE(output_job_failed());
     EXPECT_EQ(close_output_job_file(true), 0);
-    EXPECT_EQ(testing_support::read_bytes("2026/12/x.txt"), bytes);
+    EXPECT_FALSE(plat::file_exists("2026\\12\\x.txt"));
 }
 
 TEST_F(PrinterChannel, ThePrinterIsAskedOncePerBlock) {

@@ -18,6 +18,7 @@
 #include "registers/workers.h"
 #include "reports/job_file_names.h"
 #include "reports/output_job.h"
+#include "reports/output_month.h"
 #include "reports/printer_channel.h"
 #include "reports/worksheet.h"
 #include "ui/clock_panel.h"
@@ -124,15 +125,20 @@ int print_run(std::int16_t w, std::int16_t preloaded) {
     // Right after the closing screen is entered no worker has been opened,
     // so the centre record file may not be there yet.
     if (preloaded == 0 && worker_count > 0) (void)provide_centre_record_file();
+    // A month never evaluated is printed as it evaluates (output_month.h).
+    auto sheet = [](std::int16_t worker) {
+        const output_month_scope month(worker);
+        (void)print_worksheet(worker);
+    };
     if (output_control.scope == 0) {
         paper_pause();
-        if (preloaded != 0) (void)print_worksheet(w);
-        else if (edit_sx(w) == 1) (void)print_worksheet(w);
+        if (preloaded != 0) sheet(w);
+        else if (edit_sx(w) == 1) sheet(w);
         else ++left_out;
     } else {
         for (std::int16_t j = 0; j < worker_count; ++j) {
             paper_pause();
-            if (edit_sx(j) == 1) (void)print_worksheet(j);
+            if (edit_sx(j) == 1) sheet(j);
             else ++left_out;
             if (j != worker_count - 1 && send_form_feed() != 0) break;
         }
@@ -146,12 +152,13 @@ int print_run(std::int16_t w, std::int16_t preloaded) {
 }
 
 // A job file that could not be made or written whole is not left behind
-// looking complete; the operator is told that the sheets are not there.
-void report_job_file_failure() {
+// looking complete, nor is an older file of its name; the operator is told
+// that the file is not there.
+void report_job_file_failure(const std::string& name) {
     if (!output_job_failed()) return;
     const bool not_created = output_job_state() == job_file_state::create_failed;
-    report_error(not_created ? "Chyba vytvoreni souboru." : "Chyba zapisu do souboru.", "MALO MISTA NA DISKU ",
-                 "  Rusim funkci tisku !!!", "tlactab()");
+    report_error(not_created ? "Chyba vytvoreni souboru." : "Chyba zapisu do souboru.",
+                 "SOUBOR " + name + " NEBYL ZAPSAN.", "MALO MISTA NA DISKU ", "tlactab()");
 }
 
 }  // namespace
@@ -324,12 +331,13 @@ void tlactab(std::int16_t locked, std::int16_t w, std::int16_t preloaded) {
         show_mouse();
     }
 
+    const std::string job_name = output_job_name();
     if (output_control.file_name[0] != 0) close_output_job_file(true);
     output_control.fd = -1;
     set_output_job_name("");
     if (have_area && start) {
         report_workers_left_out(left_out);
-        report_job_file_failure();
+        report_job_file_failure(job_name);
     }
     if (refused) report_error("TISKARNA ODMITLA ULOHU", "TISK SE NEPROVEDL.", "STLACTE LIB. KLAVESU", "tlactab()");
     mouse_buttons = 0;
