@@ -75,6 +75,10 @@ protected:
         for (int fd : fds) plat::file_close(fd);
         ProgramDirTest::TearDown();
     }
+    // The closing of worker 0, whole and then stopped at every change of
+    // the disk; linked: the month directory is a link to a folder kept
+    // elsewhere.
+    void closing_killed_at_every_change(bool linked);
     std::vector<int> fds;
 };
 
@@ -341,7 +345,7 @@ TEST_F(WorkerBlockTest, SaveKilledAtEveryChange) {
 // journal and the directory that names it, each of the four files once, the
 // directory once the journal is gone); stopped at any instant (a kill) and
 // started again, the four places are all old or all new, never a mix.
-TEST_F(WorkerBlockTest, ClosingIsOneChangeKilledAtEveryChange) {
+void WorkerBlockTest::closing_killed_at_every_change(bool linked) {
     data_source = -1;  // the settings of the program directory's IDSETY.DAT
     worker_count = 2;  // ordinal 7 once, so his own settings reach his record
     const std::vector<std::uint8_t> block_file = bytes_of(block({R(7, 15, 1, 7, 58), R(7, 16, 1, 16, 0)}));
@@ -351,7 +355,13 @@ TEST_F(WorkerBlockTest, ClosingIsOneChangeKilledAtEveryChange) {
     for (int i = 0; i < kIdsetyRecords; ++i) encode_idsety_rec(default_worker_settings(), w);
     // The month's files where a recovery finds them; the settings file is the
     // program directory's, as the closing screen's switch to it leaves it.
-    std::filesystem::create_directories(path("2026/05"));
+    if (linked) {
+        std::filesystem::create_directories(path("elsewhere/2026-05"));
+        std::filesystem::create_directories(path("2026"));
+        std::filesystem::create_directory_symlink(path("elsewhere/2026-05"), path("2026/05"));
+    } else {
+        std::filesystem::create_directories(path("2026/05"));
+    }
     const char* names[] = {"2026/05/s01.dat", "2026/05/suma01.dat", "2026/05/od01.dat", "IDSETY.DAT"};
     auto lay = [&](int fd[3]) {
         fd[0] = open(names[0], block_file);
@@ -398,10 +408,18 @@ TEST_F(WorkerBlockTest, ClosingIsOneChangeKilledAtEveryChange) {
         if (WEXITSTATUS(status) != 77) break;
         ++kills;
         EXPECT_NE(plat::recover_journal(), -1);
+        EXPECT_TRUE(plat::journal_problems().empty());
         const std::vector<std::vector<std::uint8_t>> now = files();
         EXPECT_TRUE(now == before || now == after);
     }
     EXPECT_GE(kills, 6);
+}
+
+TEST_F(WorkerBlockTest, ClosingIsOneChangeKilledAtEveryChange) { closing_killed_at_every_change(false); }
+
+// Data on another volume: the month directory a link to a folder there.
+TEST_F(WorkerBlockTest, ClosingInAMonthDirectoryKeptElsewhereKilledAtEveryChange) {
+    closing_killed_at_every_change(true);
 }
 
 }  // namespace
