@@ -661,6 +661,14 @@ bool apply_journaled(const std::vector<JournalEntry>& new_entries, std::size_t& 
     Change entries = new_entries;
     for (JournalEntry& e : entries)
         if (e.base_length == kUnmeasured) measure(e);
+    // A change that the start after a kill would set aside instead of
+    // completing is never begun.
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (is_sound_entry(entries[i])) continue;
+        failed = i;
+        note_file_error(FileError::other);
+        return false;
+    }
     std::vector<Change> journal;
     for (const Pending& p : pending) journal.push_back(p.change);
     journal.push_back(entries);

@@ -209,6 +209,37 @@ TEST_F(Journal, APlaceWhoseDirectoryIsGoneDoesNotHoldUpTheRest) {
     EXPECT_TRUE(plat::apply_journaled({change[1]}));
 }
 
+// A change with a place the start after a kill would refuse to complete
+// (a name the program keeps no file under, a path outside the program
+// directory, a place beyond its file's end) is refused before anything is
+// written, also its sound places.
+TEST_F(Journal, AChangeTheStartCouldNotCompleteIsRefusedWhole) {
+    write_bytes(path("s01.DAT"), bytes_of("root"));
+    const std::string outside = std::filesystem::absolute(path("2019/05/s01.DAT")).string();
+    struct Case {
+        const char* what;
+        std::string place;
+        std::int32_t offset;
+    };
+    for (const Case& c : {Case{"not a month directory", "s01.DAT", 0}, Case{"an absolute path", outside, 0},
+                          Case{"climbing out", "2019\\05\\..\\05\\s01.DAT", 0},
+                          Case{"beyond the end", "2019\\05\\s01.DAT", 11}}) {
+        SCOPED_TRACE(c.what);
+        reset_files();
+        plat::JournalEntry e;
+        e.path = c.place;
+        e.offset = c.offset;
+        e.data = bytes_of("XY");
+        std::vector<plat::JournalEntry> entries = {change[1], e};
+        std::size_t failed = 9;
+        EXPECT_FALSE(plat::apply_journaled(entries, failed));
+        EXPECT_EQ(failed, 1u);
+        EXPECT_TRUE(as_before());
+        EXPECT_EQ(read_bytes(path("s01.DAT")), bytes_of("root"));
+        EXPECT_FALSE(plat::file_exists(plat::kJournalFile));
+    }
+}
+
 TEST_F(Journal, TheProgramCompletesTheJournalWhenItStarts) {
     generate();
     write_bytes(path(plat::kJournalFile), plat::encode_journal(journaled()));
