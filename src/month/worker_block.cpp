@@ -128,7 +128,8 @@ void load_worker_records(std::int16_t fd, std::int16_t w) {
         return;
     }
     const long at = static_cast<long>(s) * kSxBlockSize;
-    std::vector<std::uint8_t> block(static_cast<std::size_t>(kSxBlockSize));
+    // Only the bytes read are decoded, so the buffer needs no clearing.
+    static std::vector<std::uint8_t> block(static_cast<std::size_t>(kSxBlockSize));
     int got = 0;
     if (plat::file_seek(fd, at, SEEK_SET) == at) {
         got = plat::file_read(fd, block.data(), static_cast<int>(block.size()));
@@ -143,7 +144,7 @@ void load_worker_records(std::int16_t fd, std::int16_t w) {
         if ((r.ordinal_raw & ~kSplitBit) != number) break;
         month_records[n++] = sx_entry_from_rec(r);
     }
-    for (; n < kMonthRecords; ++n) month_records[n] = empty_sx_entry();
+    std::fill(month_records + n, month_records + kMonthRecords, empty_sx_entry());
 }
 
 bool save_worker_records(std::int16_t fd, std::int16_t w) {
