@@ -202,8 +202,22 @@ struct HeldConfig {
     bool valid = false;
     std::string path;
     plat::FileStamp stamp;
-    std::vector<std::uint8_t> image;
+    dbf_field decoded[kDbfFieldCount];  // the table as the image decodes
 } g_held_cfg;
+
+// Gives table what decoding the held image would: every stored part of each
+// field (the descriptions are not in the file and stay).
+void copy_decoded(const dbf_field* from, dbf_field* table) {
+    for (int i = 0; i < kDbfFieldCount; ++i) {
+        dbf_field& f = table[i];
+        std::memcpy(f.name, from[i].name, sizeof f.name);
+        f.type = from[i].type;
+        f.length = from[i].length;
+        f.decimals = from[i].decimals;
+        f.value = from[i].value;
+        f.flag = from[i].flag;
+    }
+}
 }  // namespace
 
 DbfConfigHeld::DbfConfigHeld() {
@@ -212,7 +226,6 @@ DbfConfigHeld::DbfConfigHeld() {
 DbfConfigHeld::~DbfConfigHeld() {
     if (--g_held_cfg.depth == 0) {
         g_held_cfg.valid = false;
-        g_held_cfg.image.clear();
     }
 }
 
@@ -221,8 +234,10 @@ std::int16_t read_dbf_cfg() {
     plat::FileStamp stamp;
     const bool held = g_held_cfg.depth > 0;
     if (held && !path.empty() && g_held_cfg.valid && g_held_cfg.path == path && plat::file_stamp(path, stamp) &&
-        stamp == g_held_cfg.stamp && decode_dbf_cfg(g_held_cfg.image, dbf_fields))
+        stamp == g_held_cfg.stamp) {
+        copy_decoded(g_held_cfg.decoded, dbf_fields);
         return 1;
+    }
     g_held_cfg.valid = false;
     if (path.empty() || !plat::file_exists(path)) {
         set_dbf_code_field_names();
@@ -251,7 +266,7 @@ std::int16_t read_dbf_cfg() {
         g_held_cfg.valid = true;
         g_held_cfg.path = path;
         g_held_cfg.stamp = stamp;
-        g_held_cfg.image = std::move(image);
+        copy_decoded(dbf_fields, g_held_cfg.decoded);
     }
     return 1;
 }
