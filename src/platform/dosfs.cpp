@@ -734,15 +734,28 @@ int remove_stale_temporaries() {
 
 void flush_directory(const std::string& path) { sync_directory_of(host_path(path) + "/."); }
 
-bool file_stamp(const std::string& path, FileStamp& out) {
-    struct stat st;
-    const std::string host = host_path(path);
-    if (::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+namespace {
+void stamp_of(const struct stat& st, FileStamp& out) {
     out.device = static_cast<std::uint64_t>(st.st_dev);
     out.inode = static_cast<std::uint64_t>(st.st_ino);
     out.size = static_cast<std::int64_t>(st.st_size);
     out.modified_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
     out.changed_ns = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
+}
+}  // namespace
+
+bool file_stamp(const std::string& path, FileStamp& out) {
+    struct stat st;
+    const std::string host = host_path(path);
+    if (::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    stamp_of(st, out);
+    return true;
+}
+
+bool file_stamp_of(int handle, FileStamp& out) {
+    struct stat st;
+    if (handle < 0 || ::fstat(handle, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    stamp_of(st, out);
     return true;
 }
 

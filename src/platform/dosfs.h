@@ -106,6 +106,9 @@ struct FileStamp {
 };
 // false when there is no file of that name.
 bool file_stamp(const std::string& path, FileStamp& out);
+// The stamp of the file an open handle reads: the file that stood under its
+// name when it was opened, as long as no name changed since (name_changes).
+bool file_stamp_of(int handle, FileStamp& out);
 
 // Counts the creates, deletes, renames and new directories of this layer: a
 // handle opened or a name found before is still what the name stands for
