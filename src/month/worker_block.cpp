@@ -128,21 +128,29 @@ void load_worker_records(std::int16_t fd, std::int16_t w) {
         return;
     }
     const long at = static_cast<long>(s) * kSxBlockSize;
-    // Only the bytes read are decoded, so the buffer needs no clearing.
-    static std::vector<std::uint8_t> block(static_cast<std::size_t>(kSxBlockSize));
-    int got = 0;
-    if (plat::file_seek(fd, at, SEEK_SET) == at) {
-        got = plat::file_read(fd, block.data(), static_cast<int>(block.size()));
-        if (got < 0) got = 0;
-    }
     const std::uint16_t number = static_cast<std::uint16_t>(worker_table[w].ordinal_number) & ~kSplitBit;
-    codec::Reader in(block.data(), static_cast<std::size_t>(got));
+    // The block is read a piece at a time, on only while every record read
+    // is the worker's: most months end well before the block does. Only the
+    // bytes read are decoded, so the buffer needs no clearing.
+    constexpr int kPieceRecords = 160;
+    static std::uint8_t piece[kPieceRecords * kSxRecordSize];
     int n = 0;
-    while (n < kMonthRecords) {
-        sx_rec r;
-        if (!decode_sx_rec(in, r)) break;  // a short read ends the worker's records
-        if ((r.ordinal_raw & ~kSplitBit) != number) break;
-        month_records[n++] = sx_entry_from_rec(r);
+    bool on = plat::file_seek(fd, at, SEEK_SET) == at;
+    while (on && n < kMonthRecords) {
+        const int want = std::min(kPieceRecords, kMonthRecords - n) * kSxRecordSize;
+        int got = plat::file_read(fd, piece, want);
+        if (got < 0) got = 0;
+        on = got == want;
+        codec::Reader in(piece, static_cast<std::size_t>(got));
+        while (n < kMonthRecords) {
+            sx_rec r;
+            if (!decode_sx_rec(in, r)) break;  // a short read ends the worker's records
+            if ((r.ordinal_raw & ~kSplitBit) != number) {
+                on = false;
+                break;
+            }
+            month_records[n++] = sx_entry_from_rec(r);
+        }
     }
     std::fill(month_records + n, month_records + kMonthRecords, empty_sx_entry());
 }
