@@ -188,12 +188,12 @@ std::string dbf_text_field(const std::string& text, int length) {
 }
 
 std::string dbf_personal_code_text(const std::uint8_t* code) {
+    static const char* const kHex = "0123456789abcdef";
     std::string out = " ";
     for (int i = 0; i < kPersonalCodeLen; ++i) {
-        char hh[4];
-        std::snprintf(hh, sizeof hh, "%02x", code[i]);
         if (i > 0) out += '-';
-        out += hh;
+        out += kHex[code[i] >> 4];
+        out += kHex[code[i] & 15];
     }
     return out;
 }
