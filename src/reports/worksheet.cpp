@@ -565,11 +565,11 @@ void print_header(Out& out, std::int16_t w) {
 
 // The first 8 characters of a day line.
 std::string day_label(int day, bool& weekend) {
-    static const char* const labels[7] = {"%2d Ne-S-", "%2d Po S ", "%2d Ut S ", "%2d St S ",
-                                          "%2d Ct S ", "%2d Pa S ", "%2d So-S-"};
+    // The day in two places ("%2d"), then the weekday's part.
+    static const char* const labels[7] = {" Ne-S-", " Po S ", " Ut S ", " St S ", " Ct S ", " Pa S ", " So-S-"};
     const int wd = weekday(day);
-    char buf[16];
-    std::snprintf(buf, sizeof buf, wd >= 0 && wd <= 6 ? labels[wd] : "%2d -- S ", day);
+    std::string buf = day >= 0 && day < 10 ? " " + std::to_string(day) : std::to_string(day);
+    buf += wd >= 0 && wd <= 6 ? labels[wd] : " -- S ";
     if (wd == 0 || wd == 6) weekend = true;
     if (holiday(day)) ++sheet_holiday_lines;
     else buf[6] = ' ';
