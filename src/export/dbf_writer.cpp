@@ -419,10 +419,7 @@ std::int16_t write_dbf_record(std::int16_t w) {
     std::vector<std::uint8_t> count;
     codec::Writer cw(count);
     cw.u32(g_records);
-    if (plat::file_seek(output_control.fd, 4, SEEK_SET) != 4 ||
-        plat::file_write(output_control.fd, count.data(), 4) != 4 ||
-        plat::file_seek(output_control.fd, 0, SEEK_END) < 0)
-        return fail_job();
+    if (plat::file_write_at(output_control.fd, 4, count.data(), 4) != 4) return fail_job();
     return 1;
 }
 

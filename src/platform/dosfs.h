@@ -44,6 +44,8 @@ int file_open(const std::string& path, OpenMode mode);
 // Returns the bytes moved (less than n at end of file or on a failed write), or -1.
 int file_read(int handle, void* buf, int n);
 int file_write(int handle, const void* buf, int n);
+// The same at offset, leaving the handle's position where it was.
+int file_write_at(int handle, long offset, const void* buf, int n);
 // whence: SEEK_SET, SEEK_CUR, SEEK_END. Returns the new position or -1.
 long file_seek(int handle, long offset, int whence);
 long file_tell(int handle);
