@@ -106,7 +106,7 @@ int loaded_positions() {
 
 // Reads n bytes at offset; false on a failed seek or a short read.
 bool read_at(int h, long offset, std::uint8_t* buf, int n) {
-    return plat::file_seek(h, offset, SEEK_SET) == offset && plat::file_read(h, buf, n) == n;
+    return plat::file_read_at(h, offset, buf, n) == n;
 }
 
 // Reads the first bytes of the file into out (sized to bytes); the number

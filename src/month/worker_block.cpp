@@ -135,10 +135,10 @@ void load_worker_records(std::int16_t fd, std::int16_t w) {
     constexpr int kPieceRecords = 160;
     static std::uint8_t piece[kPieceRecords * kSxRecordSize];
     int n = 0;
-    bool on = plat::file_seek(fd, at, SEEK_SET) == at;
+    bool on = true;
     while (on && n < kMonthRecords) {
         const int want = std::min(kPieceRecords, kMonthRecords - n) * kSxRecordSize;
-        int got = plat::file_read(fd, piece, want);
+        int got = plat::file_read_at(fd, at + static_cast<long>(n) * kSxRecordSize, piece, want);
         if (got < 0) got = 0;
         on = got == want;
         codec::Reader in(piece, static_cast<std::size_t>(got));

@@ -379,6 +379,22 @@ int file_read(int handle, void* buf, int n) {
     return total;
 }
 
+int file_read_at(int handle, long offset, void* buf, int n) {
+    if (handle < 0 || n < 0 || offset < 0) return -1;
+    int total = 0;
+    auto* p = static_cast<char*>(buf);
+    while (total < n) {
+        ssize_t r = ::pread(handle, p + total, static_cast<size_t>(n - total), static_cast<off_t>(offset + total));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return total > 0 ? total : -1;
+        }
+        if (r == 0) break;
+        total += static_cast<int>(r);
+    }
+    return total;
+}
+
 namespace {
 
 // A write at the handle's position (at < 0) or at the offset at, which then

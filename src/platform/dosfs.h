@@ -43,6 +43,8 @@ int file_create(const std::string& path, int attr);
 int file_open(const std::string& path, OpenMode mode);
 // Returns the bytes moved (less than n at end of file or on a failed write), or -1.
 int file_read(int handle, void* buf, int n);
+// The same from offset, leaving the handle's position where it was.
+int file_read_at(int handle, long offset, void* buf, int n);
 int file_write(int handle, const void* buf, int n);
 // The same at offset, leaving the handle's position where it was.
 int file_write_at(int handle, long offset, const void* buf, int n);
