@@ -129,28 +129,18 @@ void load_worker_records(std::int16_t fd, std::int16_t w) {
     }
     const long at = static_cast<long>(s) * kSxBlockSize;
     const std::uint16_t number = static_cast<std::uint16_t>(worker_table[w].ordinal_number) & ~kSplitBit;
-    // The block is read a piece at a time, on only while every record read
-    // is the worker's: most months end well before the block does. Only the
-    // bytes read are decoded, so the buffer needs no clearing.
-    constexpr int kPieceRecords = 160;
-    static std::uint8_t piece[kPieceRecords * kSxRecordSize];
+    // The whole block in one positioned read. Only the bytes read are
+    // decoded, so the buffer needs no clearing.
+    static std::uint8_t block[kSxBlockSize];
+    int got = plat::file_read_at(fd, at, block, static_cast<int>(kSxBlockSize));
+    if (got < 0) got = 0;
+    codec::Reader in(block, static_cast<std::size_t>(got));
     int n = 0;
-    bool on = true;
-    while (on && n < kMonthRecords) {
-        const int want = std::min(kPieceRecords, kMonthRecords - n) * kSxRecordSize;
-        int got = plat::file_read_at(fd, at + static_cast<long>(n) * kSxRecordSize, piece, want);
-        if (got < 0) got = 0;
-        on = got == want;
-        codec::Reader in(piece, static_cast<std::size_t>(got));
-        while (n < kMonthRecords) {
-            sx_rec r;
-            if (!decode_sx_rec(in, r)) break;  // a short read ends the worker's records
-            if ((r.ordinal_raw & ~kSplitBit) != number) {
-                on = false;
-                break;
-            }
-            month_records[n++] = sx_entry_from_rec(r);
-        }
+    while (n < kMonthRecords) {
+        sx_rec r;
+        if (!decode_sx_rec(in, r)) break;  // a short read ends the worker's records
+        if ((r.ordinal_raw & ~kSplitBit) != number) break;
+        month_records[n++] = sx_entry_from_rec(r);
     }
     std::fill(month_records + n, month_records + kMonthRecords, empty_sx_entry());
 }
