@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "evaluation/evaluation.h"
 #include "month/centre_records.h"
@@ -44,7 +45,14 @@ struct Out {
         if (ok && print_text(text.data(), text.size()) != 0) ok = false;
         return *this;
     }
-    Out& operator<<(char c) { return *this << std::string(1, c); }
+    Out& operator<<(const char* text) {
+        if (ok && print_text(text, std::strlen(text)) != 0) ok = false;
+        return *this;
+    }
+    Out& operator<<(char c) {
+        if (ok && print_text(&c, 1) != 0) ok = false;
+        return *this;
+    }
     void line_end() { *this << "\r\n"; }
     void pad_to(int column, char fill = ' ') {
         if (ok && output_column < column) *this << std::string(static_cast<std::size_t>(column - output_column), fill);
