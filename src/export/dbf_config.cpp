@@ -202,28 +202,62 @@ struct HeldConfig {
     bool valid = false;
     std::string path;
     plat::FileStamp stamp;
-    std::vector<std::uint8_t> image;
+    dbf_field decoded[kDbfFieldCount];  // the table as the image decodes
+    // The file kept open while held: while no name changed, its stamp is
+    // taken from the handle, without looking the name up again.
+    int fd = -1;
+    std::uint64_t names = 0;
 } g_held_cfg;
+
+void drop_held_config() {
+    g_held_cfg.valid = false;
+    if (g_held_cfg.fd >= 0) plat::file_close(g_held_cfg.fd);
+    g_held_cfg.fd = -1;
+}
+
+// True when the held table is the file's still.
+bool held_config_current(const std::string& path) {
+    if (!g_held_cfg.valid || path.empty() || g_held_cfg.path != path) return false;
+    plat::FileStamp now;
+    if (g_held_cfg.names == plat::name_changes()) return plat::file_stamp_of(g_held_cfg.fd, now) && now == g_held_cfg.stamp;
+    // A name changed: the file under the name is looked at; when it is the
+    // held one still, the handle reads it.
+    if (!plat::file_stamp(path, now) || !(now == g_held_cfg.stamp)) return false;
+    g_held_cfg.names = plat::name_changes();
+    return true;
+}
+
+// Gives table what decoding the held image would: every stored part of each
+// field (the descriptions are not in the file and stay).
+void copy_decoded(const dbf_field* from, dbf_field* table) {
+    for (int i = 0; i < kDbfFieldCount; ++i) {
+        dbf_field& f = table[i];
+        std::memcpy(f.name, from[i].name, sizeof f.name);
+        f.type = from[i].type;
+        f.length = from[i].length;
+        f.decimals = from[i].decimals;
+        f.value = from[i].value;
+        f.flag = from[i].flag;
+    }
+}
 }  // namespace
 
 DbfConfigHeld::DbfConfigHeld() {
-    if (g_held_cfg.depth++ == 0) g_held_cfg.valid = false;
+    if (g_held_cfg.depth++ == 0) drop_held_config();
 }
 DbfConfigHeld::~DbfConfigHeld() {
-    if (--g_held_cfg.depth == 0) {
-        g_held_cfg.valid = false;
-        g_held_cfg.image.clear();
-    }
+    if (--g_held_cfg.depth == 0) drop_held_config();
 }
 
 std::int16_t read_dbf_cfg() {
     const std::string path = dbf_cfg_path();
     plat::FileStamp stamp;
     const bool held = g_held_cfg.depth > 0;
-    if (held && !path.empty() && g_held_cfg.valid && g_held_cfg.path == path && plat::file_stamp(path, stamp) &&
-        stamp == g_held_cfg.stamp && decode_dbf_cfg(g_held_cfg.image, dbf_fields))
+    if (held && held_config_current(path)) {
+        copy_decoded(g_held_cfg.decoded, dbf_fields);
         return 1;
-    g_held_cfg.valid = false;
+    }
+    drop_held_config();
     if (path.empty() || !plat::file_exists(path)) {
         set_dbf_code_field_names();
         if (month_scope == 0) create_dbf_cfg();
@@ -237,12 +271,13 @@ std::int16_t read_dbf_cfg() {
     }
     // The stamp is taken before the bytes are read: a change while they are
     // read makes the next read go to the disk again.
+    const std::uint64_t names = plat::name_changes();
     const bool stamped = held && plat::file_stamp(path, stamp);
     std::vector<std::uint8_t> image(kDbfCfgFileSize);
     int got = plat::file_read(fd, image.data(), kDbfCfgFileSize);
-    plat::file_close(fd);
     image.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
     if (!decode_dbf_cfg(image, dbf_fields)) {
+        plat::file_close(fd);
         report_error("SOUBOR KONFIGURACE DATABAZE", "      JE NARUSENY.", "STLACTE LIB. KLAVESU", "DBFCFG67");
         set_dbf_code_field_names();
         return -1;
@@ -251,7 +286,11 @@ std::int16_t read_dbf_cfg() {
         g_held_cfg.valid = true;
         g_held_cfg.path = path;
         g_held_cfg.stamp = stamp;
-        g_held_cfg.image = std::move(image);
+        g_held_cfg.fd = fd;
+        g_held_cfg.names = names;
+        copy_decoded(dbf_fields, g_held_cfg.decoded);
+    } else {
+        plat::file_close(fd);
     }
     return 1;
 }

@@ -74,7 +74,7 @@ bool is_arrival(const sx_entry& r) { return r.code != 0 && code_of(r.code).kind 
 
 enum class DayKind { workday, saturday, sunday, holiday, none };
 
-DayKind day_kind(int day) {
+DayKind day_kind_of_calendar(int day) {
     if (is_holiday(static_cast<std::int16_t>(day - 1)) == 1) return DayKind::holiday;
     switch (get_day_of_week(static_cast<std::int16_t>(day))) {
         case 1: case 2: case 3: case 4: case 5: return DayKind::workday;
@@ -83,6 +83,27 @@ DayKind day_kind(int day) {
         default: return DayKind::none;
     }
 }
+
+// While a record is made, the kinds of the month's days as the calendar
+// gives them, asked once for the record instead of once for each passage.
+constexpr int kHeldDays = 33;
+const DayKind* g_held_days = nullptr;
+
+DayKind day_kind(int day) {
+    if (g_held_days && day >= 0 && day < kHeldDays) return g_held_days[day];
+    return day_kind_of_calendar(day);
+}
+
+struct DayKindsHeld {
+    DayKind days[kHeldDays];
+    DayKindsHeld() {
+        for (int d = 0; d < kHeldDays; ++d) days[d] = day_kind_of_calendar(d);
+        g_held_days = days;
+    }
+    ~DayKindsHeld() { g_held_days = nullptr; }
+    DayKindsHeld(const DayKindsHeld&) = delete;
+    DayKindsHeld& operator=(const DayKindsHeld&) = delete;
+};
 
 // Walks the worker's arrival records up to the end of his records (the first
 // record of day 0) and adds to totals[shift - 1] what add() gives.
@@ -111,18 +132,52 @@ void sum_weekend_day(std::int16_t w, int first_field, DayKind kind) {
 
 // ---- texts ----
 
+namespace {
+
+// The decimal text of value into the end of buf (a minus sign first when
+// negative); its length is returned, the text starts at buf + size - length.
+constexpr int kNumberBuf = 24;
+int number_digits(long value, char (&buf)[kNumberBuf]) {
+    // The magnitude as unsigned: the lowest long has no positive twin.
+    unsigned long m = value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+    int at = kNumberBuf;
+    do {
+        buf[--at] = static_cast<char>('0' + m % 10);
+        m /= 10;
+    } while (m != 0);
+    if (value < 0) buf[--at] = '-';
+    return kNumberBuf - at;
+}
+
+// Appends the field's text of value to out (see dbf_number_text); false when
+// the number did not fit.
+bool append_number_text(std::string& out, long value, int length) {
+    if (length <= 0) return true;
+    char buf[kNumberBuf];
+    const int n = number_digits(value, buf);
+    if (n > length) {
+        out.append(static_cast<std::size_t>(length), '*');
+        return false;
+    }
+    out.append(static_cast<std::size_t>(length - n), ' ');
+    out.append(buf + kNumberBuf - n, static_cast<std::size_t>(n));
+    return true;
+}
+
+}  // namespace
+
 bool dbf_number_fits(long value, int length) {
-    return static_cast<int>(std::to_string(value).size()) <= length;
+    char buf[kNumberBuf];
+    return number_digits(value, buf) <= length;
 }
 
 std::string dbf_number_text(long value, int length) {
-    if (length <= 0) return "";
     // Cutting the text would write another number (-40 as "-4", 1092 as
     // "109"); a field of '*' is what readers take for a number that did not
     // fit.
-    if (!dbf_number_fits(value, length)) return std::string(static_cast<std::size_t>(length), '*');
-    std::string digits = std::to_string(value);
-    return std::string(static_cast<std::size_t>(length) - digits.size(), ' ') + digits;
+    std::string out;
+    (void)append_number_text(out, value, length);
+    return out;
 }
 
 std::string dbf_text_field(const std::string& text, int length) {
@@ -133,12 +188,12 @@ std::string dbf_text_field(const std::string& text, int length) {
 }
 
 std::string dbf_personal_code_text(const std::uint8_t* code) {
+    static const char* const kHex = "0123456789abcdef";
     std::string out = " ";
     for (int i = 0; i < kPersonalCodeLen; ++i) {
-        char hh[4];
-        std::snprintf(hh, sizeof hh, "%02x", code[i]);
         if (i > 0) out += '-';
-        out += hh;
+        out += kHex[code[i] >> 4];
+        out += kHex[code[i] & 15];
     }
     return out;
 }
@@ -248,10 +303,10 @@ std::string dbf_header_bytes(std::uint32_t records) {
 
 std::string dbf_record_bytes(std::int16_t w, std::vector<int>* overflowed) {
     std::string out = " ";
+    out.reserve(512);
     const worker_entry& worker = worker_table[valid_worker(w) ? w : 0];
     auto number = [&](int i, long value, int width) {
-        if (overflowed && width > 0 && !dbf_number_fits(value, width)) overflowed->push_back(i);
-        out += dbf_number_text(value, width);
+        if (!append_number_text(out, value, width) && overflowed) overflowed->push_back(i);
     };
     for (int i = 0; i < kDbfFieldCount; ++i) {
         const dbf_field& f = dbf_fields[i];
@@ -329,6 +384,7 @@ std::int16_t write_dbf_record(std::int16_t w) {
         if (write_dbf_header() != 1) return fail_job();
     }
 
+    const DayKindsHeld day_kinds;
     dbf_fields[kRok].value = static_cast<std::int16_t>(selected_year());
     dbf_fields[kMesic].value = static_cast<std::int16_t>(selected_month());
     dbf_fields[kStr].value = current_centre;
@@ -363,10 +419,7 @@ std::int16_t write_dbf_record(std::int16_t w) {
     std::vector<std::uint8_t> count;
     codec::Writer cw(count);
     cw.u32(g_records);
-    if (plat::file_seek(output_control.fd, 4, SEEK_SET) != 4 ||
-        plat::file_write(output_control.fd, count.data(), 4) != 4 ||
-        plat::file_seek(output_control.fd, 0, SEEK_END) < 0)
-        return fail_job();
+    if (plat::file_write_at(output_control.fd, 4, count.data(), 4) != 4) return fail_job();
     return 1;
 }
 

@@ -106,7 +106,23 @@ int loaded_positions() {
 
 // Reads n bytes at offset; false on a failed seek or a short read.
 bool read_at(int h, long offset, std::uint8_t* buf, int n) {
-    return plat::file_seek(h, offset, SEEK_SET) == offset && plat::file_read(h, buf, n) == n;
+    return plat::file_read_at(h, offset, buf, n) == n;
+}
+
+// Reads the first bytes of the file into out (sized to bytes); the number
+// read, -1 when nothing could be.
+long read_from_start(int h, long bytes, std::vector<std::uint8_t>& out) {
+    out.assign(static_cast<std::size_t>(bytes), 0);
+    if (plat::file_seek(h, 0, SEEK_SET) != 0) return -1;
+    return bytes == 0 ? 0 : plat::file_read(h, out.data(), static_cast<int>(bytes));
+}
+
+// How much of the record at off (size bytes) a read of held bytes got, as
+// a read of that record alone would have: -1 when the read failed.
+int held_part(long held, long off, int size) {
+    if (held < 0) return -1;
+    const long rest = held - off;
+    return rest <= 0 ? 0 : rest < size ? static_cast<int>(rest) : size;
 }
 
 // The carried balance of every position from the previous month's sums file.
@@ -197,10 +213,14 @@ std::int16_t read_month_sums() {
         return -1;
     }
     const int n = loaded_positions();
-    std::uint8_t buf[kSumaRecSize];
+    // The records of the loaded positions in one read; each record then
+    // gets what the file held of it.
+    std::vector<std::uint8_t> all;
+    const long held = read_from_start(h, sums_record_offset(n), all);
     for (int i = 0; i < n; ++i) {
         const long off = sums_record_offset(i);
-        const int got = plat::file_seek(h, off, SEEK_SET) == off ? plat::file_read(h, buf, kSumaRecSize) : -1;
+        const int got = held_part(held, off, kSumaRecSize);
+        const std::uint8_t* const buf = all.data() + off;
         // The record's words are taken one by one as far as the file holds
         // them: a record cut short keeps the words before the cut, and no
         // word is ever taken from past the end.
@@ -225,13 +245,14 @@ std::int16_t read_month_sums() {
         for (int i = 0; i < n; ++i) worker_sums[i].worked_days = 0;
         return -1;
     }
+    const long days_held = read_from_start(h, worked_days_offset(n), all);
     for (int i = 0; i < n; ++i) {
-        std::uint8_t word[kOdRecSize];
-        if (!read_at(h, worked_days_offset(i), word, kOdRecSize)) {
+        const long off = worked_days_offset(i);
+        if (held_part(days_held, off, kOdRecSize) != kOdRecSize) {
             plat::file_close(h);
             return -1;
         }
-        codec::Reader r(word, kOdRecSize);
+        codec::Reader r(all.data() + off, kOdRecSize);
         od_rec od;
         decode_od_rec(r, od);
         worker_sums[i].worked_days = od.worked_days;

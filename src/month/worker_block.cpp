@@ -147,14 +147,13 @@ void load_worker_records(std::int16_t fd, std::int16_t w) {
         return;
     }
     const long at = static_cast<long>(s) * kSxBlockSize;
-    std::vector<std::uint8_t> block(static_cast<std::size_t>(kSxBlockSize));
-    int got = 0;
-    if (plat::file_seek(fd, at, SEEK_SET) == at) {
-        got = plat::file_read(fd, block.data(), static_cast<int>(block.size()));
-        if (got < 0) got = 0;
-    }
     const std::uint16_t number = static_cast<std::uint16_t>(worker_table[w].ordinal_number) & ~kSplitBit;
-    codec::Reader in(block.data(), static_cast<std::size_t>(got));
+    // The whole block in one positioned read. Only the bytes read are
+    // decoded, so the buffer needs no clearing.
+    static std::uint8_t block[kSxBlockSize];
+    int got = plat::file_read_at(fd, at, block, static_cast<int>(kSxBlockSize));
+    if (got < 0) got = 0;
+    codec::Reader in(block, static_cast<std::size_t>(got));
     int n = 0;
     while (n < kMonthRecords) {
         sx_rec r;
@@ -162,7 +161,7 @@ void load_worker_records(std::int16_t fd, std::int16_t w) {
         if ((r.ordinal_raw & ~kSplitBit) != number) break;
         month_records[n++] = sx_entry_from_rec(r);
     }
-    for (; n < kMonthRecords; ++n) month_records[n] = empty_sx_entry();
+    std::fill(month_records + n, month_records + kMonthRecords, empty_sx_entry());
 }
 
 bool save_worker_records(std::int16_t fd, std::int16_t w) {

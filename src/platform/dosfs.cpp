@@ -108,11 +108,12 @@ void set_error_from_errno() { g_last_error = error_of_errno(errno); }
 // When the test has asked for the process to end at this change, it ends at
 // once, as a kill would; a write then goes half out first, as one torn by the
 // kill.
-void change_point(int handle = -1, const void* buf = nullptr, int n = 0) {
+void change_point(int handle = -1, const void* buf = nullptr, int n = 0, long at = -1) {
     ++g_faults.change_calls;
     if (g_faults.exit_nth <= 0 || --g_faults.exit_nth != 0) return;
     if (handle >= 0 && n > 1) {
-        ssize_t w = ::write(handle, buf, static_cast<size_t>(n / 2));
+        ssize_t w = at < 0 ? ::write(handle, buf, static_cast<size_t>(n / 2))
+                           : ::pwrite(handle, buf, static_cast<size_t>(n / 2), static_cast<off_t>(at));
         (void)w;
     }
     ::_exit(g_faults.exit_code);
@@ -378,9 +379,29 @@ int file_read(int handle, void* buf, int n) {
     return total;
 }
 
-int file_write(int handle, const void* buf, int n) {
+int file_read_at(int handle, long offset, void* buf, int n) {
+    if (handle < 0 || n < 0 || offset < 0) return -1;
+    int total = 0;
+    auto* p = static_cast<char*>(buf);
+    while (total < n) {
+        ssize_t r = ::pread(handle, p + total, static_cast<size_t>(n - total), static_cast<off_t>(offset + total));
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return total > 0 ? total : -1;
+        }
+        if (r == 0) break;
+        total += static_cast<int>(r);
+    }
+    return total;
+}
+
+namespace {
+
+// A write at the handle's position (at < 0) or at the offset at, which then
+// leaves the position where it was.
+int write_through(int handle, const void* buf, int n, long at) {
     if (handle < 0 || n < 0) return -1;
-    change_point(handle, buf, n);
+    change_point(handle, buf, n, at);
     ++g_faults.write_calls;
     if (g_faults.log_writes) g_faults.written_paths.push_back(file_path_of(handle));
     int allowed = n;
@@ -397,7 +418,9 @@ int file_write(int handle, const void* buf, int n) {
     auto* p = static_cast<const char*>(buf);
     g_last_error = FileError::none;
     while (total < allowed) {
-        ssize_t w = ::write(handle, p + total, static_cast<size_t>(allowed - total));
+        ssize_t w = at < 0 ? ::write(handle, p + total, static_cast<size_t>(allowed - total))
+                           : ::pwrite(handle, p + total, static_cast<size_t>(allowed - total),
+                                      static_cast<off_t>(at + total));
         if (w < 0) {
             if (errno == EINTR) continue;
             set_error_from_errno();
@@ -414,6 +437,15 @@ int file_write(int handle, const void* buf, int n) {
     g_faults.bytes_written += total;
     if (total == 0 && n > 0) return allowed < n ? 0 : -1;
     return total;
+}
+
+}  // namespace
+
+int file_write(int handle, const void* buf, int n) { return write_through(handle, buf, n, -1); }
+
+int file_write_at(int handle, long offset, const void* buf, int n) {
+    if (offset < 0) return -1;
+    return write_through(handle, buf, n, offset);
 }
 
 long file_seek(int handle, long offset, int whence) {
@@ -734,15 +766,28 @@ int remove_stale_temporaries() {
 
 void flush_directory(const std::string& path) { sync_directory_of(host_path(path) + "/."); }
 
-bool file_stamp(const std::string& path, FileStamp& out) {
-    struct stat st;
-    const std::string host = host_path(path);
-    if (::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+namespace {
+void stamp_of(const struct stat& st, FileStamp& out) {
     out.device = static_cast<std::uint64_t>(st.st_dev);
     out.inode = static_cast<std::uint64_t>(st.st_ino);
     out.size = static_cast<std::int64_t>(st.st_size);
     out.modified_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
     out.changed_ns = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
+}
+}  // namespace
+
+bool file_stamp(const std::string& path, FileStamp& out) {
+    struct stat st;
+    const std::string host = host_path(path);
+    if (::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    stamp_of(st, out);
+    return true;
+}
+
+bool file_stamp_of(int handle, FileStamp& out) {
+    struct stat st;
+    if (handle < 0 || ::fstat(handle, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    stamp_of(st, out);
     return true;
 }
 

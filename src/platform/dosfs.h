@@ -43,7 +43,11 @@ int file_create(const std::string& path, int attr);
 int file_open(const std::string& path, OpenMode mode);
 // Returns the bytes moved (less than n at end of file or on a failed write), or -1.
 int file_read(int handle, void* buf, int n);
+// The same from offset, leaving the handle's position where it was.
+int file_read_at(int handle, long offset, void* buf, int n);
 int file_write(int handle, const void* buf, int n);
+// The same at offset, leaving the handle's position where it was.
+int file_write_at(int handle, long offset, const void* buf, int n);
 // whence: SEEK_SET, SEEK_CUR, SEEK_END. Returns the new position or -1.
 long file_seek(int handle, long offset, int whence);
 long file_tell(int handle);
@@ -106,6 +110,9 @@ struct FileStamp {
 };
 // false when there is no file of that name.
 bool file_stamp(const std::string& path, FileStamp& out);
+// The stamp of the file an open handle reads: the file that stood under its
+// name when it was opened, as long as no name changed since (name_changes).
+bool file_stamp_of(int handle, FileStamp& out);
 
 // Counts the creates, deletes, renames and new directories of this layer: a
 // handle opened or a name found before is still what the name stands for

@@ -221,9 +221,15 @@ void get_image(int x1, int y1, int x2, int y2, std::vector<std::uint8_t>& block)
     block[2] = static_cast<std::uint8_t>(h & 0xFF);
     block[3] = static_cast<std::uint8_t>(h >> 8);
     int ox = g_state.view.x1, oy = g_state.view.y1;
-    size_t k = 4;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) block[k++] = get_pixel(x1 + x + ox, y1 + y + oy);
+    // Row by row: the part of a row on the screen is copied, the rest stays 0.
+    const int left = x1 + ox;
+    const int from = std::max(left, 0), to = std::min(left + w - 1, kWidth - 1);
+    for (int y = 0; y < h; ++y) {
+        const int ay = y1 + y + oy;
+        if (ay < 0 || ay >= kHeight || from > to) continue;
+        std::memcpy(block.data() + 4 + static_cast<size_t>(y) * w + (from - left),
+                    g_state.frame + static_cast<size_t>(ay) * kWidth + from, static_cast<size_t>(to - from + 1));
+    }
 }
 
 void put_image(int x, int y, const std::uint8_t* block, std::size_t size) {
@@ -236,9 +242,25 @@ void put_image(int x, int y, const std::uint8_t* block, std::size_t size) {
         std::fprintf(g_state.log, "image %d %d %d %d\n", x + ox, y + oy, x + ox + w - 1, y + oy + h - 1);
         std::fflush(g_state.log);
     }
-    size_t k = 4;
-    for (int yy = 0; yy < h; ++yy)
-        for (int xx = 0; xx < w; ++xx) plot_abs(x + xx + ox, y + yy + oy, block[k++]);
+    // Row by row, the part of each row inside the clip box and the screen,
+    // pixel for pixel as plot_abs would set them.
+    int lx = 0, ly = 0, hx = kWidth - 1, hy = kHeight - 1;
+    const Viewport& v = g_state.view;
+    if (v.clip) {
+        lx = std::max(lx, v.x1), ly = std::max(ly, v.y1);
+        hx = std::min(hx, v.x2), hy = std::min(hy, v.y2);
+    }
+    const int left = x + ox;
+    const int from = std::max(left, lx), to = std::min(left + w - 1, hx);
+    for (int yy = 0; yy < h; ++yy) {
+        const int ay = y + yy + oy;
+        if (ay < ly || ay > hy || from > to) continue;
+        const std::uint8_t* src = block + 4 + static_cast<size_t>(yy) * w + (from - left);
+        std::uint8_t* dst = g_state.frame + static_cast<size_t>(ay) * kWidth;
+        for (int ax = from; ax <= to; ++ax) dst[ax] = static_cast<std::uint8_t>(src[ax - from] & 15);
+        if (g_state.ink)
+            for (int ax = from; ax <= to; ++ax) g_state.ink->push_back(ay * kWidth + ax);
+    }
 }
 
 void put_image(int x, int y, const std::vector<std::uint8_t>& block) { put_image(x, y, block.data(), block.size()); }

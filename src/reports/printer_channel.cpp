@@ -106,8 +106,11 @@ std::int16_t print_text(const char* text, std::size_t n) {
         std::memcpy(g_block + g_held, text + at, piece);
         g_held += piece;
         // The column counts the characters since the piece's last CR or LF.
-        std::size_t since = piece;
-        while (since > 0 && text[at + since - 1] != 13 && text[at + since - 1] != 10) --since;
+        auto after_last = [&](int c) -> std::size_t {
+            const void* const p = piece > 0 ? ::memrchr(text + at, c, piece) : nullptr;
+            return p ? static_cast<std::size_t>(static_cast<const char*>(p) - (text + at)) + 1 : 0;
+        };
+        const std::size_t since = std::max(after_last(13), after_last(10));
         if (since > 0) output_column = static_cast<std::int16_t>(piece - since);
         else output_column = static_cast<std::int16_t>(output_column + piece);
         at += piece;

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "evaluation/evaluation.h"
 #include "month/centre_records.h"
@@ -44,7 +45,14 @@ struct Out {
         if (ok && print_text(text.data(), text.size()) != 0) ok = false;
         return *this;
     }
-    Out& operator<<(char c) { return *this << std::string(1, c); }
+    Out& operator<<(const char* text) {
+        if (ok && print_text(text, std::strlen(text)) != 0) ok = false;
+        return *this;
+    }
+    Out& operator<<(char c) {
+        if (ok && print_text(&c, 1) != 0) ok = false;
+        return *this;
+    }
     void line_end() { *this << "\r\n"; }
     void pad_to(int column, char fill = ' ') {
         if (ok && output_column < column) *this << std::string(static_cast<std::size_t>(column - output_column), fill);
@@ -61,22 +69,41 @@ std::string format(const char* pattern, long value) {
     return buf;
 }
 
-std::string right_aligned(const std::string& text, int width) {
-    return static_cast<int>(text.size()) >= width ? text : std::string(width - text.size(), ' ') + text;
-}
-
 // Times of the settings block: the same form as the durations.
 std::string clock_time(int value) { return sheet_duration(value, 2); }
+
+}  // namespace
+
+namespace {
+
+// The decimal digits of v (not negative) before end, at least min_digits of
+// them (zeros in front); the start of the text.
+char* digits_before(char* end, unsigned v, int min_digits) {
+    do {
+        *--end = static_cast<char>('0' + v % 10);
+        v /= 10;
+        --min_digits;
+    } while (v != 0 || min_digits > 0);
+    return end;
+}
 
 }  // namespace
 
 std::string sheet_duration(int value, int hours_width) {
     const int hours = value / 60;
     const int minutes = std::abs(value % 60);
-    std::string h = (value < 0 && hours == 0) ? "-0" : std::to_string(hours);
-    char mm[8];
-    std::snprintf(mm, sizeof mm, "%02d", minutes);
-    return right_aligned(h, hours_width) + ":" + mm;
+    // The hours (a minus sign before a negative value's, "-0" too), right
+    // aligned in hours_width, a colon and the minutes in two digits.
+    char buf[32];
+    char* const end = buf + sizeof buf;
+    char* at = digits_before(end, static_cast<unsigned>(minutes), 2);
+    *--at = ':';
+    const char* const colon = at;
+    at = digits_before(at, static_cast<unsigned>(std::abs(hours)), 1);
+    if (value < 0) *--at = '-';
+    const int width = hours_width < 24 ? hours_width : 24;
+    while (colon - at < width) *--at = ' ';
+    return std::string(at, end);
 }
 
 std::int16_t abs_value_sheet(std::int16_t v) { return v < 0 ? w16(-v) : v; }
@@ -112,8 +139,37 @@ int records_end() {
     while (n < kMonthRecords && rec(n).day != 0) ++n;
     return n;
 }
-bool holiday(int day) { return is_holiday(w16(day - 1)) == 1; }
-int weekday(int day) { return get_day_of_week(w16(day)); }
+// While a sheet is made, the calendar's answers for the month's days, asked
+// once for the sheet instead of once for each record and row.
+constexpr int kHeldDays = 33;
+struct DayFacts {
+    bool holiday[kHeldDays];
+    std::int16_t weekday[kHeldDays];
+};
+const DayFacts* g_day_facts = nullptr;
+
+bool holiday(int day) {
+    if (g_day_facts && day >= 0 && day < kHeldDays) return g_day_facts->holiday[day];
+    return is_holiday(w16(day - 1)) == 1;
+}
+int weekday(int day) {
+    if (g_day_facts && day >= 0 && day < kHeldDays) return g_day_facts->weekday[day];
+    return get_day_of_week(w16(day));
+}
+
+struct DayFactsHeld {
+    DayFacts facts;
+    DayFactsHeld() {
+        for (int d = 0; d < kHeldDays; ++d) {
+            facts.holiday[d] = is_holiday(w16(d - 1)) == 1;
+            facts.weekday[d] = get_day_of_week(w16(d));
+        }
+        g_day_facts = &facts;
+    }
+    ~DayFactsHeld() { g_day_facts = nullptr; }
+    DayFactsHeld(const DayFactsHeld&) = delete;
+    DayFactsHeld& operator=(const DayFactsHeld&) = delete;
+};
 
 bool valid_worker(std::int16_t w) { return w >= 0 && w < kSumsWorkers; }
 const settings_entry& settings_of(std::int16_t w) { return worker_settings[w]; }
@@ -517,11 +573,11 @@ void print_header(Out& out, std::int16_t w) {
 
 // The first 8 characters of a day line.
 std::string day_label(int day, bool& weekend) {
-    static const char* const labels[7] = {"%2d Ne-S-", "%2d Po S ", "%2d Ut S ", "%2d St S ",
-                                          "%2d Ct S ", "%2d Pa S ", "%2d So-S-"};
+    // The day in two places ("%2d"), then the weekday's part.
+    static const char* const labels[7] = {" Ne-S-", " Po S ", " Ut S ", " St S ", " Ct S ", " Pa S ", " So-S-"};
     const int wd = weekday(day);
-    char buf[16];
-    std::snprintf(buf, sizeof buf, wd >= 0 && wd <= 6 ? labels[wd] : "%2d -- S ", day);
+    std::string buf = day >= 0 && day < 10 ? " " + std::to_string(day) : std::to_string(day);
+    buf += wd >= 0 && wd <= 6 ? labels[wd] : " -- S ";
     if (wd == 0 || wd == 6) weekend = true;
     if (holiday(day)) ++sheet_holiday_lines;
     else buf[6] = ' ';
@@ -529,12 +585,16 @@ std::string day_label(int day, bool& weekend) {
 }
 
 std::string cell(const sx_entry& r) {
-    char time[16];
     // The stored hour and minute whole, as typed (the record editor takes
     // them without a range test): the sheet shows what the record holds, and
-    // a wider value widens its cell as the format gives it.
-    std::snprintf(time, sizeof time, "%2d:%02d", r.hour, r.minute);
-    std::string text = time;
+    // a wider value widens its cell ("%2d:%02d").
+    char time[16];
+    char* const end = time + sizeof time;
+    char* at = digits_before(end, r.minute, 2);
+    *--at = ':';
+    at = digits_before(at, r.hour, 1);
+    if (r.hour < 10) *--at = ' ';
+    std::string text(at, end);
     text += r.time_flag != 'N' ? '*' : ' ';
     const std::string abbrev = text_of(code_of(r.code).abbrev).substr(0, 5);
     text += abbrev;
@@ -760,6 +820,7 @@ std::int16_t print_worksheet(std::int16_t w) {
         }
     }
     const bool landscape = output_control.landscape == 1;
+    const DayFactsHeld days;
     for (int pass = 0; pass < (landscape ? 2 : 1); ++pass) {
         Out out;
         print_header(out, w);

@@ -89,18 +89,23 @@ std::int16_t read_idsety_file() {
     }
     reset_idsety_table();
     const int n = loaded_workers();
-    std::uint8_t rec[kIdsetyRecSize];
+    // The whole file in one read; the workers' records are taken from it.
+    const long length = plat::file_length(h);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length > 0 ? length : 0));
+    const long held = length <= 0                              ? 0
+                      : plat::file_seek(h, 0, SEEK_SET) != 0 ? -1
+                                                               : plat::file_read(h, bytes.data(), static_cast<int>(length));
     for (int i = 0; i < n; ++i) {
         // A worker whose ordinal number has no record keeps the defaults.
         const long off = idsety_record_offset(worker_table[i].ordinal_number);
         if (off < 0) continue;
-        if (plat::file_seek(h, off, SEEK_SET) != off || plat::file_read(h, rec, kIdsetyRecSize) != kIdsetyRecSize) {
+        if (held < 0 || off + kIdsetyRecSize > held) {
             plat::file_close(h);
             report_error("JE NARUSEN SOUBORU", "INDIVIDUALNICH NAST. ", "  STLACTE LIB. KLAVESU", "IDSETY78");
             reset_idsety_table();
             return -1;
         }
-        codec::Reader r(rec, kIdsetyRecSize);
+        codec::Reader r(bytes.data() + off, kIdsetyRecSize);
         decode_idsety_rec(r, worker_settings[i]);
     }
     plat::file_close(h);

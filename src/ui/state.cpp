@@ -56,6 +56,7 @@ int selected_month() {
 }
 
 std::string two_digits(int value) {
+    if (value >= 0 && value < 100) return {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
     char buf[16];
     if (value < 10)
         std::snprintf(buf, sizeof buf, "0%1d", value);
@@ -65,6 +66,11 @@ std::string two_digits(int value) {
 }
 
 std::string month_directory_of(int year, int month) {
+    if (year >= 1000 && year <= 9999) {
+        std::string dir(std::to_string(year));
+        dir += '\\';
+        return dir += two_digits(month);
+    }
     char buf[32];
     std::snprintf(buf, sizeof buf, "%4d\\%s", year, two_digits(month).c_str());
     return buf;
