@@ -23,7 +23,7 @@
 #include "demogen/demogen.h"
 #include "file_floor.h"
 #include "month/centre_records.h"
-#include "month/screens/passage_browser.h"
+#include "screens/month/passage_browser.h"
 #include "month/passages.h"
 #include "month/worker_block.h"
 #include "platform/clock.h"

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "evaluation/screens/sums_view.h"
+#include "screens/evaluation/sums_view.h"
 #include "export/dbf_config.h"
 #include "month/closing_state.h"
-#include "month/screens/closing_screen.h"
-#include "month/screens/passage_browser.h"
+#include "screens/month/closing_screen.h"
+#include "screens/month/passage_browser.h"
 #include "platform/clock.h"
 #include "platform/dosfs.h"
 #include "platform/gfx.h"
@@ -25,8 +25,8 @@
 #include "ui/period.h"
 #include "ui/poll.h"
 #include "ui/rect.h"
-#include "ui/screens/period_bar.h"
-#include "ui/screens/register_menu.h"
+#include "screens/ui/period_bar.h"
+#include "screens/ui/register_menu.h"
 #include "ui/shared_drawing.h"
 #include "ui/state.h"
 

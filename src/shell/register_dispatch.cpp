@@ -1,18 +1,18 @@
 // The register menu's dispatch: the screen of each menu item.
 #include "shell/register_dispatch.h"
 
-#include "export/screens/dbf_structure_editor.h"
-#include "registers/screens/centre_screen.h"
-#include "registers/screens/code_screen.h"
-#include "registers/screens/station_screen.h"
-#include "registers/screens/worker_list.h"
+#include "screens/export/dbf_structure_editor.h"
+#include "screens/registers/centre_screen.h"
+#include "screens/registers/code_screen.h"
+#include "screens/registers/station_screen.h"
+#include "screens/registers/worker_list.h"
 #include "settings/fund.h"
-#include "settings/screens/fund_editor.h"
-#include "settings/screens/global_editor.h"
+#include "screens/settings/fund_editor.h"
+#include "screens/settings/global_editor.h"
 #include "shell/main_screen.h"
 #include "ui/messages.h"
 #include "ui/password.h"
-#include "ui/screens/period_bar.h"
+#include "screens/ui/period_bar.h"
 #include "ui/state.h"
 
 void open_register_screen(std::int16_t choice) {

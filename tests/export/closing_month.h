@@ -11,7 +11,7 @@
 #include "month/sums.h"
 #include "registers/workers.h"
 #include "settings/idsety.h"
-#include "ui/screens/period_bar.h"
+#include "screens/ui/period_bar.h"
 #include "ui/state.h"
 
 namespace export_test {

@@ -1,6 +1,6 @@
 #include "fuzz_support.h"
 #include "month/sums.h"
-#include "ui/screens/period_bar.h"
+#include "screens/ui/period_bar.h"
 
 FUZZ_LOADER("2026\\11\\suma01.DAT", nullptr) {
     worker_list_mode = 0;

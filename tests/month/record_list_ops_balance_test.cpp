@@ -2,7 +2,7 @@
 // run headless through the real edit field.
 #include <gtest/gtest.h>
 
-#include "month/screens/record_editor.h"
+#include "screens/month/record_editor.h"
 #include "month/record_list_ops.h"
 #include "month/sums.h"
 #include "ui/widget_test_support.h"

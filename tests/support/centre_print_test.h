@@ -7,7 +7,7 @@
 #include "reports/output_job.h"
 #include "support/closing_print_load.h"
 #include "support/screen_test_support.h"
-#include "ui/screens/period_bar.h"
+#include "screens/ui/period_bar.h"
 #include "ui/state.h"
 
 namespace testing_support::screen {

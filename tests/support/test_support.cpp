@@ -12,10 +12,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "evaluation/screens/sums_view.h"
+#include "screens/evaluation/sums_view.h"
 #include "platform/dosfs.h"
 #include "ui/edit_field.h"
-#include "ui/screens/period_bar.h"
+#include "screens/ui/period_bar.h"
 #include "ui/state.h"
 
 extern char** environ;

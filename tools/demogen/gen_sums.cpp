@@ -31,7 +31,7 @@
 #include "settings/idsety.h"
 #include "settings/settings_record.h"
 #include "ui/messages.h"
-#include "ui/screens/period_bar.h"
+#include "screens/ui/period_bar.h"
 #include "ui/state.h"
 
 namespace {
