@@ -2,10 +2,10 @@
 """Fails when a source file includes a header of a higher tier.
 
 The tiers, lowest first: platform, ui, registers, settings, month,
-evaluation, reports, export, screens, shell. A file belongs to the folder it
-sits in under src/, except that every src/<subsystem>/screens/ folder belongs
-to the screens tier. A file may include from its own tier and the tiers
-below it. Prints every upward include and exits 1 when there is one (or when
+evaluation, reports, export, screens, shell. A file belongs to the tier
+named by the first folder of its path under src/ (src/screens/<subsystem>/
+files to the screens tier). A file may include from its own tier and the
+tiers below it. Prints every upward include and exits 1 when there is one (or when
 it finds no source files at all).
 """
 import os
@@ -23,8 +23,6 @@ def tier_of(path):
     parts = path.split('/')
     if len(parts) < 2 or parts[0] not in RANK:
         return None
-    if len(parts) >= 3 and parts[1] == 'screens':
-        return 'screens'
     return parts[0]
 
 
