@@ -12,6 +12,7 @@
 #include "registers/workers.h"
 #include "settings/idsety.h"
 #include "screens/ui/period_bar.h"
+#include "ui/period.h"
 #include "ui/state.h"
 
 namespace export_test {
@@ -21,8 +22,7 @@ namespace export_test {
 // centre record file and its sums, then the DBF configuration copied.
 // Call under ASSERT_NO_FATAL_FAILURE.
 inline void open_closing_month() {
-    year_list[0] = 2026, year_count = 1, selected_year_index = 0;
-    month_list[0] = 11, month_count = 1, selected_month_index = 0;
+    select_period(2026, 11, current_centre);
     data_source = 1;
     month_scope = 'U';
     worker_list_mode = 0;

@@ -25,6 +25,7 @@
 #include "settings/settings_record.h"
 #include "ui/messages.h"
 #include "screens/ui/period_bar.h"
+#include "ui/period.h"
 #include "ui/state.h"
 
 namespace fuzz {
@@ -51,9 +52,7 @@ void remove_dir() {
 // The tables of the month as the closing screen has them for centre 1, and
 // the month copies it makes.
 void open_month() {
-    year_list[0] = 2026, year_count = 1, selected_year_index = 0;
-    month_list[0] = 11, month_count = 1, selected_month_index = 0;
-    current_centre = 1;
+    select_period(2026, 11, 1);
     data_source = -1;
     month_scope = 0;
     read_kodydpc_file();

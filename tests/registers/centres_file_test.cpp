@@ -9,6 +9,7 @@
 #include "platform/dosfs.h"
 #include "registers/centres.h"
 #include "support/test_support.h"
+#include "ui/period.h"
 #include "ui/state.h"
 
 using testing_support::ProgramDirTest;
@@ -28,17 +29,11 @@ protected:
         ProgramDirTest::SetUp();
         ASSERT_EQ(plat::make_directory("2026"), 0);
         ASSERT_EQ(plat::make_directory("2026\\03"), 0);
-        year_list[0] = 2026;
-        year_count = 1;
-        selected_year_index = 0;
-        month_list[0] = 3;
-        month_count = 1;
-        selected_month_index = 0;
+        select_period(2026, 3, current_centre);
         data_source = 55;
     }
     void TearDown() override {
-        year_count = month_count = 0;
-        selected_year_index = selected_month_index = -1;
+        ::select_period(0, 0, current_centre);
         data_source = 55;
         ProgramDirTest::TearDown();
     }

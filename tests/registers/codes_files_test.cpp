@@ -11,6 +11,7 @@
 #include "platform/dosfs.h"
 #include "registers/codes.h"
 #include "support/test_support.h"
+#include "ui/period.h"
 #include "ui/state.h"
 
 using testing_support::ProgramDirTest;
@@ -71,19 +72,11 @@ Bytes hand_kodydpc() {
 }
 
 void select_month(int year, int month) {
-    year_list[0] = static_cast<std::int16_t>(year);
-    year_count = 1;
-    selected_year_index = 0;
-    month_list[0] = static_cast<std::int16_t>(month);
-    month_count = 1;
-    selected_month_index = 0;
+    select_period(year, month, current_centre);
 }
 
 void select_nothing() {
-    year_count = 0;
-    month_count = 0;
-    selected_year_index = -1;
-    selected_month_index = -1;
+    ::select_period(0, 0, current_centre);
 }
 
 class CodesTest : public ProgramDirTest {

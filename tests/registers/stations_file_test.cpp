@@ -9,6 +9,7 @@
 
 #include "registers/stations.h"
 #include "support/test_support.h"
+#include "ui/period.h"
 #include "ui/state.h"
 
 using testing_support::ProgramDirTest;
@@ -49,13 +50,11 @@ protected:
         ProgramDirTest::SetUp();
         for (auto& s : station_table) s = station_entry{};
         data_source = -1;
-        year_count = month_count = 0;
-        selected_year_index = selected_month_index = -1;
+        ::select_period(0, 0, current_centre);
     }
     void TearDown() override {
         data_source = -1;
-        year_count = month_count = 0;
-        selected_year_index = selected_month_index = -1;
+        ::select_period(0, 0, current_centre);
         ProgramDirTest::TearDown();
     }
     void expect_defaults() {
@@ -151,12 +150,7 @@ TEST_F(StationsTest, DemoRegisterAndItsMonthCopiesLoad) {
     EXPECT_EQ(read_stanov_file(), 1);
     EXPECT_NE(station_table[0].existence, 'R');
     EXPECT_EQ(station_table[10].existence, 'R');
-    year_list[0] = 2026;
-    year_count = 1;
-    selected_year_index = 0;
-    month_list[0] = 12;
-    month_count = 1;
-    selected_month_index = 0;
+    select_period(2026, 12, current_centre);
     data_source = 55;
     EXPECT_EQ(read_stanov_file(), 1);
     EXPECT_TRUE(boxes.empty());

@@ -35,6 +35,7 @@
 #include "ui/frame.h"
 #include "ui/messages.h"
 #include "ui/password.h"
+#include "ui/period.h"
 #include "ui/state.h"
 
 namespace {
@@ -115,8 +116,7 @@ protected:
         generate();
     }
     void TearDown() override {
-        selected_year_index = selected_month_index = -1;
-        year_count = month_count = 0;
+        ::select_period(0, 0, current_centre);
         data_source = -1;
         worker_count = 0;
         ProgramDirTest::TearDown();

@@ -20,6 +20,7 @@
 #include "support/test_support.h"
 #include "ui/edit_field.h"
 #include "ui/password.h"
+#include "ui/period.h"
 #include "ui/poll.h"
 #include "ui/save_area.h"
 #include "ui/state.h"
@@ -82,12 +83,7 @@ protected:
         edit_keep_text = 1;
         password_unlocked = 0;
         set_default_messages();
-        year_list[0] = 2026;
-        year_count = 1;
-        selected_year_index = 0;
-        month_list[0] = 12;
-        month_count = 1;
-        selected_month_index = 0;
+        select_period(2026, 12, current_centre);
         original = bytes_of("KODYDPC.DAT");
         ASSERT_EQ(original.size(), static_cast<std::size_t>(kKodydpcFileSize));
         ASSERT_TRUE(decode_kodydpc_file(original, before));
@@ -98,8 +94,7 @@ protected:
         plat::set_script_end_handler(nullptr);
         plat::set_real_clock();
         gfx::close_graphics();
-        year_count = month_count = 0;
-        selected_year_index = selected_month_index = -1;
+        ::select_period(0, 0, current_centre);
         data_source = 55;
         password_unlocked = 0;
         ProgramDirTest::TearDown();

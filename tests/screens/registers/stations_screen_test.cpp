@@ -14,6 +14,7 @@
 #include "screens/registers/station_screen.h"
 #include "registers/stations.h"
 #include "support/test_support.h"
+#include "ui/period.h"
 #include "ui/save_area.h"
 #include "ui/state.h"
 
@@ -66,12 +67,7 @@ protected:
         frame_outer_outline = frame_inner_outline = 1;
         memory_display_on = 0;
         set_default_messages();
-        year_list[0] = 2026;
-        year_count = 1;
-        selected_year_index = 0;
-        month_list[0] = 12;
-        month_count = 1;
-        selected_month_index = 0;
+        select_period(2026, 12, current_centre);
         data_source = -1;
     }
     void TearDown() override {
@@ -81,8 +77,7 @@ protected:
         plat::set_real_clock();
         gfx::close_graphics();
         data_source = -1;
-        year_count = month_count = 0;
-        selected_year_index = selected_month_index = -1;
+        ::select_period(0, 0, current_centre);
         ProgramDirTest::TearDown();
     }
     void script(const std::string& text) { plat::start_headless(text, dir_.path()); }

@@ -23,6 +23,7 @@
 #include "reports/worksheet.h"
 #include "settings/fund.h"
 #include "settings/idsety.h"
+#include "ui/period.h"
 #include "ui/widget_test_support.h"
 
 namespace {
@@ -46,9 +47,7 @@ protected:
         WidgetTest::SetUp();
         ASSERT_EQ(plat::make_directory("2026"), 0);
         ASSERT_EQ(plat::make_directory("2026\\03"), 0);
-        year_list[0] = 2026, year_count = 1, selected_year_index = 0;
-        month_list[0] = 3, month_count = 1, selected_month_index = 0;
-        current_centre = 3;
+        select_period(2026, 3, 3);
         data_source = 1;
         fund_calendar = fund_calendar_record{};
         fund_calendar.first_weekday = 4;
