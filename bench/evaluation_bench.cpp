@@ -112,7 +112,6 @@ Centre make_centre(bool full) {
     fund_calendar.first_weekday = 4;
     std::memset(fund_calendar.holidays, ' ', sizeof fund_calendar.holidays);
     fund_calendar.holidays[2][19] = 'x';
-    vema_worker_file_hook = nullptr;
 
     Centre c;
     demogen::Rng rng(2026);

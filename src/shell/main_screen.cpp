@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "screens/evaluation/sums_view.h"
 #include "export/dbf_config.h"
 #include "month/closing_state.h"
 #include "screens/month/closing_screen.h"
@@ -238,7 +237,6 @@ void draw_main_screen() {
 // ---- start-up, loop, shutdown ----
 
 void start_main_screen() {
-    install_evaluation_outputs();
     worker_scan_limit = 2016;
     workers_loaded = 2016;
     current_centre = 1;

@@ -144,7 +144,6 @@ protected:
         fund_calendar = fund_calendar_record{};
         fund_calendar.first_weekday = 4;  // 1 January 2026 is a Thursday
         std::memset(fund_calendar.holidays, ' ', sizeof fund_calendar.holidays);
-        vema_worker_file_hook = nullptr;
         ASSERT_EQ(get_day_of_week(1), 0) << "1 March 2026 is a Sunday";
     }
 

@@ -12,7 +12,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "screens/evaluation/sums_view.h"
 #include "platform/dosfs.h"
 #include "ui/edit_field.h"
 #include "screens/ui/period_bar.h"
@@ -21,13 +20,6 @@
 extern char** environ;
 
 namespace testing_support {
-
-namespace {
-// The tests run the program's parts as its start-up leaves them: every
-// evaluation draws its sums line while graphics are open and writes the
-// worker's VEMA file.
-const bool evaluation_outputs_installed = (install_evaluation_outputs(), true);
-}  // namespace
 
 TempDir::TempDir() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "dochazka-test-XXXXXX").string();

@@ -32,6 +32,7 @@
 #include "settings/settings_record.h"
 #include "ui/messages.h"
 #include "screens/ui/period_bar.h"
+#include "ui/period.h"
 #include "ui/state.h"
 
 namespace {
@@ -120,6 +121,9 @@ bool evaluate_centre_month(bool close) {
         load_worker_records(static_cast<std::int16_t>(sx), w);
         credit_leave_days(w);
         evaluate_worker_month(w);
+        // A closed centre's VEMA files are written with its evaluation; an
+        // open centre's come with the operator's.
+        if (close) write_vema_worker_file(w);
         std::vector<std::uint8_t> block, sums, days;
         codec::Writer bw(block), sw(sums), dw(days);
         for (sx_entry& e : month_records) {
@@ -163,10 +167,6 @@ DEMO_STEP(75, "sums") {
     const auto observer = error_box_observer();
     bool failed = false;
     set_error_box_observer([&failed](const ErrorBoxShown&) { failed = true; });
-    const auto vema_hook = vema_worker_file_hook;
-    const auto view_hook = month_sums_view_hook;
-    month_sums_view_hook = nullptr;
-
     data_source = 55;
     month_scope = 'U';
     worker_list_mode = 0;
@@ -176,8 +176,7 @@ DEMO_STEP(75, "sums") {
         for (int m = 1; m <= last && !failed; ++m) {
             if (!is_evaluated_month(options, year, m)) continue;
             if (!plat::file_exists(mz_file_path(year, m, false))) continue;
-            year_list[0] = static_cast<std::int16_t>(year), year_count = 1, selected_year_index = 0;
-            month_list[0] = static_cast<std::int16_t>(m), month_count = 1, selected_month_index = 0;
+            select_period(year, m, current_centre);
             read_sprac_file();
             const std::vector<char> states(std::begin(closing_states), std::end(closing_states));
             // The month's build and files as the running month's: made anew
@@ -189,16 +188,11 @@ DEMO_STEP(75, "sums") {
                 const bool closed = states[static_cast<std::size_t>(centre - 1)] == 'A';
                 if (!closed && !(year == prev_year && m == prev_month)) continue;
                 current_centre = static_cast<std::int16_t>(centre);
-                // An open centre's VEMA files come with the operator's
-                // evaluation.
-                vema_worker_file_hook = closed ? write_vema_worker_file : nullptr;
                 if (!evaluate_centre_month(closed)) failed = true;
             }
         }
     }
 
-    vema_worker_file_hook = vema_hook;
-    month_sums_view_hook = view_hook;
     set_error_box_observer(observer);
     if (was_virtual) plat::set_virtual_clock(clock);
     else plat::set_real_clock();

@@ -123,7 +123,3 @@ void show_code_sums() {
     show_mouse();
 }
 
-void install_evaluation_outputs() {
-    month_sums_view_hook = draw_month_sums;
-    vema_worker_file_hook = write_vema_worker_file;
-}

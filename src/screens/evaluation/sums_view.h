@@ -49,7 +49,3 @@ void draw_sums_line(const sums_line_values& v);
 void draw_code_sums_window();
 void show_code_sums();
 
-// Start-up: every evaluation then draws the sums line of its worker while
-// graphics are open (draw_month_sums) and writes the worker's VEMA file last
-// (write_vema_worker_file).
-void install_evaluation_outputs();

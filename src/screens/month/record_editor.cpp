@@ -10,6 +10,7 @@
 #include <string>
 
 #include "evaluation/evaluation.h"
+#include "export/vema.h"
 #include "screens/evaluation/sums_view.h"
 #include "month/centre_records.h"
 #include "month/passage_carry.h"
@@ -114,7 +115,7 @@ struct Editor {
         evaluated_view = 0;
         draw_record_page(top, cur, w);
     }
-    void evaluate() { evaluate_worker_month(w); }
+    void evaluate() { evaluate_edited_worker(w); }
     void compact_panel() {
         hide_mouse();
         draw_compact_settings_panel();
@@ -657,6 +658,13 @@ void redraw_cursor_rows(std::int16_t top, std::int16_t cur, std::int16_t prev, s
     std::snprintf(buf, sizeof buf, "%3d", cur + 1);
     small_text(25, 438, 0, buf);
     show_mouse();
+}
+
+void evaluate_edited_worker(std::int16_t w) {
+    if (w < 0 || w >= kSumsWorkers) return;
+    evaluate_worker_month(w);
+    if (gfx::graphics_open()) draw_month_sums(w);
+    write_vema_worker_file(w);
 }
 
 void edit_centre_records(std::int16_t slot) {

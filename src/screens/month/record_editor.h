@@ -17,6 +17,11 @@ extern std::int16_t negative_excused_view;
 // and current_centre; returns when the operator leaves it.
 void edit_centre_records(std::int16_t slot);
 
+// One evaluation of worker w as every edit runs it: the engine
+// (evaluate_worker_month), then the sums line while graphics are open, last
+// the worker's VEMA file from the results in memory.
+void evaluate_edited_worker(std::int16_t w);
+
 // The frame, the title with the worker's name and the column head.
 void draw_record_header(std::int16_t w);
 // The 23 rows from record top and the record-number box.

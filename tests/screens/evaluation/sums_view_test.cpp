@@ -1,8 +1,11 @@
 // The sums line and the code-sums window.
+#include <filesystem>
+
 #include "evaluation/eval_fixture.h"
-#include "screens/evaluation/sums_view.h"
 #include "platform/gfx.h"
 #include "platform/input.h"
+#include "screens/evaluation/sums_view.h"
+#include "screens/month/record_editor.h"
 #include "support/test_support.h"
 #include "ui/poll.h"
 
@@ -91,7 +94,17 @@ TEST_F(SumsDrawing, SumsLineIsWhiteWhenTheMonthAgrees) {
     holiday(10);
     lay({{6, 5, 55, ARR}, {6, 14, 10, LEAVE}, {7, 5, 55, ARR}, {7, 14, 10, LEAVE}, {8, 5, 55, ARR},
          {8, 14, 10, LEAVE}, {9, 5, 55, ARR}, {9, 13, 0, LEAVE}, {10, 5, 55, ARR}, {10, 12, 0, LEAVE}});
-    evaluate();  // graphics are open: the evaluation draws the line
+    {
+        // The editor's evaluation draws the line while graphics are open
+        // (and writes the worker's VEMA file, here into a month directory
+        // of its own).
+        testing_support::TempDir dir;
+        const std::filesystem::path was = std::filesystem::current_path();
+        std::filesystem::current_path(dir.path());
+        std::filesystem::create_directories("2026/03");
+        evaluate_edited_worker(W);
+        std::filesystem::current_path(was);
+    }
     EXPECT_EQ(gfx::get_pixel(101, 452), 15);
     EXPECT_GT(count(105, 438, 139, 453, 0), 10) << "black text";
 

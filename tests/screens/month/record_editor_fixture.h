@@ -57,8 +57,6 @@ protected:
         for (const char* name : {"stop", "tlach", "tlacd", "vlavoh", "vlavod", "vpravoh", "vpravod", "vlavo1h", "vlavo1d",
                                  "vpravo1h", "vpravo1d", "hesloh", "heslod", "heslohok", "mesacuzh", "mesacuzd"})
             widget_test::write_icon(std::string("ico\\") + name + ".ico", 18, 15, 10);
-        saved_hook = vema_worker_file_hook;
-        vema_worker_file_hook = nullptr;
         select(2026, 5);  // the clock stands in December 2026: not the running month
         current_centre = 1;
         for (char& c : closing_states) c = 'N';
@@ -88,7 +86,6 @@ protected:
         write_month({R(3, 1, 4, 7, 58), R(3, 2, 4, 16, 2), R(3, 1, 5, 6, 0), R(3, 2, 5, 14, 0)});
     }
     void TearDown() override {
-        vema_worker_file_hook = saved_hook;
         records_unlocked = 0;
         WidgetTest::TearDown();
     }
@@ -148,7 +145,6 @@ protected:
         return q;
     }
 
-    void (*saved_hook)(std::int16_t) = nullptr;
     std::vector<std::uint8_t> block_before;
     int year_ = 0, month_ = 0;
 };

@@ -113,7 +113,10 @@ TEST_F(EditorTest, ADeleteCarryTheFolderRefusesIsToldAndThePassageStays) {
         for (const ErrorBoxShown& b : boxes) out.push_back(passages_test::box_line(b));
         return out;
     });
+    // The evaluation after the delete cannot write the worker's VEMA file
+    // into the refused folder either, and says so first.
     EXPECT_EQ(seen, (std::vector<std::string>{
+                        "write_vema_worker_file(): CHYBA ZAPISU DO SOUBORU / vema\\vm011.dat / STLACTE LIB. KLAVESU",
                         "delrec(): CHYBA ZAPISU DO SOUBORU / MESICNICH ZAZNAMU mz122026.dat / ZAPIS DO SOUBORU ODMITNUT."}));
     EXPECT_TRUE(passages_test::same(passages_test::read_passages(mz), delivered));
 }
