@@ -8,6 +8,7 @@
 
 #include "export/vema_centre.h"
 #include "platform/dosfs.h"
+#include "platform/fault_injection.h"
 #include "support/test_support.h"
 #include "ui/messages.h"
 #include "ui/period.h"

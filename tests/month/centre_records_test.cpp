@@ -9,6 +9,7 @@
 #include "month/centre_records.h"
 #include "month/passages.h"
 #include "month/passages_fixture.h"
+#include "platform/fault_injection.h"
 #include "registers/codes.h"
 #include "registers/workers.h"
 

@@ -9,6 +9,7 @@
 
 #include "month/closing_state.h"
 #include "platform/dosfs.h"
+#include "platform/fault_injection.h"
 #include "support/test_support.h"
 #include "ui/period.h"
 #include "ui/state.h"

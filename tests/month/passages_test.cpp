@@ -8,6 +8,7 @@
 
 #include "month/passages.h"
 #include "month/passages_fixture.h"
+#include "platform/fault_injection.h"
 
 using namespace passages_test;
 using testing_support::ProgramDirTest;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/dosfs.h"
+#include "platform/fault_injection.h"
 #include "registers/workers.h"
 #include "settings/idsety.h"
 #include "support/test_support.h"

@@ -14,6 +14,7 @@
 #include "month/sums.h"
 #include "month/worker_block.h"
 #include "platform/dosfs.h"
+#include "platform/fault_injection.h"
 #include "platform/journal.h"
 #include "registers/workers.h"
 #include "support/test_support.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/dosfs.h"
+#include "platform/fault_injection.h"
 #include "platform/gfx.h"
 #include "platform/input.h"
 #include "support/test_support.h"

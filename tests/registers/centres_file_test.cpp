@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/dosfs.h"
+#include "platform/fault_injection.h"
 #include "registers/centres.h"
 #include "support/test_support.h"
 #include "ui/period.h"

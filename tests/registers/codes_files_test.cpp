@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/dosfs.h"
+#include "platform/fault_injection.h"
 #include "registers/codes.h"
 #include "support/test_support.h"
 #include "ui/period.h"

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/dosfs.h"
+#include "platform/fault_injection.h"
 #include "registers/codes.h"
 #include "registers/stations.h"
 #include "settings/settings_fixtures.h"

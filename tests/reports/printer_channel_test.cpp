@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/fault_injection.h"
 #include "platform/printer.h"
 #include "reports/output_job.h"
 #include "reports/printer_channel.h"

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/dosfs.h"
+#include "platform/fault_injection.h"
 #include "settings/settings_fixtures.h"
 #include "settings/settings_record.h"
 #include "support/test_support.h"

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/dosfs.h"
+#include "platform/fault_injection.h"
 #include "registers/workers.h"
 #include "settings/fund.h"
 #include "settings/idsety.h"

@@ -32,6 +32,7 @@
 #include "month/passages.h"
 #include "month/sums.h"
 #include "platform/dosfs.h"
+#include "platform/fault_injection.h"
 #include "platform/journal.h"
 #include "registers/workers.h"
 #include "settings/idsety.h"

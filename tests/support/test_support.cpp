@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "platform/dosfs.h"
+#include "platform/fault_injection.h"
 #include "ui/edit_field.h"
 #include "screens/ui/period_bar.h"
 #include "ui/state.h"

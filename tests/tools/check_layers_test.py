@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The include checker on small source trees: one upward include fails it,
 includes from the own tier or below, and between screens of different
-subsystems, pass."""
+subsystems, pass; the fault switches are included by the file layer alone."""
 import os
 import subprocess
 import sys
@@ -58,6 +58,13 @@ class CheckLayers(unittest.TestCase):
         self.assertIn('ui/a.cpp:2: ui includes screens/ui/b.h (screens)', out)
         self.assertIn('registers/c.h:2: registers includes settings/d.h (settings)', out)
         self.assertIn('2 include(s) from a higher tier', out)
+
+    def test_fault_switches_are_for_the_tests(self):
+        for source, passes in [('platform/dosfs.cpp', True), ('platform/journal.cpp', False),
+                               ('screens/month/record_editor.cpp', False), ('shell/main_screen.cpp', False)]:
+            with self.subTest(source=source):
+                code, out = run_checker({source: '#include "platform/fault_injection.h"\n'})
+                self.assertEqual(code, 0 if passes else 1, out)
 
     def test_empty_tree_fails(self):
         code, out = run_checker({'README': 'no sources\n'})

@@ -7,6 +7,7 @@
 #include "closing_screen_fixture.h"
 #include "month/closing_screen_logic.h"
 #include "month/passages_fixture.h"
+#include "platform/fault_injection.h"
 #include "settings/fund.h"
 
 using namespace closing_test;

@@ -7,6 +7,7 @@
 #include "month/passages.h"
 #include "month/passages_fixture.h"
 #include "month/worker_block.h"
+#include "platform/fault_injection.h"
 #include "screens/month/record_editor_fixture.h"
 #include "platform/codec.h"
 #include "platform/dosfs.h"

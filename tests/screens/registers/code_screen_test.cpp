@@ -12,6 +12,7 @@
 #include "demogen/demo_values.h"
 #include "platform/clock.h"
 #include "platform/dosfs.h"
+#include "platform/fault_injection.h"
 #include "platform/gfx.h"
 #include "platform/input.h"
 #include "screens/registers/code_screen.h"

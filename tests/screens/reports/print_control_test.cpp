@@ -13,6 +13,7 @@
 #include "month/centre_records.h"
 #include "month/passages.h"
 #include "month/sums.h"
+#include "platform/fault_injection.h"
 #include "platform/printer.h"
 #include "registers/centres.h"
 #include "registers/codes.h"

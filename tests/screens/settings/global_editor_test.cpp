@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/dosfs.h"
+#include "platform/fault_injection.h"
 #include "settings/fund.h"
 #include "screens/settings/global_editor.h"
 #include "settings/settings_fixtures.h"
