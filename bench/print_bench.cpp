@@ -50,7 +50,7 @@ struct Fixture {
         if (gfx::init_graphics() != 0) return;
         select_period(kYear, kMonth, kCentre);
         month_scope = 'U';
-        data_source = 1;
+        data_source = kSourceClosing;
         // What the monthly closing screen loads before its print icon is used.
         ok = testing_support::load_for_centre_print().empty();
     }

@@ -57,7 +57,7 @@ std::int16_t open_register_menu() {
 
 void monthly_closing_action() {
     month_scope = 'U';
-    data_source = 1;
+    data_source = kSourceClosing;
     last_key = 0;
     mouse_buttons = 0;
     frame_outer_outline = 1;

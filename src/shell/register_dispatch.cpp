@@ -34,7 +34,7 @@ void open_register_screen(std::int16_t choice) {
             settings_changed = 0;
             note_main_action("global");
             edit_global_settings();
-            data_source = 55;
+            data_source = kSourceMonth;
             hint_context = 0;
             break;
         case 3:  // "Dochazkove kody"
@@ -42,7 +42,7 @@ void open_register_screen(std::int16_t choice) {
             note_main_action("codes");
             edit_attendance_codes();
             hint_context = -5;
-            data_source = 55;
+            data_source = kSourceMonth;
             draw_period_bar();
             break;
         case 4:  // "strEdiska"

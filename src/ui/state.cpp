@@ -23,7 +23,7 @@ void set_default_messages() {
     note_title = "Main()";
 }
 
-std::int16_t data_source = 55;
+std::int16_t data_source = kSourceMonth;
 char month_scope = 0;
 char password_unlocked = 0;
 char settings_changed = 0;

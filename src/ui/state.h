@@ -21,7 +21,14 @@ extern std::string note_text1, note_text2, note_text3, note_title;
 void set_default_messages();
 
 // ---- shared switches ----
-extern std::int16_t data_source;     // -1 program-directory registers, else the month copies
+// Where the registers and settings are read and written (data_source):
+// the program directory's files, or the selected month's copies as the
+// register screens and the worker list choose them, or as the monthly closing
+// opens them (its worker file edits stay with the program directory's file).
+constexpr std::int16_t kSourceProgramDir = -1;
+constexpr std::int16_t kSourceMonth = 55;
+constexpr std::int16_t kSourceClosing = 1;
+extern std::int16_t data_source;     // one of the three above
 extern char month_scope;             // 'U' month mode, 0 register mode
 extern char password_unlocked;       // 'U' while the open screen's lock is open
 extern char settings_changed;        // 'U' while the open editor has unsaved changes

@@ -23,7 +23,7 @@ namespace export_test {
 // Call under ASSERT_NO_FATAL_FAILURE.
 inline void open_closing_month() {
     select_period(2026, 11, current_centre);
-    data_source = 1;
+    data_source = kSourceClosing;
     month_scope = 'U';
     worker_list_mode = 0;
     for (int c : {1, 2}) {

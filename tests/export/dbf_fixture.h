@@ -59,7 +59,7 @@ protected:
     void SetUp() override {
         ProgramDirTest::SetUp();
         reset_dbf_fields();
-        data_source = -1;
+        data_source = kSourceProgramDir;
         month_scope = 0;
         write_code_files();
         select_month(2026, 3, 3);

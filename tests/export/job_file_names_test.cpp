@@ -132,7 +132,7 @@ protected:
         start_output_job();
         output_control = output_job{};
         month_scope = 0;
-        data_source = -1;
+        data_source = kSourceProgramDir;
         WidgetTest::TearDown();
     }
 

@@ -53,7 +53,7 @@ void remove_dir() {
 // the month copies it makes.
 void open_month() {
     select_period(2026, 11, 1);
-    data_source = -1;
+    data_source = kSourceProgramDir;
     month_scope = 0;
     read_kodydpc_file();
     read_kodyd_file();
@@ -63,7 +63,7 @@ void open_month() {
     read_global_file();
     load_fund_files();
     load_holiday_file();
-    data_source = 1;
+    data_source = kSourceClosing;
     month_scope = 'U';
     worker_list_mode = 0;
     if (rdprac() <= 0) fail("the demo month has no workers in centre 1");

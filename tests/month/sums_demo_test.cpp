@@ -22,7 +22,7 @@ TEST_F(SumsDemo, DecemberCarriesTheNovemberBalancesOfEachCentre) {
     for (int centre = 1; centre <= 3; ++centre) {
         SCOPED_TRACE("centre " + std::to_string(centre));
         select_period(2026, 11, centre);
-        data_source = -1;
+        data_source = kSourceProgramDir;
         ASSERT_GT(rdprac(), 0);
         reset_idsety_table();
         ASSERT_EQ(read_month_sums(), 1);

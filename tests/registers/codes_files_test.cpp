@@ -86,12 +86,12 @@ protected:
         ProgramDirTest::SetUp();
         for (auto& e : code_table) e = code_entry{};
         for (auto& e : code_table_copy) e = code_entry{};
-        data_source = -1;
+        data_source = kSourceProgramDir;
         settings_changed = 0;
         select_nothing();
     }
     void TearDown() override {
-        data_source = -1;
+        data_source = kSourceProgramDir;
         settings_changed = 0;
         select_nothing();
         ProgramDirTest::TearDown();
@@ -178,7 +178,7 @@ TEST_F(CodesTest, DemoCodesRoundTripThroughBothFiles) {
 TEST_F(CodesTest, MissingAttributeFileGivesTheDefaultsSilently) {
     EXPECT_EQ(read_kodydpc_file(), -1);
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(settings_changed, 'U');
+    EXPECT_EQ(settings_changed, 0) << "the screens mark the defaults unsaved, not the loader";
 
     struct Expect {
         int code;
@@ -237,7 +237,7 @@ TEST_F(CodesTest, DamagedAttributeFileFallsBackToTheDefaultsAsAWhole) {
         EXPECT_EQ(code_table[1].repeat, 'R');
         EXPECT_EQ(std::string(code_table[24].full_name), blanks(25));
         EXPECT_EQ(code_table[47].number, 48);
-        EXPECT_EQ(settings_changed, 'U');
+        EXPECT_EQ(settings_changed, 0);
     }
 }
 
@@ -317,7 +317,7 @@ TEST_F(CodesTest, DataSourceChoosesProgramDirectoryOrMonthCopy) {
     }
     // The attribute file is always the program directory's.
     write_bytes(path("KODYDPC.DAT"), hand_kodydpc());
-    data_source = 55;
+    data_source = kSourceMonth;
     select_month(2026, 5);
     EXPECT_EQ(read_kodydpc_file(), 1);
 }
@@ -412,7 +412,7 @@ TEST_F(CodesTest, DemoMonthsGetTheRegisterCopies) {
     o.years = {2025, 2026};
     o.skip = {"workers", "passages", "settings"};
     generate(o);
-    data_source = 55;
+    data_source = kSourceMonth;
     for (int m = 1; m <= 12; ++m) {
         select_month(2025, m);
         EXPECT_EQ(read_kodyd_file(), 1) << m;

@@ -49,11 +49,11 @@ protected:
     void SetUp() override {
         ProgramDirTest::SetUp();
         for (auto& s : station_table) s = station_entry{};
-        data_source = -1;
+        data_source = kSourceProgramDir;
         ::select_period(0, 0, current_centre);
     }
     void TearDown() override {
-        data_source = -1;
+        data_source = kSourceProgramDir;
         ::select_period(0, 0, current_centre);
         ProgramDirTest::TearDown();
     }
@@ -129,14 +129,14 @@ TEST_F(StationsTest, DataSourceChoosesProgramDirectoryOrMonthCopy) {
     month_list[1] = 4;
     month_count = 2;
 
-    data_source = 55;
+    data_source = kSourceMonth;
     selected_month_index = 0;
     EXPECT_EQ(read_stanov_file(), 1);
     EXPECT_EQ(station_table[0].name[0], 'M');
-    data_source = -1;
+    data_source = kSourceProgramDir;
     EXPECT_EQ(read_stanov_file(), 1);
     EXPECT_EQ(station_table[0].name[0], 'V');
-    data_source = 55;
+    data_source = kSourceMonth;
     selected_month_index = 1;  // April has no copy
     EXPECT_EQ(read_stanov_file(), -1);
     selected_month_index = -1;  // no month: no month directory
@@ -151,7 +151,7 @@ TEST_F(StationsTest, DemoRegisterAndItsMonthCopiesLoad) {
     EXPECT_NE(station_table[0].existence, 'R');
     EXPECT_EQ(station_table[10].existence, 'R');
     select_period(2026, 12, current_centre);
-    data_source = 55;
+    data_source = kSourceMonth;
     EXPECT_EQ(read_stanov_file(), 1);
     EXPECT_TRUE(boxes.empty());
 }

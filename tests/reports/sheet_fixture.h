@@ -69,7 +69,7 @@ protected:
         ASSERT_EQ(plat::make_directory("2026"), 0);
         ASSERT_EQ(plat::make_directory("2026\\03"), 0);
         select_period(2026, 3, 3);
-        data_source = 1;
+        data_source = kSourceClosing;
         fund_calendar = fund_calendar_record{};
         fund_calendar.first_weekday = 4;  // 1 January 2026 is a Thursday
         std::memset(fund_calendar.holidays, ' ', sizeof fund_calendar.holidays);

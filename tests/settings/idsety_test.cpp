@@ -59,7 +59,7 @@ class IdsetyFile : public ProgramDirTest {
 protected:
     void SetUp() override {
         ProgramDirTest::SetUp();
-        data_source = -1;
+        data_source = kSourceProgramDir;
         current_centre = 3;
         select_no_period();
         fund_calendar = {};
@@ -264,7 +264,7 @@ TEST_F(IdsetyFile, MonthCopyIsReadAndWrittenInTheMonth) {
     write_bytes(path("IDSETY.DAT"), idsety_file(2016));
     write_bytes(path("2026/05/IDSETY.DAT"), idsety_file(2016));
     const std::vector<std::uint8_t> live = read_bytes(path("IDSETY.DAT"));
-    data_source = 55;
+    data_source = kSourceMonth;
     load_workers({4});
     ASSERT_EQ(read_idsety_file(), 1);
     worker_settings[0].close_flag = 'N';
@@ -425,7 +425,7 @@ TEST_F(Archmain, FailedCopyLeavesNoPartialFile) {
 
     // Then reading the month finds no copy: defaults, and the next entry
     // tries the copy again.
-    data_source = 55;
+    data_source = kSourceMonth;
     load_workers({1});
     EXPECT_EQ(read_idsety_file(), -1);
     EXPECT_EQ(archmain(), 1);
@@ -442,7 +442,7 @@ TEST_F(Archmain, WithoutAMonthNothingIsWritten) {
 
 TEST_F(Archmain, ClosingScreenOrderGivesTheCopiedSettings) {
     write_live(2016, [](int) { return 4; });
-    data_source = 55;
+    data_source = kSourceMonth;
     load_workers({12, 1800});
     EXPECT_EQ(read_idsety_file(), -1);
     archmain();

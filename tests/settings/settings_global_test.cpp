@@ -46,7 +46,7 @@ class GlobalFile : public ProgramDirTest {
 protected:
     void SetUp() override {
         ProgramDirTest::SetUp();
-        data_source = -1;
+        data_source = kSourceProgramDir;
         select_no_period();
         fill_table(settings_entry{});
     }
@@ -187,7 +187,7 @@ TEST_F(GlobalFile, BadFilesGiveDefaultsForAllEntries) {
 TEST_F(GlobalFile, MonthCopyIsReadFromTheSelectedMonth) {
     select_period(2026, 5);
     write_bytes(path("2026/05/GLOBAL.DAT"), global_file(distinct_settings()));
-    data_source = 55;
+    data_source = kSourceMonth;
     EXPECT_EQ(read_global_file(), 1);
     EXPECT_EQ(centre_settings[0].end_fixed1, 930);
 
@@ -274,7 +274,7 @@ TEST_F(GlobalFile, FailedWriteKeepsFileAndTable) {
 }
 
 TEST_F(GlobalFile, MonthCopyNeedsTheMonthDirectory) {
-    data_source = 55;
+    data_source = kSourceMonth;
     fill_table(distinct_settings());
     struct Case {
         const char* name;

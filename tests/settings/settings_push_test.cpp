@@ -34,7 +34,7 @@ class PushGlobal : public ProgramDirTest {
 protected:
     void SetUp() override {
         ProgramDirTest::SetUp();
-        data_source = -1;
+        data_source = kSourceProgramDir;
         current_centre = 3;
         select_no_period();
         // Centre 3: workers 10 ('G'), 11 ('R'), 12 ('N'), 2016 ('G');

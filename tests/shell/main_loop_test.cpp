@@ -100,7 +100,7 @@ TEST_F(MainLoopTest, ActionsLeaveTheSharedSwitchesAsTheScreensExpect) {
     EXPECT_EQ(password_unlocked, 0);
     EXPECT_EQ(last_menu_choice, -1);
     EXPECT_EQ(hint_context, 0);
-    EXPECT_EQ(data_source, 55);
+    EXPECT_EQ(data_source, kSourceMonth);
 
     start("key z\nwait 300\nkey esc\nwait 300\n");
     run();

@@ -78,7 +78,7 @@ TEST_F(MenuDispatchTest, EachItemOpensItsScreenAndTheMenuComesBack) {
         EXPECT_EQ(last_menu_choice, -1);
         EXPECT_EQ(month_scope, 'U');
         EXPECT_EQ(password_unlocked, 0);
-        EXPECT_EQ(data_source, 55);
+        EXPECT_EQ(data_source, kSourceMonth);
         EXPECT_TRUE(boxes.empty());
 
         const Snapshot menu = snap("menu"), again = snap("again"), closed = snap("closed");
@@ -104,7 +104,7 @@ TEST_F(MenuDispatchTest, CodeScreenOpensOnTheTerminalCodesAndLeavesTheMonthSourc
     EXPECT_EQ(s.at(40, 170), 9);    // title band
     EXPECT_EQ(s.at(55, 300), 0);    // a column line of the list
     EXPECT_EQ(s.at(320, 300), 0);
-    EXPECT_EQ(data_source, 55);
+    EXPECT_EQ(data_source, kSourceMonth);
     EXPECT_EQ(code_screen_table, 0);
     EXPECT_EQ(hint_context, 0);
 }

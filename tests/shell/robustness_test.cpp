@@ -117,7 +117,7 @@ protected:
     }
     void TearDown() override {
         ::select_period(0, 0, current_centre);
-        data_source = -1;
+        data_source = kSourceProgramDir;
         worker_count = 0;
         ProgramDirTest::TearDown();
     }
@@ -125,7 +125,7 @@ protected:
     static void prepare() {
         select_period(2026, 12);
         current_centre = 1;
-        data_source = -1;
+        data_source = kSourceProgramDir;
         rdprac();
     }
 };

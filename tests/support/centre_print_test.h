@@ -24,7 +24,7 @@ protected:
         select_period(2025, 12);
         current_centre = static_cast<std::int16_t>(centre);
         month_scope = 'U';
-        data_source = 1;
+        data_source = kSourceClosing;
         worker_list_mode = 0;
         ASSERT_EQ(load_for_centre_print(), "");
     }
@@ -35,7 +35,7 @@ protected:
         output_control = output_job{};
         current_centre = 1;
         month_scope = 0;
-        data_source = 55;
+        data_source = kSourceMonth;
         ProgramDirTest::TearDown();
     }
 };

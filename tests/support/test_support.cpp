@@ -51,7 +51,7 @@ void ProgramDirTest::TearDown() {
 
 void reset_program_state() {
     current_centre = 1;
-    data_source = 55;
+    data_source = kSourceMonth;
     month_scope = 0;
     password_unlocked = 0;
     records_unlocked = 0;

@@ -96,9 +96,9 @@ bool rewrite(const std::string& path, const std::vector<std::uint8_t>& bytes) {
 bool evaluate_centre_month(bool close) {
     if (load_fund_files() == -1 || load_holiday_file() == -1) return false;
     if (read_global_file() == -1) {
-        data_source = -1;
+        data_source = kSourceProgramDir;
         read_global_file();
-        data_source = 55;
+        data_source = kSourceMonth;
         if (write_global_file() != 1) return false;
     }
     load_codes();
@@ -167,7 +167,7 @@ DEMO_STEP(75, "sums") {
     const auto observer = error_box_observer();
     bool failed = false;
     set_error_box_observer([&failed](const ErrorBoxShown&) { failed = true; });
-    data_source = 55;
+    data_source = kSourceMonth;
     month_scope = 'U';
     worker_list_mode = 0;
     for (int year : options.years) {

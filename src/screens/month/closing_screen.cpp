@@ -272,7 +272,7 @@ void delete_month_copies(int year, int month, int centre) {
     }
 }
 
-bool source_fits_mode() { return (data_source == -1 && month_scope == 0) || (data_source > 0 && month_scope != 0); }
+bool source_fits_mode() { return (data_source == kSourceProgramDir && month_scope == 0) || (data_source > 0 && month_scope != 0); }
 
 std::int16_t first_open_worker() {
     for (int i = 0; i < worker_count && i < kSumsWorkers; ++i)
@@ -364,12 +364,12 @@ std::int16_t enter_monthly_closing() {
     show_mouse();
 
     read_sprac_file();
-    if (read_global_file() == -1 && data_source != -1) {
+    if (read_global_file() == -1 && data_source != kSourceProgramDir) {
         // The month has no copy of the global settings yet: the program
         // directory's (or the defaults) become it.
-        data_source = -1;
+        data_source = kSourceProgramDir;
         read_global_file();
-        data_source = 55;
+        data_source = kSourceMonth;
         write_global_file();
     }
     load_codes();
@@ -444,11 +444,11 @@ void run_closing_loop() {
 
         if (left_click_in({568, 67, 592, 86})) {
             mouse_buttons = 0;
-            if (data_source == -1) {
-                data_source = 55;
+            if (data_source == kSourceProgramDir) {
+                data_source = kSourceMonth;
                 icon("ico\\setd.ico", 566, kPressed);
             } else {
-                data_source = -1;
+                data_source = kSourceProgramDir;
                 icon("ico\\seth.ico", 566, kRaised);
             }
             if (!reload_tables(c, false)) {

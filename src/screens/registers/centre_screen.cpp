@@ -81,7 +81,7 @@ void draw_centre_list(std::int16_t first) {
 }
 
 void show_centre_register(std::int16_t) {
-    data_source = 55;
+    data_source = kSourceMonth;
     mouse_buttons = 0;
 
     hide_mouse();

@@ -241,7 +241,7 @@ void write_title(const char* title) {
 }
 
 void switch_table() {
-    if (code_screen_table == 0 && data_source == -1) {
+    if (code_screen_table == 0 && data_source == kSourceProgramDir) {
         if (settings_changed != 0 && ask_yes_no(kSaveQuestion) == 1) write_kodydpc_file();
         settings_changed = 0;
         hide_mouse();
@@ -250,7 +250,7 @@ void switch_table() {
         write_title("PC-KODY DOCHAZKY");
         code_screen_table = 5;
         // Unsaved attribute changes are dropped here.
-        read_kodydpc_file();
+        if (read_kodydpc_file() == -1) settings_changed = 'U';
     } else {
         if (data_source == -1 && settings_changed != 0 && ask_yes_no(kSaveQuestion) == 1) write_kodydpc_file();
         settings_changed = 0;
@@ -299,7 +299,7 @@ void edit_code_cell() {
 }
 
 void edit_attendance_codes() {
-    data_source = 55;
+    data_source = kSourceMonth;
     code_screen_table = 0;
     mouse_buttons = 0;
     // The list position shared with the worker list and the passage browser
@@ -319,7 +319,7 @@ void edit_attendance_codes() {
     show_mouse();
 
     settings_changed = 0;
-    read_kodydpc_file();
+    if (read_kodydpc_file() == -1) settings_changed = 'U';
     read_kodyd_file();
     redraw_list();
 
@@ -327,7 +327,7 @@ void edit_attendance_codes() {
         update_clock();
         poll_events();
 
-        if (data_source == -1 && left_click_in(Rect{501, 66, 525, 87}.inner())) {
+        if (data_source == kSourceProgramDir && left_click_in(Rect{501, 66, 525, 87}.inner())) {
             frame_outer_outline = 0;
             hide_mouse();
             bottom(kLockPressed, 500, 66, kPressed);
@@ -341,14 +341,14 @@ void edit_attendance_codes() {
 
         if (left_click_in(Rect{530, 155, 570, 173}.inner())) switch_table();
 
-        const std::int16_t periods = data_source != -1 ? 1 : 0;
+        const std::int16_t periods = data_source != kSourceProgramDir ? 1 : 0;
         if (handle_period_selectors(periods, periods, 0) >= 0) {
             read_kodyd_file();
             redraw_list();
         }
 
         if (left_click_in(Rect{567, 66, 593, 87}.inner())) {
-            data_source = data_source == -1 ? 55 : -1;
+            data_source = data_source == kSourceProgramDir ? kSourceMonth : kSourceProgramDir;
             password_unlocked = 0;
             hide_mouse();
             draw_register_source_icon();
@@ -380,7 +380,7 @@ void edit_attendance_codes() {
             show_mouse();
             mouse_buttons = 0;
             last_key = 0;
-            if (settings_changed != 0 && data_source == -1) {
+            if (settings_changed != 0 && data_source == kSourceProgramDir) {
                 const std::int16_t answer = ask_yes_no(kSaveQuestion);
                 if (answer == 2) {
                     hide_mouse();
@@ -412,7 +412,7 @@ void edit_attendance_codes() {
             return;
         }
 
-        if (data_source == -1) edit_code_cell();
+        if (data_source == kSourceProgramDir) edit_code_cell();
     }
 }
 

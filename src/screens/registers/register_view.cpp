@@ -28,7 +28,7 @@ void whole_screen() { gfx::set_viewport(0, 0, 639, 479, true); }
 }  // namespace
 
 void draw_register_source_icon() {
-    if (data_source == -1)
+    if (data_source == kSourceProgramDir)
         bottom(kSourceProgramIcon, 566, 66, kRaised);
     else
         bottom(kSourceMonthIcon, 566, 66, kPressed);
@@ -53,11 +53,11 @@ void run_register_view(const std::function<void()>& reload) {
     for (;;) {
         update_clock();
         poll_events();
-        const std::int16_t periods = data_source != -1 ? 1 : 0;
+        const std::int16_t periods = data_source != kSourceProgramDir ? 1 : 0;
         if (handle_period_selectors(periods, periods, 0) >= 0) reload();
 
         if (left_click_in(Rect{567, 66, 593, 87}.inner())) {
-            data_source = data_source == -1 ? 55 : -1;
+            data_source = data_source == kSourceProgramDir ? kSourceMonth : kSourceProgramDir;
             hide_mouse();
             draw_register_source_icon();
             show_mouse();

@@ -18,8 +18,8 @@ void draw_register_view_frame(const char* title, int title_x);
 void draw_register_source_icon();
 // The loop of a view-only register screen, one pass each: clock, poll, the
 // year and month selectors while the month copy is shown, and the source icon
-// that toggles data_source between -1 and 55; reload() loads and redraws the
-// rows after each. Returns when the operator leaves (right button, Esc or the
+// that toggles data_source between kSourceProgramDir and kSourceMonth;
+// reload() loads and redraws the rows after each. Returns when the operator leaves (right button, Esc or the
 // stop icon), with the button and the key cleared.
 void run_register_view(const std::function<void()>& reload);
 

@@ -74,7 +74,7 @@ void draw_station_list(std::int16_t first) {
 }
 
 std::int16_t show_station_register(std::int16_t) {
-    data_source = 55;
+    data_source = kSourceMonth;
     hint_context = 11;
     mouse_buttons = 0;
 

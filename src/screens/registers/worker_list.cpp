@@ -181,14 +181,14 @@ void open_individual_settings() {
     mouse_buttons = 0;
     frame_outer_outline = 0;
     bottom("ico\\idsetd.ico", 510, 66, kPressed);
-    data_source = -1;
+    data_source = kSourceProgramDir;
     // The settings open on the program directory whatever search is active;
     // the search comes back afterwards.
     const std::int16_t mode = worker_list_mode;
     worker_list_mode = 5;
     enter_monthly_closing();
     worker_list_mode = mode;
-    data_source = 55;
+    data_source = kSourceMonth;
     draw_worker_screen();
     reload_list();
 }
@@ -209,7 +209,7 @@ void leave_list() {
     show_mouse();
     show_memory_status();
     draw_period_bar();
-    data_source = 55;
+    data_source = kSourceMonth;
 }
 
 }  // namespace
@@ -492,7 +492,7 @@ void handle_worker_search_bar() {
 
 void show_worker_list(std::int16_t) {
     month_scope = 0;
-    data_source = 55;
+    data_source = kSourceMonth;
     show_memory_status();
     search_last_found = -1;
     search_highlight = 0;

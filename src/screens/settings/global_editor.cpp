@@ -277,7 +277,7 @@ void fund_type_step() {
 // [SECTION] the screen and its loop
 // ---------------------------------------------------------------------------
 
-bool live_file() { return data_source == -1; }
+bool live_file() { return data_source == kSourceProgramDir; }
 
 void draw_lock_icon() {
     bottom(password_unlocked == 'U' ? kLockOpenIcon : kLockShutIcon, 400, 66, kRaised);
@@ -443,7 +443,7 @@ void edit_global_settings() {
     read_global_file();
     refresh_working_copy();
     draw_global_values();
-    load_codes();
+    if (load_codes() == -1) settings_changed = 'U';  // the default attributes, not yet written
     load_fund_files();
     load_holiday_file();
     // The fund box shows the fund of the calendar just loaded.
@@ -481,7 +481,7 @@ void edit_global_settings() {
 
         // SET: the live file or the month copy.
         if (left_click_in({568, 67, 592, 86})) {
-            data_source = live_file() ? 55 : -1;
+            data_source = live_file() ? kSourceMonth : kSourceProgramDir;
             password_unlocked = 0;
             draw_lock_icon();
             draw_source_icon();

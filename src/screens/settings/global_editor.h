@@ -10,8 +10,8 @@
 #include <string>
 
 // The screen; returns when the operator leaves it. The register menu loads
-// the fund calendar of the selected year before and sets data_source to 55
-// after.
+// the fund calendar of the selected year before and sets data_source to
+// kSourceMonth after.
 void edit_global_settings();
 // The panel, title, labels, lines, arrows, the empty F5 box and the stop icon.
 void draw_settings_screen();

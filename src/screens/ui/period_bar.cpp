@@ -228,7 +228,7 @@ std::int16_t handle_period_selectors(std::int16_t year_on, std::int16_t month_on
 namespace {
 
 void draw_set_icon() {
-    if (data_source == -1)
+    if (data_source == kSourceProgramDir)
         bottom("ico\\seth.ico", 566, 66, kRaised);
     else
         bottom("ico\\setd.ico", 566, 66, kPressed);

@@ -53,7 +53,7 @@ TEST(DbfFieldList, ListedFieldsFromTheTableAndTheCodes) {
     reset_dbf_fields();
     dbf_test::write_code_files();
     month_scope = 0;
-    data_source = -1;
+    data_source = kSourceProgramDir;
     load_codes_and_names();
     build_dbf_field_list();
 

@@ -56,7 +56,7 @@ protected:
     void TearDown() override {
         abort_dbf_file();
         month_scope = 0;
-        data_source = -1;
+        data_source = kSourceProgramDir;
         WidgetTest::TearDown();
     }
     static std::vector<std::uint8_t> month_bytes(const std::string& name) {

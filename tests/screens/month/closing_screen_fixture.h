@@ -67,13 +67,13 @@ protected:
         select_period(year, month);
         current_centre = static_cast<std::int16_t>(centre);
         month_scope = 'U';
-        data_source = 1;
+        data_source = kSourceClosing;
         worker_list_mode = 0;
     }
     // The worker list's settings-only use on the program directory.
     void settings_only_on(int centre) {
         month_scope = 0;
-        data_source = -1;
+        data_source = kSourceProgramDir;
         worker_list_mode = 5;
         current_centre = static_cast<std::int16_t>(centre);
     }

@@ -172,7 +172,7 @@ TEST_F(ClosingScreenTest, SettingsOnlyUseWorksOnTheProgramDirectory) {
     EXPECT_EQ(got.set_kind, 'G');
     EXPECT_EQ(got.close_flag, 'N');
     EXPECT_EQ(got.month_fund, month_fund_of_type(1, 12));
-    EXPECT_EQ(data_source, -1);
+    EXPECT_EQ(data_source, kSourceProgramDir);
     EXPECT_EQ(closing_highlight, 0);
 }
 

@@ -152,7 +152,7 @@ class BrowserScreen : public period_test::PeriodScreenTest {
 protected:
     void SetUp() override {
         PeriodScreenTest::SetUp();
-        data_source = -1;  // the program directory's registers
+        data_source = kSourceProgramDir;  // the program directory's registers
         std::vector<std::uint8_t> pracov;
         codec::Writer w(pracov);
         std::vector<worker_entry> workers = {W(1, 1, "Jan", "NOVAK", 1234567), W(2, 1, "Petr", "NOVOTNY", 40000),

@@ -81,7 +81,7 @@ protected:
         clear_month_sums();
         records_unlocked = 0;
         password_unlocked = 0;
-        data_source = 1;
+        data_source = kSourceClosing;
         month_scope = 'U';
         write_month({R(3, 1, 4, 7, 58), R(3, 2, 4, 16, 2), R(3, 1, 5, 6, 0), R(3, 2, 5, 14, 0)});
     }

@@ -53,10 +53,10 @@ protected:
 }
 
 TEST_F(CentreScreenTest, ShowsTheMonthCopyAndTogglesToTheProgramRegister) {
-    data_source = -1;
+    data_source = kSourceProgramDir;
     script("snap month\nclick 580 76\nwait 300\nsnap program\nkey esc\n");
     show_centre_register(0);
-    EXPECT_EQ(data_source, -1);  // left as the operator toggled it
+    EXPECT_EQ(data_source, kSourceProgramDir);  // left as the operator toggled it
     EXPECT_TRUE(boxes.empty());
 
     const testing_support::Snapshot month = snap("month"), program = snap("program");
@@ -105,10 +105,10 @@ TEST_F(CentreScreenTest, LeavingRedrawsThePeriodBar) {
     } cases[] = {{"key esc"}, {"rclick 300 300"}, {"click 600 76"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);
-        data_source = 55;
+        data_source = kSourceMonth;
         script(c.input);
         show_centre_register(0);
-        EXPECT_EQ(data_source, 55);
+        EXPECT_EQ(data_source, kSourceMonth);
         EXPECT_TRUE(shows_text(53, 70, 97, 82, 60, 70, "2026", 0, 15));
         EXPECT_EQ(gfx::get_pixel(400, 75), 7);  // the bar without the screen's icons
         EXPECT_EQ(gfx::get_pixel(580, 76), 7);
@@ -130,7 +130,7 @@ TEST_F(CentreScreenTest, YearSelectorReloadsTheMonthCopy) {
     EXPECT_TRUE(screen_row_shows(snap("after"), 1, 0, "", "17.", ""));
     plat::stop_backend();
 
-    data_source = -1;
+    data_source = kSourceProgramDir;
     select(2026, 12);
     script("click 580 76\nwait 300\nkey R\nwait 300\nkey esc\n");
     show_centre_register(0);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -96,7 +97,7 @@ protected:
         plat::set_real_clock();
         gfx::close_graphics();
         ::select_period(0, 0, current_centre);
-        data_source = 55;
+        data_source = kSourceMonth;
         password_unlocked = 0;
         ProgramDirTest::TearDown();
     }
@@ -136,13 +137,13 @@ TEST_F(CodeScreenTest, MonthCopyIsViewOnly) {
     EXPECT_EQ(code_table[0].kind, before[0].kind);
     EXPECT_EQ(std::memcmp(code_table[3].abbrev, before[3].abbrev, 6), 0);
     EXPECT_EQ(bytes_of("KODYDPC.DAT"), original);
-    EXPECT_EQ(data_source, 55);
+    EXPECT_EQ(data_source, kSourceMonth);
     EXPECT_TRUE(boxes.empty());
 
     // The program directory without the lock: no edits either.
     EXPECT_TRUE(run(kProgramSource + click_cell(0, kKind) + "key esc\nwait 300\n"));
     EXPECT_EQ(code_table[0].kind, before[0].kind);
-    EXPECT_EQ(data_source, -1);
+    EXPECT_EQ(data_source, kSourceProgramDir);
 }
 
 TEST_F(CodeScreenTest, AttributeCellsCycleAndAreWrittenOnYes) {
@@ -212,6 +213,20 @@ TEST_F(CodeScreenTest, LeavingQuestionNoAndCancel) {
     EXPECT_TRUE(run(kProgramSource + kUnlock + kStop + "wait 300\n"));
 }
 
+// Without the attribute file the screen shows the defaults as unsaved:
+// leaving the program directory's codes offers to write them.
+TEST_F(CodeScreenTest, DefaultAttributesAreOfferedForWritingOnLeaving) {
+    std::filesystem::remove(path("KODYDPC.DAT"));
+    EXPECT_TRUE(run(kProgramSource + kStop + "wait 300\nkey a\nwait 300\n"));
+    EXPECT_EQ(settings_changed, 0);
+    code_entry defaults[kCodeCount];
+    std::memcpy(defaults, code_table, sizeof defaults);
+    set_default_code_attributes();
+    EXPECT_EQ(bytes_of("KODYDPC.DAT"), encode_kodydpc_file(code_table));
+    EXPECT_EQ(std::memcmp(defaults, code_table, sizeof defaults), 0) << "the defaults were on the screen";
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(CodeScreenTest, AbbreviationsEditedWithTabAcrossRows) {
     // Code 1's abbreviation, Tab to code 2's, Enter. Esc on a cell keeps it.
     const std::string s = kProgramSource + kUnlock + click_cell(0, kAbbrev) + "wait 100\n" +
@@ -257,7 +272,7 @@ TEST_F(CodeScreenTest, SwitchOnTheMonthCopyAlwaysShowsTheTerminalCodes) {
     // (not editable); the switch then goes to the terminal table.
     EXPECT_TRUE(run(kProgramSource + kTableSwitch + kProgramSource + "snap month\n" + kTableSwitch + "key esc\nwait 300\n"));
     EXPECT_EQ(code_screen_table, 0);
-    EXPECT_EQ(data_source, 55);
+    EXPECT_EQ(data_source, kSourceMonth);
     EXPECT_TRUE(run(kTableSwitch + kTableSwitch + "key esc\nwait 300\n"));
     EXPECT_EQ(code_screen_table, 0);
 }
@@ -312,7 +327,7 @@ protected:
 
 TEST_F(CodePickerTest, ClickedRowIsTheCodeIndex) {
     read_kodydpc_file();
-    data_source = -1;
+    data_source = kSourceProgramDir;
     read_kodyd_file();
     struct Case {
         int x, y;
@@ -333,7 +348,7 @@ TEST_F(CodePickerTest, ClickedRowIsTheCodeIndex) {
 
 TEST_F(CodePickerTest, ScreenComesBackAndNoMemoryShowsNothing) {
     read_kodydpc_file();
-    data_source = -1;
+    data_source = kSourceProgramDir;
     read_kodyd_file();
     const std::vector<std::uint8_t> before_frame(gfx::frame(), gfx::frame() + gfx::kWidth * gfx::kHeight);
     plat::start_headless("snap open\n" + click(250, 215), dir_.path());

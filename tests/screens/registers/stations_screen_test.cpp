@@ -68,7 +68,7 @@ protected:
         memory_display_on = 0;
         set_default_messages();
         select_period(2026, 12, current_centre);
-        data_source = -1;
+        data_source = kSourceProgramDir;
     }
     void TearDown() override {
         fail_next_area_allocations(0);
@@ -76,7 +76,7 @@ protected:
         plat::set_script_end_handler(nullptr);
         plat::set_real_clock();
         gfx::close_graphics();
-        data_source = -1;
+        data_source = kSourceProgramDir;
         ::select_period(0, 0, current_centre);
         ProgramDirTest::TearDown();
     }
@@ -113,7 +113,7 @@ TEST_F(StationScreenTest, ShowsTheMonthCopyFirstAndTogglesToTheProgramRegister) 
            "snap month2\n"
            "key esc\n");
     EXPECT_EQ(show_station_register(1), 1);
-    EXPECT_EQ(data_source, 55);  // left as it was at the end
+    EXPECT_EQ(data_source, kSourceMonth);  // left as it was at the end
     EXPECT_EQ(hint_context, 11);
     EXPECT_TRUE(boxes.empty());
 
@@ -161,7 +161,7 @@ TEST_F(StationScreenTest, EveryWayOutLeaves) {
     for (const char* leave : {"key esc\n", "rclick 300 300\n", "click 607 76\n"}) {
         SCOPED_TRACE(leave);
         script(leave);
-        data_source = -1;
+        data_source = kSourceProgramDir;
         EXPECT_EQ(show_station_register(1), 1);
         EXPECT_EQ(mouse_buttons, 0);
         EXPECT_EQ(last_key, 0);
@@ -188,7 +188,7 @@ TEST_F(StationScreenTest, NoRegisterShowsBlankStationsWithAddressZero) {
 
 TEST_F(StationScreenTest, LongNameWholeOnTheScreenCutInThePicker) {
     write_registers();
-    data_source = -1;
+    data_source = kSourceProgramDir;
     script("key esc\n");
     show_station_register(1);
     gfx::set_text_style(gfx::SMALL_FONT, gfx::HORIZ_DIR, 4);
@@ -209,7 +209,7 @@ TEST_F(StationScreenTest, LongNameWholeOnTheScreenCutInThePicker) {
 
 TEST_F(StationScreenTest, PickerReturnsTheClickedRowAndPutsTheScreenBack) {
     write_registers();
-    data_source = -1;
+    data_source = kSourceProgramDir;
     read_stanov_file();
     // A patterned screen shows any pixel the picker leaves behind.
     for (int y = 0; y < gfx::kHeight; ++y)
@@ -249,7 +249,7 @@ TEST_F(StationScreenTest, PickerReturnsTheClickedRowAndPutsTheScreenBack) {
 
 TEST_F(StationScreenTest, PickerLayout) {
     write_registers();
-    data_source = -1;
+    data_source = kSourceProgramDir;
     read_stanov_file();
     script("snap picker\nkey esc\n");
     EXPECT_EQ(pick_station(), -2);

@@ -100,7 +100,7 @@ protected:
     void SetUp() override {
         ClosingScreenTest::SetUp();
         month_scope = 0;
-        data_source = 55;
+        data_source = kSourceMonth;
         list_top = 0;
         current_centre = 1;
     }
@@ -158,7 +158,7 @@ TEST_F(WorkerListTest, PagesStepBySixteenWithinTheList) {
         EXPECT_TRUE(shows_text(snap("page"), 100, 153, 138, 163, 100, 153, count, 0, 7));
         EXPECT_EQ(worker_list_mode, 0);
         EXPECT_EQ(list_centre, 0);
-        EXPECT_EQ(data_source, 55);
+        EXPECT_EQ(data_source, kSourceMonth);
         plat::stop_backend();
     }
 }
@@ -255,7 +255,7 @@ TEST_F(WorkerListTest, TheIndividualSettingsOpenOnTheProgramDirectory) {
     EXPECT_EQ(settings.at(320, 400), 1);  // no sums panel
     EXPECT_TRUE(shows_text(back, 80, 210, 164, 223, 80, 210, "W000", 0, 7));
     EXPECT_TRUE(shows_text(back, 100, 153, 138, 163, 100, 153, "=    3", 0, 7));
-    EXPECT_EQ(data_source, 55);
+    EXPECT_EQ(data_source, kSourceMonth);
     EXPECT_EQ(worker_list_mode, 0);
     EXPECT_TRUE(boxes.empty());
 }

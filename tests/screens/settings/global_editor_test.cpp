@@ -150,7 +150,7 @@ TEST_F(GlobalEditorTest, WriteIconSavesAndKeepsTheScreenOpen) {
 }
 
 TEST_F(GlobalEditorTest, MonthCopyIsViewOnly) {
-    data_source = 55;
+    data_source = kSourceMonth;
     // Padlock, H, a field, F5, Enter: none reacts; Esc leaves without a question.
     ASSERT_TRUE(screen("click 410 75\nkey h\nclick 235 217\ntext 9\nkey f5\nkey enter\nkey esc\n"));
     EXPECT_EQ(centre_settings[kCentreSettingsWorkCopy].shift_len1, 450);
@@ -160,14 +160,14 @@ TEST_F(GlobalEditorTest, MonthCopyIsViewOnly) {
 }
 
 TEST_F(GlobalEditorTest, SetIconSwitchesBetweenTheMonthCopyAndTheLiveFileAndLocks) {
-    data_source = 55;
+    data_source = kSourceMonth;
     ASSERT_TRUE(screen("click 580 76\nwait 300\nkey esc\n"));
-    EXPECT_EQ(data_source, -1);
+    EXPECT_EQ(data_source, kSourceProgramDir);
     EXPECT_EQ(centre_settings[kCentreSettingsWorkCopy].shift_len1, 510);
 
     // Unlocked on the live file, SET locks: the field click that follows opens nothing.
     ASSERT_TRUE(screen(kUnlock + "click 580 76\nwait 300\nclick 580 76\nwait 300\nclick 235 217\ntext 9\nkey esc\n"));
-    EXPECT_EQ(data_source, -1);
+    EXPECT_EQ(data_source, kSourceProgramDir);
     EXPECT_EQ(centre_settings[kCentreSettingsWorkCopy].shift_len1, 510);
     EXPECT_EQ(live(), live_before);
 }

@@ -52,7 +52,7 @@ protected:
         generate(o);
         start_screen(1);
         testing_support::reset_program_state();
-        data_source = -1;
+        data_source = kSourceProgramDir;
         select(2026, 12);
     }
     void TearDown() override {
