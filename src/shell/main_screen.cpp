@@ -28,6 +28,7 @@
 #include "screens/ui/register_menu.h"
 #include "ui/shared_drawing.h"
 #include "ui/state.h"
+#include "screens/ui/screen_state.h"
 
 namespace {
 
@@ -79,10 +80,10 @@ void register_menu_action() {
     for (;;) {
         clear_work_area();
         hint_context = -5;
-        last_menu_choice = open_register_menu();
+        screen_ctx.last_menu_choice = open_register_menu();
         hint_context = 1;
-        if (last_menu_choice == -1) break;
-        open_register_screen(last_menu_choice);
+        if (screen_ctx.last_menu_choice == -1) break;
+        open_register_screen(screen_ctx.last_menu_choice);
     }
     month_scope = 'U';
     password_unlocked = 0;
@@ -240,7 +241,7 @@ void start_main_screen() {
     worker_scan_limit = 2016;
     workers_loaded = 2016;
     current_centre = 1;
-    last_menu_choice = -1;
+    screen_ctx.last_menu_choice = -1;
     // Ctrl-Break checking: the host has no break key of DOS's kind.
     mouse_buttons = 0;
     frame_inner_outline = 1;

@@ -14,6 +14,7 @@
 #include "ui/password.h"
 #include "screens/ui/period_bar.h"
 #include "ui/state.h"
+#include "screens/ui/screen_state.h"
 
 void open_register_screen(std::int16_t choice) {
     switch (choice) {
@@ -31,7 +32,7 @@ void open_register_screen(std::int16_t choice) {
             load_fund_files();
             load_holiday_file();
             hint_context = 44;
-            settings_changed = 0;
+            screen_ctx.settings_changed = 0;
             note_main_action("global");
             edit_global_settings();
             data_source = kSourceMonth;

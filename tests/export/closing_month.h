@@ -14,6 +14,7 @@
 #include "screens/ui/period_bar.h"
 #include "ui/period.h"
 #include "ui/state.h"
+#include "screens/ui/screen_state.h"
 
 namespace export_test {
 
@@ -25,7 +26,7 @@ inline void open_closing_month() {
     select_period(2026, 11, current_centre);
     data_source = kSourceClosing;
     month_scope = 'U';
-    worker_list_mode = 0;
+    screen_ctx.worker_list_mode = 0;
     for (int c : {1, 2}) {
         current_centre = static_cast<std::int16_t>(c);
         ASSERT_GT(rdprac(), 0);

@@ -27,6 +27,7 @@
 #include "screens/ui/period_bar.h"
 #include "ui/period.h"
 #include "ui/state.h"
+#include "screens/ui/screen_state.h"
 
 namespace fuzz {
 
@@ -65,7 +66,7 @@ void open_month() {
     load_holiday_file();
     data_source = kSourceClosing;
     month_scope = 'U';
-    worker_list_mode = 0;
+    screen_ctx.worker_list_mode = 0;
     if (rdprac() <= 0) fail("the demo month has no workers in centre 1");
     if (read_idsety_file() == -1) {
         archmain();

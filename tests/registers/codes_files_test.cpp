@@ -11,6 +11,7 @@
 #include "platform/dosfs.h"
 #include "platform/fault_injection.h"
 #include "registers/codes.h"
+#include "screens/ui/screen_state.h"
 #include "support/test_support.h"
 #include "ui/period.h"
 #include "ui/state.h"
@@ -87,12 +88,12 @@ protected:
         for (auto& e : code_table) e = code_entry{};
         for (auto& e : code_table_copy) e = code_entry{};
         data_source = kSourceProgramDir;
-        settings_changed = 0;
+        screen_ctx.settings_changed = 0;
         select_nothing();
     }
     void TearDown() override {
         data_source = kSourceProgramDir;
-        settings_changed = 0;
+        screen_ctx.settings_changed = 0;
         select_nothing();
         ProgramDirTest::TearDown();
     }
@@ -131,7 +132,7 @@ TEST_F(CodesTest, AttributeFixtureLoadsBothPartsAndWriterReproducesIt) {
 
     EXPECT_EQ(read_kodydpc_file(), 1);
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(settings_changed, 0);
+    EXPECT_EQ(screen_ctx.settings_changed, 0);
     EXPECT_EQ(code_table[14].kind, 'P');
     EXPECT_EQ(code_table[0].kind, 'O');
     EXPECT_EQ(code_table[0].repeat, 'R');
@@ -178,7 +179,7 @@ TEST_F(CodesTest, DemoCodesRoundTripThroughBothFiles) {
 TEST_F(CodesTest, MissingAttributeFileGivesTheDefaultsSilently) {
     EXPECT_EQ(read_kodydpc_file(), -1);
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(settings_changed, 0) << "the screens mark the defaults unsaved, not the loader";
+    EXPECT_EQ(screen_ctx.settings_changed, 0) << "the screens mark the defaults unsaved, not the loader";
 
     struct Expect {
         int code;
@@ -222,7 +223,7 @@ TEST_F(CodesTest, DamagedAttributeFileFallsBackToTheDefaultsAsAWhole) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
         boxes.clear();
-        settings_changed = 0;
+        screen_ctx.settings_changed = 0;
         write_bytes(path("KODYDPC.DAT"), Bytes(good.begin(), good.begin() + static_cast<long>(c.size)));
         EXPECT_EQ(read_kodydpc_file(), -1);
         ASSERT_EQ(boxes.size(), 1u);
@@ -237,7 +238,7 @@ TEST_F(CodesTest, DamagedAttributeFileFallsBackToTheDefaultsAsAWhole) {
         EXPECT_EQ(code_table[1].repeat, 'R');
         EXPECT_EQ(std::string(code_table[24].full_name), blanks(25));
         EXPECT_EQ(code_table[47].number, 48);
-        EXPECT_EQ(settings_changed, 0);
+        EXPECT_EQ(screen_ctx.settings_changed, 0);
     }
 }
 
@@ -367,7 +368,7 @@ TEST_F(CodesTest, FailedWriteKeepsThePreviousFileAndTheEdits) {
     write_bytes(path("KODYDPC.DAT"), stored);
     ASSERT_EQ(read_kodydpc_file(), 1);
     code_table[0].kind = 'P';  // an edit of the operator
-    settings_changed = 'U';
+    screen_ctx.settings_changed = 'U';
 
     struct Case {
         int fault;  // 1 short write, 2 failed rename, 3 cannot create
@@ -398,7 +399,7 @@ TEST_F(CodesTest, FailedWriteKeepsThePreviousFileAndTheEdits) {
         EXPECT_EQ(read_bytes(path("KODYDPC.DAT")), stored);
         EXPECT_EQ(code_table[0].kind, 'P');
         EXPECT_EQ(code_table[24].number, 25);
-        EXPECT_EQ(settings_changed, 'U');
+        EXPECT_EQ(screen_ctx.settings_changed, 'U');
     }
     std::vector<std::string> left;
     for (const auto& e : std::filesystem::directory_iterator(dir_.path())) left.push_back(e.path().filename().string());

@@ -9,6 +9,7 @@
 #include "support/screen_test_support.h"
 #include "screens/ui/period_bar.h"
 #include "ui/state.h"
+#include "screens/ui/screen_state.h"
 
 namespace testing_support::screen {
 
@@ -25,7 +26,7 @@ protected:
         current_centre = static_cast<std::int16_t>(centre);
         month_scope = 'U';
         data_source = kSourceClosing;
-        worker_list_mode = 0;
+        screen_ctx.worker_list_mode = 0;
         ASSERT_EQ(load_for_centre_print(), "");
     }
     // The print run ended and the globals put back.

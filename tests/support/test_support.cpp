@@ -17,6 +17,7 @@
 #include "ui/edit_field.h"
 #include "screens/ui/period_bar.h"
 #include "ui/state.h"
+#include "screens/ui/screen_state.h"
 
 extern char** environ;
 
@@ -54,11 +55,7 @@ void reset_program_state() {
     data_source = kSourceMonth;
     month_scope = 0;
     password_unlocked = 0;
-    records_unlocked = 0;
-    settings_changed = 0;
-    worker_list_mode = 0;
-    list_centre = 0;
-    closing_highlight = 0;
+    reset_screen_state();
     edit_keep_text = 1;
     set_default_messages();
 }

@@ -49,10 +49,12 @@ private:
 };
 
 // The switches of the operator's session as start-up leaves them: centre 1,
-// the month copies as the data source (55), no month scope, every lock
-// closed, nothing changed, the worker list closed, no closing highlight,
-// edit fields keeping their text, the default message texts. Screen tests
-// set it before their own switches and leave it behind them.
+// the month copies as the data source (kSourceMonth), no month scope, the
+// password lock closed, every switch of the screens as reset_screen_state
+// leaves it (the record editor's lock closed, nothing changed, the worker
+// list closed, no closing highlight), edit fields keeping their text, the
+// default message texts. Screen tests set it before their own switches and
+// leave it behind them.
 void reset_program_state();
 
 struct RunResult {

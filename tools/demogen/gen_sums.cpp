@@ -34,6 +34,7 @@
 #include "screens/ui/period_bar.h"
 #include "ui/period.h"
 #include "ui/state.h"
+#include "screens/ui/screen_state.h"
 
 namespace {
 
@@ -47,13 +48,13 @@ struct SessionState {
         std::copy(std::begin(year_list), std::end(year_list), years);
         std::copy(std::begin(month_list), std::end(month_list), months);
         year_n = year_count, month_n = month_count, year_i = selected_year_index, month_i = selected_month_index;
-        centre = current_centre, source = data_source, list_mode = worker_list_mode, scope = month_scope;
+        centre = current_centre, source = data_source, list_mode = screen_ctx.worker_list_mode, scope = month_scope;
     }
     ~SessionState() {
         std::copy(std::begin(years), std::end(years), year_list);
         std::copy(std::begin(months), std::end(months), month_list);
         year_count = year_n, month_count = month_n, selected_year_index = year_i, selected_month_index = month_i;
-        current_centre = centre, data_source = source, worker_list_mode = list_mode, month_scope = scope;
+        current_centre = centre, data_source = source, screen_ctx.worker_list_mode = list_mode, month_scope = scope;
     }
 };
 
@@ -169,7 +170,7 @@ DEMO_STEP(75, "sums") {
     set_error_box_observer([&failed](const ErrorBoxShown&) { failed = true; });
     data_source = kSourceMonth;
     month_scope = 'U';
-    worker_list_mode = 0;
+    screen_ctx.worker_list_mode = 0;
     for (int year : options.years) {
         if (year > prev_year) continue;
         const int last = year < prev_year ? 12 : prev_month;

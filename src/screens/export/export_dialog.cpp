@@ -33,6 +33,7 @@
 #include "screens/ui/period_bar.h"
 #include "ui/shared_drawing.h"
 #include "ui/state.h"
+#include "screens/ui/screen_state.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ int load_centre_for_export() {
     // not be written.
     if (!load_month_settings()) return -2;
     if (read_dbf_cfg() == -1) vytv_copy_dbfcfg();
-    if (worker_list_mode != 5) load_month_sums();
+    if (screen_ctx.worker_list_mode != 5) load_month_sums();
     return workers;
 }
 
@@ -218,7 +219,7 @@ void reload_export_centre_tables() {
     // After the export the screen goes on with what could be read: a
     // settings copy that could not be made leaves the defaults.
     (void)load_month_settings();
-    if (worker_list_mode != 5) load_month_sums();
+    if (screen_ctx.worker_list_mode != 5) load_month_sums();
 }
 
 int run_dbf_export(std::int16_t scope, const std::string& file_name) {

@@ -10,6 +10,7 @@
 #include "ui/edit_field.h"
 #include "ui/poll.h"
 #include "ui/state.h"
+#include "screens/ui/screen_state.h"
 
 namespace {
 
@@ -45,6 +46,6 @@ void edit_carried_balance(std::int16_t w) {
         return;
     }
     sums.carried_balance = value;
-    records_modified = 'U';
+    screen_ctx.records_modified = 'U';
     draw_carried_balance_box(value);
 }

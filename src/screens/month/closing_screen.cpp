@@ -35,6 +35,7 @@
 #include "screens/ui/period_bar.h"
 #include "ui/shared_drawing.h"
 #include "ui/state.h"
+#include "screens/ui/screen_state.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ bool reload_tables(Cursor& c, bool centre_changed) {
     load_codes();
     rdprac();
     if (!load_month_settings()) return false;
-    if (worker_list_mode != 5) load_month_sums();
+    if (screen_ctx.worker_list_mode != 5) load_month_sums();
     if (centre_changed) c.top = c.current = c.previous = 0;
     // A smaller list of the new period leaves no cursor past its end.
     if (c.current >= worker_count && worker_count > 0) {
@@ -163,12 +164,12 @@ void copy_from_global(const Cursor& c) {
 }
 
 void after_settings_edit(const Cursor& c, bool fund_type_chosen) {
-    if (settings_changed != 'U') return;
+    if (screen_ctx.settings_changed != 'U') return;
     settings_entry& s = worker_settings[c.current];
     s.set_kind = 'R';
     if (fund_type_chosen) s.month_fund = month_fund_of_type(s.fund_type, selected_month());
     write_idsety_file();
-    settings_changed = 0;
+    screen_ctx.settings_changed = 0;
     redraw_after_settings(c);
 }
 
@@ -202,7 +203,7 @@ void leave_screen(const Cursor& c) {
     }
     draw_worker_list_page(c.top, c.current);
     password_unlocked = 0;
-    records_unlocked = 0;
+    screen_ctx.records_unlocked = 0;
 }
 
 void select_row(Cursor& c, std::int16_t k) {
@@ -317,7 +318,7 @@ void move_worker_highlight(std::int16_t top, std::int16_t current, std::int16_t 
 }
 
 void draw_sums_panel() {
-    if (worker_list_mode == 5) return;
+    if (screen_ctx.worker_list_mode == 5) return;
     hide_mouse();
     whole_screen();
     draw_frame(305, 356, 590, 455, 2, 15, 8, gfx::SOLID_FILL, 7, kRaised);
@@ -332,7 +333,7 @@ void draw_sums_panel() {
 }
 
 void draw_sums_values(std::int16_t index) {
-    if (worker_list_mode == 5 || index < 0 || index >= kSumsWorkers) return;
+    if (screen_ctx.worker_list_mode == 5 || index < 0 || index >= kSumsWorkers) return;
     const closing_sums_texts t = sums_texts_of(index);
     hide_mouse();
     whole_screen();
@@ -354,7 +355,7 @@ std::int16_t enter_monthly_closing() {
     mouse_buttons = 0;
     if (current_centre <= 0) return 0;
     const bool month_selected = selected_year() != 0 && selected_month() != 0;
-    if (!month_selected && worker_list_mode != 5) return 0;
+    if (!month_selected && screen_ctx.worker_list_mode != 5) return 0;
     if (load_fund_files() == -1) return 0;
     if (load_holiday_file() == -1) return 0;
 
@@ -378,7 +379,7 @@ std::int16_t enter_monthly_closing() {
     // default settings (a fund of 0).
     if (!load_month_settings()) return 0;
     if (read_dbf_cfg() == -1) vytv_copy_dbfcfg();
-    if (worker_list_mode != 5) load_month_sums();
+    if (screen_ctx.worker_list_mode != 5) load_month_sums();
 
     draw_worker_list_frame();
     draw_settings_panel();
@@ -397,17 +398,17 @@ std::int16_t enter_monthly_closing() {
 
     show_memory_status();
     draw_period_bar();
-    closing_highlight = 0;
+    screen_ctx.closing_highlight = 0;
     draw_centre_field();
     return 0;
 }
 
 void run_closing_loop() {
     Cursor c;
-    if (selected_year() != 0 && selected_month() != 0 && worker_list_mode != 5) read_month_sums();
+    if (selected_year() != 0 && selected_month() != 0 && screen_ctx.worker_list_mode != 5) read_month_sums();
     draw_worker_list_page(0, 0);
     show_worker(c);
-    if (month_mode()) closing_highlight = 55;
+    if (month_mode()) screen_ctx.closing_highlight = 55;
     draw_centre_field();
 
     for (;;) {
@@ -496,7 +497,7 @@ void run_closing_loop() {
         if (last_key == plat::key::kF4) {
             last_key = 0;
             if (may_set) {
-                settings_changed = 0;
+                screen_ctx.settings_changed = 0;
                 edit_individual_settings(c.current);
                 after_settings_edit(c, false);
             }
@@ -504,7 +505,7 @@ void run_closing_loop() {
         if (last_key == plat::key::kF3 || left_click_in({401, 118, 414, 131})) {
             clear_input();
             if (may_set) {
-                settings_changed = 0;
+                screen_ctx.settings_changed = 0;
                 choose_fund_type(c.current);
                 after_settings_edit(c, true);
             }

@@ -29,6 +29,7 @@
 #include "screens/ui/period_bar.h"
 #include "ui/shared_drawing.h"
 #include "ui/state.h"
+#include "screens/ui/screen_state.h"
 
 browser_filter_state browser_filter;
 std::int32_t browser_total = 0;
@@ -116,7 +117,7 @@ void draw_browser_screen() {
     for (const Head& h : heads) draw_text_styled(static_cast<std::int16_t>(h.x), 193, 0, 1, gfx::DEFAULT_FONT, h.text);
     show_mouse();
     show_memory_status();
-    list_top = 0;
+    screen_ctx.list_top = 0;
     hide_mouse();
     whole_screen();
     filter_boxes();
@@ -132,7 +133,7 @@ bool rebuild_list() {
 }
 
 void redraw_list() {
-    draw_mz_page(list_top, static_cast<std::int16_t>(g_list_handle));
+    draw_mz_page(screen_ctx.list_top, static_cast<std::int16_t>(g_list_handle));
     draw_browser_filter();
 }
 
@@ -275,7 +276,7 @@ void draw_mz_counters() {
     whole_screen();
     fill_bar(38, 148, 220, 180, 1);
     small_text(40, 150, 14, fmt("CELKEM: %10ld", static_cast<long>(browser_total)));
-    small_text(40, 165, 14, fmt("DSPL  : %10ld", static_cast<long>(list_top) + 1));
+    small_text(40, 165, 14, fmt("DSPL  : %10ld", static_cast<long>(screen_ctx.list_top) + 1));
     show_mouse();
 }
 
@@ -402,7 +403,7 @@ std::int16_t edit_browser_filter(std::int16_t) {
         mouse_buttons = 0;
         search_last_found = -1;
         bar(437, 567, 7);
-        code_screen_table = 0;
+        screen_ctx.code_screen_table = 0;
         const std::int16_t c = pick_attendance_code(0);
         f.code_on = c >= 0 && c < kTerminalCodes;
         if (f.code_on) f.code = c;
@@ -418,7 +419,7 @@ std::int16_t edit_browser_filter(std::int16_t) {
         }
         current_centre = f.centre;
         if (rdprac() == -1) {
-            draw_mz_page(list_top, static_cast<std::int16_t>(g_list_handle));
+            draw_mz_page(screen_ctx.list_top, static_cast<std::int16_t>(g_list_handle));
             return -1;
         }
     } else {
@@ -426,7 +427,7 @@ std::int16_t edit_browser_filter(std::int16_t) {
     }
     mouse_buttons = 0;
     last_key = 0;
-    if (accepted) list_top = 0;
+    if (accepted) screen_ctx.list_top = 0;
     if (!rebuild_list()) return -1;
     redraw_list();
     return 1;
@@ -448,7 +449,7 @@ void browse_mz_records() {
 
     draw_browser_screen();
     draw_mz_counters();
-    draw_mz_page(list_top, static_cast<std::int16_t>(g_list_handle));
+    draw_mz_page(screen_ctx.list_top, static_cast<std::int16_t>(g_list_handle));
     draw_browser_filter();
 
     for (;;) {
@@ -458,7 +459,7 @@ void browse_mz_records() {
             mouse_buttons = 0;
             f.station_on = f.ordinal_on = f.code_on = f.day_on = f.surname_on = f.first_name_on = false;
             f.station = f.ordinal_number = f.code = f.day = 0;
-            list_top = 0;
+            screen_ctx.list_top = 0;
             if (!rebuild_list()) break;
             redraw_list();
         }
@@ -470,8 +471,8 @@ void browse_mz_records() {
             frame_outer_outline = 0;
             draw_icon("ico\\vlavod.ico", 305, kPressed);
             frame_outer_outline = outline;
-            list_top = 0;
-            draw_mz_page(list_top, static_cast<std::int16_t>(g_list_handle));
+            screen_ctx.list_top = 0;
+            draw_mz_page(screen_ctx.list_top, static_cast<std::int16_t>(g_list_handle));
             plat::delay_ms(100);
             draw_icon("ico\\vlavoh.ico", 305, kRaised);
         }
@@ -482,36 +483,36 @@ void browse_mz_records() {
             frame_outer_outline = 0;
             draw_icon("ico\\vpravod.ico", 380, kPressed);
             frame_outer_outline = outline;
-            list_top = browser_total - kBrowserRows < 0 ? 0 : browser_total - kBrowserRows;
-            draw_mz_page(list_top, static_cast<std::int16_t>(g_list_handle));
+            screen_ctx.list_top = browser_total - kBrowserRows < 0 ? 0 : browser_total - kBrowserRows;
+            draw_mz_page(screen_ctx.list_top, static_cast<std::int16_t>(g_list_handle));
             plat::delay_ms(100);
             draw_icon("ico\\vpravoh.ico", 380, kRaised);
         }
         if (last_key == plat::key::kPgDn || left_click_in(Rect{355, 66, 379, 87}.inner())) {
             last_key = 0;
             mouse_buttons = 0;
-            if (list_top + kBrowserRows < browser_total) {
-                list_top += kBrowserRows;
-                draw_mz_page(list_top, static_cast<std::int16_t>(g_list_handle));
+            if (screen_ctx.list_top + kBrowserRows < browser_total) {
+                screen_ctx.list_top += kBrowserRows;
+                draw_mz_page(screen_ctx.list_top, static_cast<std::int16_t>(g_list_handle));
             }
             press_icon("ico\\vpravo1d.ico", "ico\\vpravo1h.ico", 355, 10);
         }
         if (last_key == plat::key::kPgUp || left_click_in(Rect{330, 66, 354, 87}.inner())) {
             last_key = 0;
             mouse_buttons = 0;
-            const std::int32_t before = list_top;
-            if (list_top >= kBrowserRows)
-                list_top -= kBrowserRows;
-            else if (list_top > 0)
-                list_top = 0;
-            if (list_top != before) draw_mz_page(list_top, static_cast<std::int16_t>(g_list_handle));
+            const std::int32_t before = screen_ctx.list_top;
+            if (screen_ctx.list_top >= kBrowserRows)
+                screen_ctx.list_top -= kBrowserRows;
+            else if (screen_ctx.list_top > 0)
+                screen_ctx.list_top = 0;
+            if (screen_ctx.list_top != before) draw_mz_page(screen_ctx.list_top, static_cast<std::int16_t>(g_list_handle));
             press_icon("ico\\vlavo1d.ico", "ico\\vlavo1h.ico", 330, 10);
         }
         if (edit_browser_filter(static_cast<std::int16_t>(g_list_handle)) == -1) break;
     }
     mouse_buttons = 0;
     last_key = 0;
-    worker_list_mode = 0;
+    screen_ctx.worker_list_mode = 0;
     plat::delay_ms(200);
     close_handle(g_mz_handle);
     close_handle(g_list_handle);

@@ -21,6 +21,7 @@
 #include "ui/poll.h"
 #include "ui/rect.h"
 #include "ui/state.h"
+#include "screens/ui/screen_state.h"
 
 using record_text::fill_box;
 
@@ -181,7 +182,7 @@ void edit_worked_excused(std::int16_t top, std::int16_t cursor) {
         if (worked_now != r.worked) {
             r.worked = worked_now;
             r.worked_lock = '*';
-            records_modified = 'U';
+            screen_ctx.records_modified = 'U';
         }
         // Excused time.
         const std::string excused_shown = value_text(r.excused);
@@ -196,7 +197,7 @@ void edit_worked_excused(std::int16_t top, std::int16_t cursor) {
         if (excused_now != r.excused) {
             r.excused = excused_now;
             r.excused_lock = '*';
-            records_modified = 'U';
+            screen_ctx.records_modified = 'U';
         }
         if (how != 3) break;  // Shift-Tab goes back to the worked time
     }
@@ -222,7 +223,7 @@ std::int16_t edit_record(std::int16_t top, std::int16_t cursor) {
             return -1;
         }
         r.day = static_cast<std::uint8_t>(typed_number(day));
-        records_modified = 'U';
+        screen_ctx.records_modified = 'U';
     }
     int step = 3;
     while (step != 6) {
@@ -239,7 +240,7 @@ std::int16_t edit_record(std::int16_t top, std::int16_t cursor) {
                 r.hour = h;
                 r.minute = m;
                 r.time_flag = 'A';
-                records_modified = 'U';
+                screen_ctx.records_modified = 'U';
             }
             step = 4;
         } else if (step == 4) {
@@ -311,7 +312,7 @@ std::int16_t choose_code(std::int16_t top, std::int16_t cursor) {
         sx_entry& r = month_records[cursor];
         r.code = static_cast<std::uint8_t>(code_table_copy[selected].number);
         r.code_flag = 'Z';
-        records_modified = 'U';
+        screen_ctx.records_modified = 'U';
         draw_code_box(top, cursor, 124);
     };
     for (;;) {
@@ -393,7 +394,7 @@ std::int16_t choose_station(std::int16_t top, std::int16_t cursor) {
                 sx_entry& r = month_records[cursor];
                 r.station = static_cast<std::uint8_t>(selected);
                 r.station_flag = 'Z';
-                records_modified = 'U';
+                screen_ctx.records_modified = 'U';
                 draw_station_box(top, cursor);
             }
             last_key = 0;
@@ -478,5 +479,5 @@ void apply_split(std::int16_t k, std::int16_t split_day, std::int16_t split_time
         a.evaluated_time = static_cast<std::int16_t>(t2);
         a.shift = shift_down;
     }
-    records_modified = 'U';
+    screen_ctx.records_modified = 'U';
 }

@@ -38,14 +38,11 @@
 #include "screens/ui/period_bar.h"
 #include "ui/shared_drawing.h"
 #include "ui/state.h"
+#include "screens/ui/screen_state.h"
 
 // month/closing_state.h and settings/settings_record.h both define kCentres,
 // so the one function needed from the closing state is declared here.
 bool centre_is_closed(int centre);
-
-char records_modified = 0;
-std::int16_t evaluated_view = 0;
-std::int16_t negative_excused_view = 0;
 
 using record_text::fill_box;
 using record_text::hours_minutes;
@@ -108,11 +105,11 @@ struct Editor {
     std::int16_t month() const { return static_cast<std::int16_t>(selected_month()); }
     std::int16_t year() const { return static_cast<std::int16_t>(selected_year()); }
     bool centre_closed() const { return centre_is_closed(current_centre); }
-    bool lock_open() const { return records_unlocked == 'U'; }
+    bool lock_open() const { return screen_ctx.records_unlocked == 'U'; }
     bool gate() const { return !centre_closed() && ask_cancel_closing(w) == 1; }
 
     void redraw() {
-        evaluated_view = 0;
+        screen_ctx.evaluated_view = 0;
         draw_record_page(top, cur, w);
     }
     void evaluate() { evaluate_edited_worker(w); }
@@ -175,7 +172,7 @@ struct Editor {
         store_old_passage(static_cast<std::int16_t>(w + 1), cur, month(), year());
         remove_record(cur);
         evaluate();
-        records_modified = 'U';
+        screen_ctx.records_modified = 'U';
         if (top == 0) {
             if (cur != 0) prev = --cur;
         } else if (cur == top) {
@@ -203,7 +200,7 @@ struct Editor {
     void insert_before() {
         insert_record_before(month(), year(), cur);
         evaluate();
-        records_modified = 'U';
+        screen_ctx.records_modified = 'U';
         redraw();
         const std::int16_t r = edit_record(top, cur);
         if (r == -1) {
@@ -223,7 +220,7 @@ struct Editor {
         insert_record_after(month(), year(), cur);
         ++cur;
         evaluate();
-        records_modified = 'U';
+        screen_ctx.records_modified = 'U';
         redraw();
         prev = cur;
         const std::int16_t r = edit_record(top, cur);
@@ -243,7 +240,7 @@ struct Editor {
         if (cur - top > kRows - 1) top = static_cast<std::int16_t>(cur - (kRows - 1));
         prev = cur;
         evaluate();
-        records_modified = 'U';
+        screen_ctx.records_modified = 'U';
         redraw();
         const std::int16_t r = edit_record(top, cur);
         if (r == -1) {
@@ -268,7 +265,7 @@ struct Editor {
             if (save_worker_records(static_cast<std::int16_t>(sx_fd), w) &&
                 save_worker_sums(static_cast<std::int16_t>(sums_fd), w) &&
                 save_worker_days(static_cast<std::int16_t>(days_fd), w)) {
-                records_modified = 0;
+                screen_ctx.records_modified = 0;
                 worker_settings[w].close_flag = 'A';
                 if (write_idsety_file() != 1) worker_settings[w].close_flag = 'N';
             }
@@ -283,15 +280,15 @@ struct Editor {
         if (save_worker_records(static_cast<std::int16_t>(sx_fd), w) &&
             save_worker_sums(static_cast<std::int16_t>(sums_fd), w))
             save_worker_days(static_cast<std::int16_t>(days_fd), w);
-        records_modified = 0;
+        screen_ctx.records_modified = 0;
     }
 
     // true when the editor is left.
     bool leave() {
         icon(kStopIcon, 595, kPressed);
-        worker_list_mode = 0;
+        screen_ctx.worker_list_mode = 0;
         std::int16_t answer = 0;
-        if (!centre_closed() && records_modified == 'U') {
+        if (!centre_closed() && screen_ctx.records_modified == 'U') {
             answer = is_running_month() ? 1 : ask_yes_no("SPLATNIT ZMENY V ZAZNAMECH ?");
             if (answer == 1) save_all();
         }
@@ -299,7 +296,7 @@ struct Editor {
         last_key = 0;
         mouse_buttons = 0;
         if (answer == 2) return false;
-        records_modified = 0;
+        screen_ctx.records_modified = 0;
         close_files();
         hide_mouse();
         fill_box(15, 95, 626, 460, 1);
@@ -319,7 +316,7 @@ struct Editor {
 
     void unlock() {
         icon("ico\\heslod.ico", 538, kPressed);
-        if (unlock_with_password() == 1) records_unlocked = 'U';
+        if (unlock_with_password() == 1) screen_ctx.records_unlocked = 'U';
         icon(lock_open() ? "ico\\heslohok.ico" : "ico\\hesloh.ico", 538, kRaised);
     }
 
@@ -365,10 +362,10 @@ struct Editor {
         } else if (is(plat::key::kEsc) || right || in(596, 619, 67, 86)) {
             if (leave()) return false;
         } else if (is(plat::key::of('P'), plat::key::of('p'))) {
-            evaluated_view = evaluated_view ? 0 : 55;
+            screen_ctx.evaluated_view = screen_ctx.evaluated_view ? 0 : 55;
             draw_record_page(top, cur, w);
         } else if (is(plat::key::of('='))) {
-            negative_excused_view = negative_excused_view ? 0 : 55;
+            screen_ctx.negative_excused_view = screen_ctx.negative_excused_view ? 0 : 55;
             draw_record_page(top, cur, w);
         } else if (is(plat::key::kHome) || in(406, 428, 67, 86)) {
             icon("ico\\vlavod.ico", 405, kPressed);
@@ -455,7 +452,7 @@ struct Editor {
         } else if (is(plat::key::of('V'), plat::key::of('v'))) {
             if (lock_open() && has_day && gate()) {
                 evaluate();
-                records_modified = 'U';
+                screen_ctx.records_modified = 'U';
                 redraw();
                 plat::delay_ms(200);
             }
@@ -463,7 +460,7 @@ struct Editor {
             if (lock_open() && gate()) {
                 edit_carried_balance(w);
                 evaluate();
-                records_modified = 'U';
+                screen_ctx.records_modified = 'U';
                 redraw();
                 plat::delay_ms(200);
             }
@@ -471,7 +468,7 @@ struct Editor {
             if (lock_open() && gate()) {
                 fill_missing_days(month(), year(), w);
                 evaluate();
-                records_modified = 'U';
+                screen_ctx.records_modified = 'U';
                 redraw();
                 plat::delay_ms(200);
             }
@@ -559,7 +556,7 @@ record_row_texts record_row_of(std::int16_t k, std::int16_t w) {
     if (!valid_index(k)) return t;
     const sx_entry& r = month_records[k];
     const bool has_code = r.code != 0;
-    const bool evaluated = evaluated_view != 0;
+    const bool evaluated = screen_ctx.evaluated_view != 0;
     if (has_code) {
         const int wd = get_day_of_week(r.day);
         std::snprintf(t.day, sizeof t.day, "%3d %s", r.day, kWeekdays[wd >= 0 && wd <= 6 ? wd : 0]);
@@ -588,7 +585,7 @@ record_row_texts record_row_of(std::int16_t k, std::int16_t w) {
         }
     }
     // Excused time, every row.
-    const bool hidden = (r.excused < 0 && negative_excused_view == 0) || (!has_code && negative_excused_view == 0);
+    const bool hidden = (r.excused < 0 && screen_ctx.negative_excused_view == 0) || (!has_code && screen_ctx.negative_excused_view == 0);
     if (r.excused == 0 || hidden) {
         std::snprintf(t.excused, sizeof t.excused, "       %c", r.excused_lock);
     } else {
@@ -641,8 +638,8 @@ void draw_record_page(std::int16_t top, std::int16_t cur, std::int16_t w) {
 }
 
 void redraw_cursor_rows(std::int16_t top, std::int16_t cur, std::int16_t prev, std::int16_t w) {
-    if (evaluated_view != 0) {
-        evaluated_view = 0;
+    if (screen_ctx.evaluated_view != 0) {
+        screen_ctx.evaluated_view = 0;
         draw_record_page(top, cur, w);
         return;
     }
@@ -668,9 +665,9 @@ void evaluate_edited_worker(std::int16_t w) {
 }
 
 void edit_centre_records(std::int16_t slot) {
-    records_modified = 0;
-    evaluated_view = 0;
-    negative_excused_view = 0;
+    screen_ctx.records_modified = 0;
+    screen_ctx.evaluated_view = 0;
+    screen_ctx.negative_excused_view = 0;
     Editor ed;
     ed.w = static_cast<std::int16_t>(slot - 1);
     if (ed.w < 0 || ed.w >= kMaxCentreWorkers) return;
@@ -694,7 +691,7 @@ void edit_centre_records(std::int16_t slot) {
     if (ed.days_fd < 0)
         for (sums_entry& s : worker_sums) s.worked_days = 0;
 
-    icon(records_unlocked == 'U' ? "ico\\heslohok.ico" : "ico\\hesloh.ico", 538, kRaised);
+    icon(screen_ctx.records_unlocked == 'U' ? "ico\\heslohok.ico" : "ico\\hesloh.ico", 538, kRaised);
     for (sx_entry& r : month_records) r.split_mark = ' ';
     draw_record_header(ed.w);
     ed.compact_panel();

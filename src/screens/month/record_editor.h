@@ -5,13 +5,8 @@
 
 #include <cstdint>
 
-// 'U' when month_records has been changed since the last load or save, else 0.
-extern char records_modified;
-// 55 while the evaluated view (evaluated times and shifts) is on, else 0.
-extern std::int16_t evaluated_view;
-// 55 while negative excused values are shown, else 0.
-extern std::int16_t negative_excused_view;
-// (records_unlocked, the editor's own lock, lives in ui/state.h.)
+// records_modified, evaluated_view, negative_excused_view and the editor's
+// own lock records_unlocked live in screens/ui/screen_state.h.
 
 // The editor on the worker at list position slot - 1 of the selected month
 // and current_centre; returns when the operator leaves it.

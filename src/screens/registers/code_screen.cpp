@@ -23,6 +23,7 @@
 #include "screens/ui/period_bar.h"
 #include "ui/shared_drawing.h"
 #include "ui/state.h"
+#include "screens/ui/screen_state.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ constexpr const char* kSaveQuestion = "CHCETE ZAPSAT DO ARCH. ?";
 constexpr int kBandTop = 145, kBandBottom = 184;
 constexpr int kRowTop = 210, kRowHeight = 15;
 
-int table_base() { return code_screen_table == 5 ? kTerminalCodes : 0; }
+int table_base() { return screen_ctx.code_screen_table == 5 ? kTerminalCodes : 0; }
 int row_y(int r) { return kRowTop + kRowHeight * r; }
 
 void whole_screen() { gfx::set_viewport(0, 0, gfx::kWidth - 1, gfx::kHeight - 1, true); }
@@ -167,7 +168,7 @@ void edit_text_cell(CellSpot s) {
                                                  'Z');
         if (how == 1 || how == 2 || how == 3) {
             store_text(field, cap, text.substr(0, static_cast<std::size_t>(len)));
-            settings_changed = 'U';
+            screen_ctx.settings_changed = 'U';
         }
         plat::delay_ms(100);
         mouse_buttons = 0;
@@ -209,7 +210,7 @@ void change_attribute(const CellSpot& s) {
             *value = *value == '-' ? 'Z' : *value == 'Z' ? 'S' : '-';
             // The terminal arrival and departure that the record editor gives
             // its own records never carry an excuse class.
-            if (code_screen_table == 0 && (s.index == 14 || s.index == 15)) *value = '-';
+            if (screen_ctx.code_screen_table == 0 && (s.index == 14 || s.index == 15)) *value = '-';
             break;
         default:
             return;
@@ -221,7 +222,7 @@ void change_attribute(const CellSpot& s) {
     draw_text_styled(static_cast<std::int16_t>(s.text_x), static_cast<std::int16_t>(row_y(r)), 1, 4, gfx::SMALL_FONT,
                      std::string(1, *value));
     show_mouse();
-    settings_changed = 'U';
+    screen_ctx.settings_changed = 'U';
     plat::delay_ms(200);
 }
 
@@ -241,24 +242,24 @@ void write_title(const char* title) {
 }
 
 void switch_table() {
-    if (code_screen_table == 0 && data_source == kSourceProgramDir) {
-        if (settings_changed != 0 && ask_yes_no(kSaveQuestion) == 1) write_kodydpc_file();
-        settings_changed = 0;
+    if (screen_ctx.code_screen_table == 0 && data_source == kSourceProgramDir) {
+        if (screen_ctx.settings_changed != 0 && ask_yes_no(kSaveQuestion) == 1) write_kodydpc_file();
+        screen_ctx.settings_changed = 0;
         hide_mouse();
         bottom(kTableSwitchDown, 530, 155, kPressed);
         show_mouse();
         write_title("PC-KODY DOCHAZKY");
-        code_screen_table = 5;
+        screen_ctx.code_screen_table = 5;
         // Unsaved attribute changes are dropped here.
-        if (read_kodydpc_file() == -1) settings_changed = 'U';
+        if (read_kodydpc_file() == -1) screen_ctx.settings_changed = 'U';
     } else {
-        if (data_source == -1 && settings_changed != 0 && ask_yes_no(kSaveQuestion) == 1) write_kodydpc_file();
-        settings_changed = 0;
+        if (data_source == -1 && screen_ctx.settings_changed != 0 && ask_yes_no(kSaveQuestion) == 1) write_kodydpc_file();
+        screen_ctx.settings_changed = 0;
         hide_mouse();
         bottom(kTableSwitchUp, 530, 155, kRaised);
         show_mouse();
         write_title("   KODY DOCHAZKY");
-        code_screen_table = 0;
+        screen_ctx.code_screen_table = 0;
         read_kodyd_file();
     }
     redraw_list();
@@ -291,7 +292,7 @@ void edit_code_cell() {
     const CellSpot s = cell_at(mouse_x, mouse_y);
     if (s.cell == Cell::None) return;
     // The terminal codes' full names belong to the code register.
-    if (s.cell == Cell::FullName && code_screen_table != 5) return;
+    if (s.cell == Cell::FullName && screen_ctx.code_screen_table != 5) return;
     if (s.cell == Cell::FullName || s.cell == Cell::Abbrev)
         edit_text_cell(s);
     else
@@ -300,11 +301,11 @@ void edit_code_cell() {
 
 void edit_attendance_codes() {
     data_source = kSourceMonth;
-    code_screen_table = 0;
+    screen_ctx.code_screen_table = 0;
     mouse_buttons = 0;
     // The list position shared with the worker list and the passage browser
     // starts again from the top.
-    list_top = 0;
+    screen_ctx.list_top = 0;
 
     hide_mouse();
     draw_screen();
@@ -318,8 +319,8 @@ void edit_attendance_codes() {
     draw_register_source_icon();
     show_mouse();
 
-    settings_changed = 0;
-    if (read_kodydpc_file() == -1) settings_changed = 'U';
+    screen_ctx.settings_changed = 0;
+    if (read_kodydpc_file() == -1) screen_ctx.settings_changed = 'U';
     read_kodyd_file();
     redraw_list();
 
@@ -380,7 +381,7 @@ void edit_attendance_codes() {
             show_mouse();
             mouse_buttons = 0;
             last_key = 0;
-            if (settings_changed != 0 && data_source == kSourceProgramDir) {
+            if (screen_ctx.settings_changed != 0 && data_source == kSourceProgramDir) {
                 const std::int16_t answer = ask_yes_no(kSaveQuestion);
                 if (answer == 2) {
                     hide_mouse();
@@ -393,13 +394,13 @@ void edit_attendance_codes() {
                     write_kodydpc_file();
                 else
                     read_kodyd_file();
-                settings_changed = 0;
+                screen_ctx.settings_changed = 0;
             }
             hide_mouse();
             bottom(kStopIcon, 595, 66, kRaised);
             show_mouse();
             plat::delay_ms(200);
-            settings_changed = 0;
+            screen_ctx.settings_changed = 0;
             show_memory_status();
             frame_outer_outline = 1;
             frame_inner_outline = 0;

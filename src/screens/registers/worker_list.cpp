@@ -20,8 +20,8 @@
 #include "screens/ui/period_bar.h"
 #include "ui/shared_drawing.h"
 #include "ui/state.h"
+#include "screens/ui/screen_state.h"
 
-std::int32_t list_top = 0;
 std::int16_t list_worker_count = 0;
 std::int16_t worker_code_view = -1;
 char first_name_pattern[13] = "            ";
@@ -49,7 +49,7 @@ void sunken_box(int x1, int y1, int x2, int y2) {
 
 bool used(int p) { return p >= 0 && p < kWorkerSlots && worker_table[p].ordinal_number >= 1; }
 
-bool searching() { return worker_list_mode >= 2 && worker_list_mode <= 4; }
+bool searching() { return screen_ctx.worker_list_mode >= 2 && screen_ctx.worker_list_mode <= 4; }
 
 void blank_names() {
     std::memset(first_name_pattern, ' ', kFirstNameField);
@@ -66,7 +66,7 @@ void set_pattern(char* pattern, int field, const std::string& text) {
 
 void redraw_rows() {
     hide_mouse();
-    draw_worker_rows(list_top, worker_code_view);
+    draw_worker_rows(screen_ctx.list_top, worker_code_view);
     show_mouse();
 }
 
@@ -76,7 +76,7 @@ void redraw_rows_and_filters() {
 }
 
 void load_list() {
-    list_centre = static_cast<std::uint8_t>(current_centre);
+    screen_ctx.list_centre = static_cast<std::uint8_t>(current_centre);
     editprac(static_cast<std::uint8_t>(current_centre));
     read_stredis_file();
     list_worker_count = workers_loaded;
@@ -87,7 +87,7 @@ void reload_list() {
     last_key = 0;
     mouse_buttons = 0;
     load_list();
-    list_top = 0;
+    screen_ctx.list_top = 0;
     redraw_rows_and_filters();
 }
 
@@ -114,7 +114,7 @@ std::int16_t find_by_name(std::int16_t from, const char* pattern, int field, boo
 }
 
 std::int16_t find_in_mode(std::int16_t from) {
-    switch (worker_list_mode) {
+    switch (screen_ctx.worker_list_mode) {
         case 2: return find_worker_by_first_name(from);
         case 3: return find_worker_by_surname(from);
         case 4: return find_worker_by_number(from);
@@ -126,7 +126,7 @@ void show_search_result(std::int16_t hit) {
     search_highlight = static_cast<std::int16_t>(hit + 1);
     if (hit >= 0) {
         search_last_found = hit;
-        list_top = (hit / kRows) * kRows;
+        screen_ctx.list_top = (hit / kRows) * kRows;
     }
     redraw_rows_and_filters();
 }
@@ -143,22 +143,22 @@ bool handle_paging() {
         last_key = 0;
         mouse_buttons = 0;
         icon_press("ico\\vlavod.ico", "ico\\vlavoh.ico", 405, 66);
-        list_top = 0;
+        screen_ctx.list_top = 0;
         return true;
     }
     if (last_key == plat::key::kEnd || left_click_in({481, 67, 503, 86})) {
         last_key = 0;
         mouse_buttons = 0;
         icon_press("ico\\vpravod.ico", "ico\\vpravoh.ico", 480, 66);
-        list_top = list_worker_count > 0 ? ((list_worker_count - 1) / kRows) * kRows : 0;
+        screen_ctx.list_top = list_worker_count > 0 ? ((list_worker_count - 1) / kRows) * kRows : 0;
         return true;
     }
     if (last_key == plat::key::kPgDn || left_click_in({456, 67, 478, 86})) {
         last_key = 0;
         mouse_buttons = 0;
         icon_press("ico\\vpravo1d.ico", "ico\\vpravo1h.ico", 455, 66);
-        if (list_top + kRows < list_worker_count) {
-            list_top += kRows;
+        if (screen_ctx.list_top + kRows < list_worker_count) {
+            screen_ctx.list_top += kRows;
             return true;
         }
         return false;
@@ -167,8 +167,8 @@ bool handle_paging() {
         last_key = 0;
         mouse_buttons = 0;
         icon_press("ico\\vlavo1d.ico", "ico\\vlavo1h.ico", 430, 66);
-        if (list_top >= kRows) {
-            list_top -= kRows;
+        if (screen_ctx.list_top >= kRows) {
+            screen_ctx.list_top -= kRows;
             return true;
         }
         return false;
@@ -184,10 +184,10 @@ void open_individual_settings() {
     data_source = kSourceProgramDir;
     // The settings open on the program directory whatever search is active;
     // the search comes back afterwards.
-    const std::int16_t mode = worker_list_mode;
-    worker_list_mode = 5;
+    const std::int16_t mode = screen_ctx.worker_list_mode;
+    screen_ctx.worker_list_mode = 5;
     enter_monthly_closing();
-    worker_list_mode = mode;
+    screen_ctx.worker_list_mode = mode;
     data_source = kSourceMonth;
     draw_worker_screen();
     reload_list();
@@ -197,9 +197,9 @@ void leave_list() {
     last_key = 0;
     mouse_buttons = 0;
     bottom(kStopIcon, 595, 66, kPressed);
-    worker_list_mode = 0;
-    list_centre = 0;
-    settings_changed = 0;
+    screen_ctx.worker_list_mode = 0;
+    screen_ctx.list_centre = 0;
+    screen_ctx.settings_changed = 0;
     plat::delay_ms(200);
     bottom(kStopIcon, 595, 66, kRaised);
     hide_mouse();
@@ -257,7 +257,7 @@ void draw_worker_screen() {
     gfx::line(28, 206, 608, 206);
     gfx::line(28, 208, 608, 208);
     show_mouse();
-    list_top = 0;
+    screen_ctx.list_top = 0;
     draw_worker_list_toolbar();
     hide_mouse();
     whole_screen();
@@ -384,7 +384,7 @@ void draw_worker_filters() {
     sunken_box(280, 121, 337, 142);
     sunken_box(340, 121, 360, 142);
     char buf[16];
-    std::snprintf(buf, sizeof buf, "%2d", list_centre);
+    std::snprintf(buf, sizeof buf, "%2d", screen_ctx.list_centre);
     small_text(346, 126, 0, buf);
     small_text(83, 126, 0, std::string(first_name_pattern, kFirstNameField));
     small_text(170, 126, 0, std::string(surname_pattern, kSurnameField));
@@ -406,7 +406,7 @@ std::int16_t search_next_worker(std::int16_t from) {
     bottom("ico\\hladajd.ico", 425, 121, kPressed);
     const std::int16_t hit = find_in_mode(from);
     search_highlight = static_cast<std::int16_t>(hit + 1);
-    list_top = hit >= 0 ? (hit / kRows) * kRows : 0;
+    screen_ctx.list_top = hit >= 0 ? (hit / kRows) * kRows : 0;
     redraw_rows();
     bottom("ico\\hladajh.ico", 425, 121, kRaised);
     return hit;
@@ -416,11 +416,11 @@ void handle_worker_search_bar() {
     if (left_click_in({397, 122, 419, 142})) {
         // The click is left for the others: the reset is the same again.
         bottom("ico\\nulh.ico", 395, 121, kPressed);
-        worker_list_mode = 5;
+        screen_ctx.worker_list_mode = 5;
         blank_names();
         number_pattern = 0;
         draw_worker_filters();
-        list_top = 0;
+        screen_ctx.list_top = 0;
         redraw_rows();
         bottom("ico\\nulh.ico", 395, 121, kRaised);
         return;
@@ -446,12 +446,12 @@ void handle_worker_search_bar() {
         blank_names();
         number_pattern = 0;
         if (r == -1) {
-            worker_list_mode = 5;
+            screen_ctx.worker_list_mode = 5;
             redraw_rows_and_filters();
             return;
         }
         set_pattern(pattern, field, text);
-        worker_list_mode = static_cast<std::int16_t>(first ? 2 : 3);
+        screen_ctx.worker_list_mode = static_cast<std::int16_t>(first ? 2 : 3);
         show_search_result(find_in_mode(0));
         return;
     }
@@ -465,19 +465,19 @@ void handle_worker_search_bar() {
         char buf[16];
         std::snprintf(buf, sizeof buf, "%7.0f", static_cast<double>(number_pattern));
         std::string text = buf;
-        list_top = 0;
+        screen_ctx.list_top = 0;
         blank_names();
         const std::int16_t r = edit_text_field(285, 127, text, 7, gfx::SMALL_FONT, 4, 0, 15, 'N', 'C');
         const long value = r == -1 ? 0 : std::strtol(text.c_str(), nullptr, 10);
         if (r == -1 || value == 0) {
-            worker_list_mode = 5;
+            screen_ctx.worker_list_mode = 5;
             number_pattern = 0;
             search_last_found = -1;
             redraw_rows_and_filters();
             return;
         }
         number_pattern = static_cast<std::int32_t>(value);
-        worker_list_mode = 4;
+        screen_ctx.worker_list_mode = 4;
         show_search_result(find_in_mode(0));
         return;
     }
@@ -496,7 +496,7 @@ void show_worker_list(std::int16_t) {
     show_memory_status();
     search_last_found = -1;
     search_highlight = 0;
-    worker_list_mode = 5;
+    screen_ctx.worker_list_mode = 5;
     blank_names();
     number_pattern = 0;
     load_list();
@@ -513,7 +513,7 @@ void show_worker_list(std::int16_t) {
         poll_events();
 
         if (last_key == plat::key::of('S') || last_key == plat::key::of('s') || left_click_in({511, 67, 536, 86})) {
-            if (worker_list_mode == 5 || list_centre != 0) open_individual_settings();
+            if (screen_ctx.worker_list_mode == 5 || screen_ctx.list_centre != 0) open_individual_settings();
             last_key = 0;
             mouse_buttons = 0;
         }
@@ -529,7 +529,7 @@ void show_worker_list(std::int16_t) {
                 bottom("ico\\kmd.ico", 365, 121, kPressed);
             else
                 bottom("ico\\kmh.ico", 365, 121, kRaised);
-            draw_worker_code_column(list_top, worker_code_view);
+            draw_worker_code_column(screen_ctx.list_top, worker_code_view);
             plat::delay_ms(100);
         }
 

@@ -7,8 +7,7 @@
 
 #include <cstdint>
 
-// worker_list_mode and list_centre live in ui/period_bar.h.
-extern std::int32_t list_top;            // first row's list position, a multiple of 16
+// worker_list_mode, list_centre and list_top live in screens/ui/screen_state.h.
 extern std::int16_t list_worker_count;   // "Pracovniku"
 extern std::int16_t worker_code_view;    // -1 code view, 1 mask view
 extern char first_name_pattern[13];      // 12 characters, blank-padded

@@ -26,6 +26,7 @@
 #include "screens/ui/period_bar.h"
 #include "ui/shared_drawing.h"
 #include "ui/state.h"
+#include "screens/ui/screen_state.h"
 
 using namespace settings_widgets;
 
@@ -202,7 +203,7 @@ std::int16_t edit_walk_field(int n) {
             draw_field(n, changed ? 14 : field_colour(e, n));
             show_mouse();
             if (changed) {
-                settings_changed = 'U';
+                screen_ctx.settings_changed = 'U';
                 apply_time_change(n);
             }
             return r;
@@ -214,7 +215,7 @@ std::int16_t edit_walk_field(int n) {
                 [&](std::uint16_t) {
                     v = v == 'A' ? 'N' : 'A';
                     if (char* flag = flag_of(e, n)) *flag = 'N';
-                    settings_changed = 'U';
+                    screen_ctx.settings_changed = 'U';
                 });
             hide_mouse();
             draw_field(n, field_colour(e, n));
@@ -228,7 +229,7 @@ std::int16_t edit_walk_field(int n) {
                 [&](std::uint16_t key) {
                     s = key == plat::key::kUp ? next_step_up(s) : next_step_down(s);
                     *flag_of(e, n) = 'N';
-                    settings_changed = 'U';
+                    screen_ctx.settings_changed = 'U';
                 });
             hide_mouse();
             draw_field(n, field_colour(e, n));
@@ -242,10 +243,10 @@ std::int16_t edit_walk_field(int n) {
                 f.box, 10, 2, [&] { return std::string(v == 'A' ? "ANO" : "NE"); },
                 [&](std::uint16_t) {
                     v = v == 'A' ? '-' : 'A';
-                    settings_changed = 'U';
+                    screen_ctx.settings_changed = 'U';
                 });
             if (n == 21 && v != 'A') v = 'N';
-            if (r == kFieldEnter || r == kFieldEsc) settings_changed = 'U';
+            if (r == kFieldEnter || r == kFieldEsc) screen_ctx.settings_changed = 'U';
             hide_mouse();
             draw_field(n, 7);
             show_mouse();
@@ -259,14 +260,14 @@ void fund_type_step() {
     // The pop-up marks whether a type was chosen in settings_changed; a
     // change made before it and not yet saved stays marked when it is
     // cancelled.
-    const char before = settings_changed;
-    settings_changed = 0;
+    const char before = screen_ctx.settings_changed;
+    screen_ctx.settings_changed = 0;
     pick_fund_type();
-    if (settings_changed == 'U') {
+    if (screen_ctx.settings_changed == 'U') {
         work().set_kind = 'R';
         work().month_fund = selected_month() > 0 ? month_fund_of_type(work().fund_type, selected_month()) : 0;
     } else {
-        settings_changed = before;
+        screen_ctx.settings_changed = before;
     }
     draw_global_values();
     mouse_buttons = 0;
@@ -298,7 +299,7 @@ void reload() {
 void save() {
     centre_settings[current_centre - 1] = work();
     if (write_global_file() == 1) push_global_to_idsety();
-    settings_changed = 0;
+    screen_ctx.settings_changed = 0;
 }
 
 void draw_empty_f5_box(int colour) {
@@ -401,7 +402,7 @@ void pick_fund_type() {
     const std::int16_t type = run_fund_type_popup();
     if (type == 0) return;
     work().fund_type = type;
-    settings_changed = 'U';
+    screen_ctx.settings_changed = 'U';
 }
 
 void edit_settings_field() {
@@ -443,7 +444,7 @@ void edit_global_settings() {
     read_global_file();
     refresh_working_copy();
     draw_global_values();
-    if (load_codes() == -1) settings_changed = 'U';  // the default attributes, not yet written
+    if (load_codes() == -1) screen_ctx.settings_changed = 'U';  // the default attributes, not yet written
     load_fund_files();
     load_holiday_file();
     // The fund box shows the fund of the calendar just loaded.
@@ -460,12 +461,12 @@ void edit_global_settings() {
         poll_events();
 
         // Write icon.
-        if (live_file() && left_click_in({451, 67, 473, 86}) && settings_changed) {
+        if (live_file() && left_click_in({451, 67, 473, 86}) && screen_ctx.settings_changed) {
             bottom(kWritePressedIcon, 450, 66, kPressed);
             const std::int16_t answer = ask_yes_no("CHCETE ZAPSAT DO ARCH. ?");
             if (answer == 1) save();
             else if (answer == 0) read_global_file();
-            settings_changed = 0;
+            screen_ctx.settings_changed = 0;
             plat::delay_ms(200);
             bottom(kWriteIcon, 450, 66, kRaised);
             refresh_working_copy();
@@ -507,19 +508,19 @@ void edit_global_settings() {
             mouse_buttons = 0;
             last_key = 0;
             std::int16_t answer = 0;
-            if (live_file() && settings_changed) {
+            if (live_file() && screen_ctx.settings_changed) {
                 answer = ask_yes_no("CHCETE ZAPSAT DO ARCH. ?");
                 if (answer == 1) {
                     save();
                 } else if (answer == 0) {
                     read_global_file();
-                    settings_changed = 0;
+                    screen_ctx.settings_changed = 0;
                 }
             }
             bottom(kStopIcon, 595, 66, kRaised);
             plat::delay_ms(200);
             if (answer != 2) {
-                settings_changed = 0;
+                screen_ctx.settings_changed = 0;
                 break;
             }
         }

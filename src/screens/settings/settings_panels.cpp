@@ -25,6 +25,7 @@
 #include "ui/save_area.h"
 #include "ui/shared_drawing.h"
 #include "ui/state.h"
+#include "screens/ui/screen_state.h"
 
 // ---------------------------------------------------------------------------
 // [SECTION] shared helpers of both settings editors
@@ -475,7 +476,7 @@ namespace {
 // What a changed value of field n changes besides itself.
 void apply_change(std::int16_t i, int n) {
     settings_entry& e = worker_settings[i];
-    settings_changed = 'U';
+    screen_ctx.settings_changed = 'U';
     const auto ends_unflagged = [&] { e.end_fixed1_flag = e.end_fixed2_flag = e.end_fixed3_flag = 'N'; };
     switch (n) {
         case 1: e.month_fund_flag = 'A'; break;
@@ -542,7 +543,7 @@ std::int16_t edit_panel_field(std::int16_t i, int n) {
             const settings_entry* g = centre_global();
             const std::int16_t global_step = g ? (n == 12 ? g->start_step : g->end_step) : 0;
             flag = step == global_step ? 'N' : 'A';
-            settings_changed = 'U';
+            screen_ctx.settings_changed = 'U';
         });
     hide_mouse();
     value_box(f.box, flag_colour(flag), field_text(e, n), 10, 1, 0);
@@ -614,5 +615,5 @@ void choose_fund_type(std::int16_t i) {
     const std::int16_t type = run_fund_type_popup();
     if (type == 0) return;
     worker_settings[i].fund_type = type;
-    settings_changed = 'U';
+    screen_ctx.settings_changed = 'U';
 }

@@ -12,6 +12,7 @@
 #include "registers/centres.h"
 #include "screens/registers/centre_screen.h"
 #include "screens/registers/register_view.h"
+#include "screens/ui/screen_state.h"
 #include "ui/edit_field.h"
 #include "ui/frame.h"
 #include "ui/period.h"
@@ -19,9 +20,6 @@
 #include "ui/rect.h"
 #include "ui/shared_drawing.h"
 #include "ui/state.h"
-
-std::int16_t worker_list_mode = 0;
-std::uint8_t list_centre = 0;
 
 namespace {
 
@@ -121,7 +119,7 @@ void draw_centre_field() {
     frame_outer_outline = 1;
     hide_mouse();
     whole_screen();
-    const bool red = closing_highlight != 0 && centre_is_closed(current_centre);
+    const bool red = screen_ctx.closing_highlight != 0 && centre_is_closed(current_centre);
     sunken_field(330, 360, red ? 4 : 15);
     char buf[16];
     std::snprintf(buf, sizeof buf, "%2d", current_centre);
@@ -148,7 +146,7 @@ void draw_period_info_box() {
     show_mouse();
 }
 
-void draw_period_bar() { draw_bar(!(worker_list_mode == 5 || list_centre != 0) || data_source > 0); }
+void draw_period_bar() { draw_bar(!(screen_ctx.worker_list_mode == 5 || screen_ctx.list_centre != 0) || data_source > 0); }
 
 void draw_period_bar_all() { draw_bar(true); }
 
@@ -209,7 +207,7 @@ std::int16_t handle_period_selectors(std::int16_t year_on, std::int16_t month_on
         edit_keep_text = 1;
         if (picked >= 0) {
             current_centre = picked;
-            list_centre = static_cast<std::uint8_t>(picked);
+            screen_ctx.list_centre = static_cast<std::uint8_t>(picked);
         }
         show_centre_help(2, 0);
         frame_outer_outline = 1;

@@ -4,12 +4,6 @@
 
 #include <cstdint>
 
-// The worker list's state that decides whether the bar shows the year and
-// month: worker_list_mode 0 list closed, 5 open without a search, 2..4 a
-// search active; list_centre the centre the list shows, 0 after leaving it.
-extern std::int16_t worker_list_mode;
-extern std::uint8_t list_centre;
-
 // Reacts to R/r (year), M/m (month), S/s (centre) and to clicks on the
 // fields of the selectors passed as 1. Returns -1 when nothing was used, else
 // 5 (year list opened), 6 (month list opened) or 7 (centre pop-up opened),

@@ -28,6 +28,7 @@
 #include "screens/ui/period_bar.h"
 #include "ui/save_area.h"
 #include "ui/state.h"
+#include "screens/ui/screen_state.h"
 
 extern char closing_states[32];
 
@@ -68,13 +69,13 @@ protected:
         current_centre = static_cast<std::int16_t>(centre);
         month_scope = 'U';
         data_source = kSourceClosing;
-        worker_list_mode = 0;
+        screen_ctx.worker_list_mode = 0;
     }
     // The worker list's settings-only use on the program directory.
     void settings_only_on(int centre) {
         month_scope = 0;
         data_source = kSourceProgramDir;
-        worker_list_mode = 5;
+        screen_ctx.worker_list_mode = 5;
         current_centre = static_cast<std::int16_t>(centre);
     }
     // Runs the screen on the script; false when the script ran out while the

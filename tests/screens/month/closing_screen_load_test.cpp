@@ -8,6 +8,7 @@
 #include "month/closing_screen_logic.h"
 #include "month/passages_fixture.h"
 #include "platform/fault_injection.h"
+#include "screens/ui/screen_state.h"
 #include "settings/fund.h"
 
 using namespace closing_test;
@@ -88,7 +89,7 @@ TEST_F(ClosingScreenTest, EntryConditionsEndTheScreenBeforeItsLoop) {
         EXPECT_EQ(worker_count, 0);
         EXPECT_EQ(mouse_buttons, 0);
         EXPECT_EQ(gfx::get_pixel(200, 300), c.cleared ? 1 : 3);
-        EXPECT_EQ(closing_highlight, 0);
+        EXPECT_EQ(screen_ctx.closing_highlight, 0);
         // Without the year's funds no month copy is made.
         if (*c.remove) { EXPECT_FALSE(exists("2026\\12\\GLOBAL.DAT")); }
         testing_support::write_bytes(path("2026/FPD.DAT"), kept);
@@ -110,7 +111,7 @@ TEST_F(ClosingScreenTest, ASettingsCopyTheDiskDoesNotTakeEndsTheScreen) {
     EXPECT_EQ(boxes[0].text3, "ZAPIS DO SOUBORU ODMITNUT.");
     EXPECT_FALSE(exists("2026\\01\\IDSETY.DAT"));
     EXPECT_FALSE(exists("2026\\01\\suma02.DAT"));
-    EXPECT_EQ(closing_highlight, 0);
+    EXPECT_EQ(screen_ctx.closing_highlight, 0);
     // Once the disk takes it, the next entry makes the copy.
     boxes.clear();
     EXPECT_TRUE(run("key esc\n"));
@@ -243,15 +244,15 @@ TEST_F(ClosingScreenTest, LeavingTheRunningMonthRemovesTheCopiesOfAnOpenCentreOn
         // A centre record file and "G" file as the record editor would leave them.
         for (const char* f : {"S01.dat", "G01.dat"}) testing_support::write_bytes(path(dir.substr(0, 4) + "/" + dir.substr(5, 2) + "/" + f), {1, 2, 3});
         password_unlocked = 'U';
-        records_unlocked = 'U';
+        screen_ctx.records_unlocked = 'U';
         EXPECT_TRUE(run("key esc\n"));
         for (const char* f : {"S01.dat", "G01.dat", "suma01.DAT", "GLOBAL.DAT", "IDSETY.DAT", "DBF.CFG"})
             EXPECT_EQ(exists(dir + f), !c.removed) << f;
         EXPECT_TRUE(exists(dir + "od01.DAT"));  // the worked days stay
         EXPECT_TRUE(exists(dir + "PRACOV.DAT"));
         EXPECT_EQ(password_unlocked, 0);
-        EXPECT_EQ(records_unlocked, 0);
-        EXPECT_EQ(closing_highlight, 0);
+        EXPECT_EQ(screen_ctx.records_unlocked, 0);
+        EXPECT_EQ(screen_ctx.closing_highlight, 0);
         EXPECT_EQ(last_key, 0);
         plat::stop_backend();
     }

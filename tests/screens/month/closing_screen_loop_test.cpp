@@ -6,6 +6,7 @@
 
 #include "closing_screen_fixture.h"
 #include "month/passages.h"
+#include "screens/ui/screen_state.h"
 #include "settings/fund.h"
 
 using namespace closing_test;
@@ -173,7 +174,7 @@ TEST_F(ClosingScreenTest, SettingsOnlyUseWorksOnTheProgramDirectory) {
     EXPECT_EQ(got.close_flag, 'N');
     EXPECT_EQ(got.month_fund, month_fund_of_type(1, 12));
     EXPECT_EQ(data_source, kSourceProgramDir);
-    EXPECT_EQ(closing_highlight, 0);
+    EXPECT_EQ(screen_ctx.closing_highlight, 0);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "support/test_support.h"
 #include "ui/period_fixture.h"
 #include "ui/state.h"
+#include "screens/ui/screen_state.h"
 
 using period_test::shows_text;
 using testing_support::Snapshot;
@@ -168,7 +169,7 @@ protected:
         for (int i = 0; i < 100; ++i) month.push_back(P(i % 3, ords[i % 5], i % 4 + 1, i % 28 + 1, 6 + i % 10, i % 60));
         write_month(month);
         reset_filters();
-        list_top = 0;
+        screen_ctx.list_top = 0;
     }
     void TearDown() override {
         reset_filters();
@@ -220,7 +221,7 @@ TEST_F(BrowserScreen, OpensOnTheCentresPassagesInFileOrder) {
 
     EXPECT_EQ(mouse_buttons, 0);
     EXPECT_EQ(last_key, 0);
-    EXPECT_EQ(worker_list_mode, 0);
+    EXPECT_EQ(screen_ctx.worker_list_mode, 0);
 }
 
 // A link planted as "TMP.TMP", at a file outside the program directory or at
@@ -259,7 +260,7 @@ TEST_F(BrowserScreen, PagesOfSixteen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
         run(std::string(c.keys) + "snap page\nkey esc\n");
-        EXPECT_EQ(list_top, c.top);
+        EXPECT_EQ(screen_ctx.list_top, c.top);
         const Snapshot s = snap("page");
         EXPECT_TRUE(shows_text(s.pixels.data(), 38, 164, 220, 179, 40, 165, counter("DSPL  : ", c.top + 1), 14, 1));
         char first[16];
@@ -272,7 +273,7 @@ TEST_F(BrowserScreen, ShortListStaysOnItsFirstRow) {
     write_month(std::vector<mz_entry>(month.begin(), month.begin() + 15));  // 10 of the centre
     run("key end\nkey pgdn\nsnap s\nkey esc\n");
     EXPECT_EQ(browser_total, 9);
-    EXPECT_EQ(list_top, 0);
+    EXPECT_EQ(screen_ctx.list_top, 0);
     EXPECT_TRUE(shows_text(snap("s").pixels.data(), 38, 164, 220, 179, 40, 165, counter("DSPL  : ", 1), 14, 1));
 }
 

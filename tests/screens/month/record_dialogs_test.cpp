@@ -5,6 +5,7 @@
 #include "screens/month/record_dialogs.h"
 #include "screens/month/record_editor_fixture.h"
 #include "month/record_list_ops.h"
+#include "screens/ui/screen_state.h"
 
 using namespace editor_test;
 
@@ -15,7 +16,7 @@ protected:
     void SetUp() override {
         EditorTest::SetUp();
         for (sx_entry& e : month_records) e = empty_sx_entry();
-        records_modified = 0;
+        screen_ctx.records_modified = 0;
     }
     sx_entry& rec(int k, int station, int code, int day, int hour, int minute) {
         sx_entry& e = month_records[k];
@@ -102,7 +103,7 @@ TEST_F(RecordDialogs, ACodeLineClickedIsTakenAtOnce) {
     EXPECT_EQ(edit_record(0, 0), 1);
     EXPECT_EQ(month_records[0].code, 3);
     EXPECT_EQ(month_records[0].code_flag, 'Z');
-    EXPECT_EQ(records_modified, 'U');
+    EXPECT_EQ(screen_ctx.records_modified, 'U');
 }
 
 TEST_F(RecordDialogs, WorkedAndExcusedTyped) {
@@ -121,14 +122,14 @@ TEST_F(RecordDialogs, WorkedAndExcusedTyped) {
         SCOPED_TRACE(c.keys);
         for (sx_entry& e : month_records) e = empty_sx_entry();
         rec(0, 3, 1, 4, 7, 58);
-        records_modified = 0;
+        screen_ctx.records_modified = 0;
         input(c.keys);
         edit_worked_excused(0, 0);
         EXPECT_EQ(month_records[0].worked, c.worked);
         EXPECT_EQ(month_records[0].excused, c.excused);
         EXPECT_EQ(month_records[0].worked_lock, c.worked_lock);
         EXPECT_EQ(month_records[0].excused_lock, c.excused_lock);
-        EXPECT_EQ(records_modified, c.worked_lock == '*' ? 'U' : 0);
+        EXPECT_EQ(screen_ctx.records_modified, c.worked_lock == '*' ? 'U' : 0);
         plat::stop_backend();
     }
 }
@@ -153,14 +154,14 @@ TEST_F(RecordDialogs, NegativeTimesLeftAsShownKeepTheirValue) {
         sx_entry& r = rec(0, 3, 1, 4, 7, 58);
         r.worked = c.worked;
         r.excused = c.excused;
-        records_modified = 0;
+        screen_ctx.records_modified = 0;
         input(c.keys);
         edit_worked_excused(0, 0);
         EXPECT_EQ(month_records[0].worked, c.worked_after);
         EXPECT_EQ(month_records[0].excused, c.excused_after);
         EXPECT_EQ(month_records[0].worked_lock, ' ');
         EXPECT_EQ(month_records[0].excused_lock, c.excused_lock);
-        EXPECT_EQ(records_modified, c.excused_lock == '*' ? 'U' : 0);
+        EXPECT_EQ(screen_ctx.records_modified, c.excused_lock == '*' ? 'U' : 0);
         plat::stop_backend();
     }
 }
@@ -244,7 +245,7 @@ TEST_F(RecordDialogs, SplitParameters) {
 TEST_F(RecordDialogs, SplitThroughTheEditor) {
     worker_settings[0].shift_len2 = 480;
     write_month({R(3, 1, 4, 6, 0), R(3, 2, 4, 22, 0)});
-    records_unlocked = 'U';
+    screen_ctx.records_unlocked = 'U';
     // D on the arrival; the split dialog: day 4, time 14:00, shifts 1 and 2; then leave without saving.
     run("key d\ntext 4\nkey enter\ntext 14:00\nkey enter\ntext 1\nkey enter\ntext 2\nkey enter\nkey esc\nkey n\n");
     EXPECT_EQ(show(4), "1 06:00 d4 D s1|16 14:00 d4 D s0|15 14:00 d4 D s2|2 22:00 d4 D s0|");

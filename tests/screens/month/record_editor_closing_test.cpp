@@ -13,6 +13,7 @@
 #include "platform/dosfs.h"
 #include "platform/journal.h"
 #include "support/screen_test_support.h"
+#include "screens/ui/screen_state.h"
 
 using namespace editor_test;
 
@@ -57,7 +58,7 @@ protected:
 // days into the sums file, where the worksheet and the DBF export read them.
 TEST_F(MonthForPayroll, LeaveWeekShowsAndSavesDays) {
     write_month(leave_week());
-    records_unlocked = 'U';
+    screen_ctx.records_unlocked = 'U';
     EXPECT_NO_THROW(run("key v\nkey s\nsnap sums\nkey esc\nkey esc\nkey a\n"));
     const testing_support::Snapshot s = snapshot("sums");
     EXPECT_TRUE(testing_support::screen::shows_text(s.pixels.data(), 112, 148, 158, 160, 115, 148, "   5dni", 0, 11));
@@ -90,7 +91,7 @@ TEST_F(MonthForPayroll, ClosingRightAfterOpeningSavesTheEvaluatedMonth) {
             save_worker_sums(static_cast<std::int16_t>(fd), 0);
             plat::file_close(fd);
         }
-        records_unlocked = 'U';
+        screen_ctx.records_unlocked = 'U';
         EXPECT_NO_THROW(run(std::string(c.keys) + "key esc\n"));
         EXPECT_EQ(worker_settings[0].close_flag, 'A');
         saved.push_back(sums_record());
@@ -115,7 +116,7 @@ TEST_F(MonthForPayroll, AWorkerWhoseSaveFailsIsNotClosed) {
     worker_settings[0].close_flag = 'N';
     write_month({R(3, 1, 4, 5, 40), R(3, 16, 4, 15, 20)});
     const std::vector<std::uint8_t> block_before = centre_bytes();
-    records_unlocked = 'U';
+    screen_ctx.records_unlocked = 'U';
     plat::fault_fail_create(plat::kJournalFile);
     EXPECT_NO_THROW(run("key z\nkey a\nkey esc\n"));
     plat::fault_reset();
@@ -140,7 +141,7 @@ protected:
         write_month({});
         passages_test::write_passages(mz_path(), terminal());
         ASSERT_EQ(vytv_copy_sx(), 1);
-        records_unlocked = 'U';
+        screen_ctx.records_unlocked = 'U';
     }
     static std::string mz_path() { return mz_file_path(2026, 12); }
     static std::vector<mz_entry> terminal() {

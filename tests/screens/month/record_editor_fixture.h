@@ -18,6 +18,7 @@
 #include "registers/workers.h"
 #include "settings/idsety.h"
 #include "ui/widget_test_support.h"
+#include "screens/ui/screen_state.h"
 
 // (month/closing_state.h cannot stand beside settings/idsety.h: both name
 // the count of centres.)
@@ -79,14 +80,14 @@ protected:
         worker_settings[0].shift_len2 = 0;
         worker_settings[0].shift_len3 = 0;
         clear_month_sums();
-        records_unlocked = 0;
+        screen_ctx.records_unlocked = 0;
         password_unlocked = 0;
         data_source = kSourceClosing;
         month_scope = 'U';
         write_month({R(3, 1, 4, 7, 58), R(3, 2, 4, 16, 2), R(3, 1, 5, 6, 0), R(3, 2, 5, 14, 0)});
     }
     void TearDown() override {
-        records_unlocked = 0;
+        screen_ctx.records_unlocked = 0;
         WidgetTest::TearDown();
     }
     void select(int year, int month) {

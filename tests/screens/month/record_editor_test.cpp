@@ -7,6 +7,7 @@
 #include "screens/month/record_dialogs.h"
 #include "settings/fund.h"
 #include "ui/state.h"
+#include "screens/ui/screen_state.h"
 
 using namespace editor_test;
 
@@ -47,9 +48,9 @@ TEST_F(EditorTest, WithTheLockClosedEditsDoNothing) {
     EXPECT_EQ(centre_bytes(), block_before);
     EXPECT_EQ(month_records[0].code, 1);
     EXPECT_EQ(month_records[4].code, 0);
-    EXPECT_EQ(records_modified, 0);
+    EXPECT_EQ(screen_ctx.records_modified, 0);
     // A key pressed while the lock was closed does not fire after unlocking.
-    records_unlocked = 'U';
+    screen_ctx.records_unlocked = 'U';
     EXPECT_NO_THROW(run("key esc\n"));
     EXPECT_EQ(centre_bytes(), block_before);
 }
@@ -62,10 +63,10 @@ TEST_F(EditorTest, LeavingAChangedMonthAsksOutsideTheRunningMonth) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answers);
         write_month({R(3, 1, 4, 7, 58), R(3, 2, 4, 16, 2)});
-        records_unlocked = 'U';
+        screen_ctx.records_unlocked = 'U';
         // Delete the first record ("CHCETE SMAZAT ZAZNAM ?" answered ANO), then leave.
         EXPECT_NO_THROW(run(std::string("key del\nkey a\nkey esc\n") + c.answers));
-        EXPECT_EQ(records_modified, 0);
+        EXPECT_EQ(screen_ctx.records_modified, 0);
         if (c.saved) {
             const sx_rec r0 = file_record(0);
             EXPECT_EQ(r0.code, 2);
@@ -89,7 +90,7 @@ TEST_F(EditorTest, LeavingAChangedMonthAsksOutsideTheRunningMonth) {
 TEST_F(EditorTest, TheRunningMonthSavesOnLeavingWithoutAsking) {
     select(2026, 12);
     write_month({R(3, 1, 4, 7, 58), R(3, 2, 4, 16, 2)});
-    records_unlocked = 'U';
+    screen_ctx.records_unlocked = 'U';
     // The delete carry asks about the passage file (NE); leaving asks nothing.
     EXPECT_NO_THROW(run("key del\nkey a\nkey n\nkey esc\n"));
     EXPECT_EQ(file_record(0).code, 2);
@@ -103,7 +104,7 @@ TEST_F(EditorTest, ADeleteCarryTheFolderRefusesIsToldAndThePassageStays) {
     const std::vector<mz_entry> delivered = {passages_test::P(3, kOrd, 1, 7, 58, 4, 12, 26),
                                              passages_test::P(3, kOrd, 2, 16, 2, 4, 12, 26)};
     passages_test::write_passages(mz, delivered);
-    records_unlocked = 'U';
+    screen_ctx.records_unlocked = 'U';
     // Delete, ANO, "CHCETE ZRUSIT ZAZNAM V ORIGINALU ?" ANO, leave.
     const std::vector<std::string> seen = passages_test::as_operator([&] {
         passages_test::write_protect("2026\\12");
@@ -123,7 +124,7 @@ TEST_F(EditorTest, ADeleteCarryTheFolderRefusesIsToldAndThePassageStays) {
 
 TEST_F(EditorTest, AClosedCentreIsNeverChangedNorSaved) {
     closing_states[0] = 'A';
-    records_unlocked = 'U';
+    screen_ctx.records_unlocked = 'U';
     month_records[0].worked_lock = '*';
     write_month({R(3, 1, 4, 7, 58), R(3, 2, 4, 16, 2)});
     EXPECT_NO_THROW(run("key f9\nkey del\nkey k\nkey v\nclick 100 137\nkey esc\n"));
@@ -136,7 +137,7 @@ TEST_F(EditorTest, ClosingTheWorkerSavesHisMonth) {
     create_month_idsety_file();
     worker_settings[0].close_flag = 'N';
     write_month({R(3, 1, 4, 7, 58), R(3, 2, 4, 16, 2)});
-    records_unlocked = 'U';
+    screen_ctx.records_unlocked = 'U';
     // Z asks "CHCETE VYKONAT UZAVERKU ?"; a second Z on the closed worker
     // asks nothing (the key a after it goes to the editor and does nothing).
     EXPECT_NO_THROW(run("key z\nkey a\nkey z\nkey a\nkey esc\n"));
@@ -162,7 +163,7 @@ TEST_F(EditorTest, AClosedWorkerIsReopenedBeforeAnEdit) {
         sx_rec typed = R(3, 1, 4, 7, 58);
         typed.worked_lock = '*';
         write_month({typed, R(3, 2, 4, 16, 2)});
-        records_unlocked = 'U';
+        screen_ctx.records_unlocked = 'U';
         // F9 clears the typed lock only once the worker is open again.
         EXPECT_NO_THROW(run(std::string("key f9\n") + c.answer + "key esc\n"));
         EXPECT_EQ(month_records[0].worked_lock, c.lock_after);
@@ -198,7 +199,7 @@ TEST_F(EditorTest, CursorKeysAndRowClicks) {
         {"key pgdn\nclick 100 150\n", 24},
         {"click 100 180\nclick 100 150\n", 1},
     };
-    records_unlocked = 'U';
+    screen_ctx.records_unlocked = 'U';
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.keys) + ", " + std::to_string(c.records) + " records");
         write_month(std::vector<sx_rec>(recs.begin(), recs.begin() + static_cast<std::ptrdiff_t>(c.records)));
@@ -217,15 +218,15 @@ TEST_F(EditorTest, CursorKeysAndRowClicks) {
 
 TEST_F(EditorTest, AWorkerWithoutRecordsStaysOnTheFirstRow) {
     write_month({});
-    records_unlocked = 'U';
+    screen_ctx.records_unlocked = 'U';
     // Down, End and PgDn find no record to move to; Tab needs a record with a
     // day, so nothing opens and nothing is changed.
     EXPECT_NO_THROW(run("key down\nkey end\nkey pgdn\nkey tab\nkey esc\n"));
-    EXPECT_EQ(records_modified, 0);
+    EXPECT_EQ(screen_ctx.records_modified, 0);
 }
 
 TEST_F(EditorTest, EnterEditsTheTimeAndTheCodeOfTheCursorRecord) {
-    records_unlocked = 'U';
+    screen_ctx.records_unlocked = 'U';
     // Time 8:05; in the code menu Down picks the second line and Space takes
     // it (code 2); Enter goes on to the station menu, Esc ends.
     EXPECT_NO_THROW(run("key enter\ntext 8:05\nkey enter\nkey down\nkey space\nkey enter\nkey esc\nkey esc\nkey a\n"));
@@ -242,11 +243,11 @@ TEST_F(EditorTest, EnterEditsTheTimeAndTheCodeOfTheCursorRecord) {
     write_month({R(3, 1, 4, 7, 58)});
     EXPECT_NO_THROW(run("key enter\ntext 7:58\nkey enter\nkey esc\nkey esc\n"));
     EXPECT_EQ(month_records[0].time_flag, 'N');
-    EXPECT_EQ(records_modified, 0);
+    EXPECT_EQ(screen_ctx.records_modified, 0);
 }
 
 TEST_F(EditorTest, InsertedRecordIsKeptOrRemovedByTheDialog) {
-    records_unlocked = 'U';
+    screen_ctx.records_unlocked = 'U';
     // I after record 0: a PC record of station 16 (not the running month),
     // Esc in its day field removes it again.
     EXPECT_NO_THROW(run("key i\nkey esc\nkey esc\nkey n\n"));
@@ -273,7 +274,7 @@ protected:
     void SetUp() override {
         EditorTest::SetUp();
         for (sx_entry& e : month_records) e = empty_sx_entry();
-        evaluated_view = negative_excused_view = 0;
+        screen_ctx.evaluated_view = screen_ctx.negative_excused_view = 0;
     }
     sx_entry& rec(int k, int code, int day, int hour, int minute) {
         sx_entry& e = month_records[k];
@@ -314,11 +315,11 @@ TEST_F(RecordRows, TextsOfTheColumns) {
     EXPECT_STREQ(t.station, " 4*");
     EXPECT_STREQ(t.worked, "  8:05 *");
     EXPECT_STREQ(t.mark, "Er");
-    evaluated_view = 55;
+    screen_ctx.evaluated_view = 55;
     t = record_row_of(0, 0);
     EXPECT_STREQ(t.time, " 8:00 *");
     EXPECT_STREQ(t.station, " 4*2");
-    evaluated_view = 0;
+    screen_ctx.evaluated_view = 0;
 
     struct Balance {
         std::int16_t minutes;
@@ -330,9 +331,9 @@ TEST_F(RecordRows, TextsOfTheColumns) {
     }
     a.balance = 30;  // not closing its day: shown only in the evaluated view
     EXPECT_STREQ(record_row_of(0, 0).balance, "");
-    evaluated_view = 55;
+    screen_ctx.evaluated_view = 55;
     EXPECT_STREQ(record_row_of(0, 0).balance, "  0:30");
-    evaluated_view = 0;
+    screen_ctx.evaluated_view = 0;
 
     // Excused: negative values and rows without a code only in the negative view.
     d.excused = -30;
@@ -340,7 +341,7 @@ TEST_F(RecordRows, TextsOfTheColumns) {
     month_records[5].excused = 45;
     EXPECT_STREQ(record_row_of(1, 0).excused, "       *");
     EXPECT_STREQ(record_row_of(5, 0).excused, "        ");
-    negative_excused_view = 55;
+    screen_ctx.negative_excused_view = 55;
     t = record_row_of(1, 0);
     EXPECT_STREQ(t.excused, " -0:30 *");
     EXPECT_TRUE(t.excused_negative);

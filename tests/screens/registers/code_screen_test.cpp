@@ -26,6 +26,7 @@
 #include "ui/poll.h"
 #include "ui/save_area.h"
 #include "ui/state.h"
+#include "screens/ui/screen_state.h"
 
 using testing_support::ProgramDirTest;
 using testing_support::Snapshot;
@@ -164,7 +165,7 @@ TEST_F(CodeScreenTest, AttributeCellsCycleAndAreWrittenOnYes) {
         for (int i = 0; i < c.times; ++i) s += click_cell(c.index, c.column) + "wait 250\n";
     s += "snap edited\n" + kStop + "wait 300\nkey a\nwait 300\n";
     EXPECT_TRUE(run(s));
-    EXPECT_EQ(settings_changed, 0);
+    EXPECT_EQ(screen_ctx.settings_changed, 0);
     EXPECT_EQ(password_unlocked, 0);
 
     code_entry expected[kCodeCount];
@@ -200,7 +201,7 @@ TEST_F(CodeScreenTest, LeavingQuestionNoAndCancel) {
     EXPECT_TRUE(run(edit + kStop + "wait 300\nkey n\nwait 300\n"));
     EXPECT_EQ(bytes_of("KODYDPC.DAT"), original);
     EXPECT_EQ(code_table[1].kind, next_kind(before[1].kind));
-    EXPECT_EQ(settings_changed, 0);
+    EXPECT_EQ(screen_ctx.settings_changed, 0);
 
     // Esc on the question keeps the screen open with the change; yes then writes.
     EXPECT_TRUE(run(edit + "key esc\nwait 300\nkey esc\nwait 300\nsnap still\n" + kStop + "wait 300\nkey a\nwait 300\n"));
@@ -218,7 +219,7 @@ TEST_F(CodeScreenTest, LeavingQuestionNoAndCancel) {
 TEST_F(CodeScreenTest, DefaultAttributesAreOfferedForWritingOnLeaving) {
     std::filesystem::remove(path("KODYDPC.DAT"));
     EXPECT_TRUE(run(kProgramSource + kStop + "wait 300\nkey a\nwait 300\n"));
-    EXPECT_EQ(settings_changed, 0);
+    EXPECT_EQ(screen_ctx.settings_changed, 0);
     code_entry defaults[kCodeCount];
     std::memcpy(defaults, code_table, sizeof defaults);
     set_default_code_attributes();
@@ -248,7 +249,7 @@ TEST_F(CodeScreenTest, PcTableNamesAreEditable) {
                           "wait 100\ntext Sluzebni cesta\nkey enter\nwait 250\n" + click_cell(22, kExcuse) +
                           "wait 250\n" + kStop + "wait 300\nkey a\nwait 300\n";
     EXPECT_TRUE(run(s));
-    EXPECT_EQ(code_screen_table, 5);
+    EXPECT_EQ(screen_ctx.code_screen_table, 5);
     code_entry written[kCodeCount];
     read_file(written);
     EXPECT_EQ(std::string(written[24].full_name).substr(0, 14), "Sluzebni cesta");
@@ -264,17 +265,17 @@ TEST_F(CodeScreenTest, TableSwitchAsksForUnsavedChangesAndDropsThemOnNo) {
     EXPECT_TRUE(run(s));
     EXPECT_EQ(bytes_of("KODYDPC.DAT"), original);
     EXPECT_EQ(code_table[1].kind, before[1].kind);  // the file was loaded again
-    EXPECT_EQ(code_screen_table, 0);
+    EXPECT_EQ(screen_ctx.code_screen_table, 0);
 }
 
 TEST_F(CodeScreenTest, SwitchOnTheMonthCopyAlwaysShowsTheTerminalCodes) {
     // PC table on the program directory, then the month copy: the PC rows stay
     // (not editable); the switch then goes to the terminal table.
     EXPECT_TRUE(run(kProgramSource + kTableSwitch + kProgramSource + "snap month\n" + kTableSwitch + "key esc\nwait 300\n"));
-    EXPECT_EQ(code_screen_table, 0);
+    EXPECT_EQ(screen_ctx.code_screen_table, 0);
     EXPECT_EQ(data_source, kSourceMonth);
     EXPECT_TRUE(run(kTableSwitch + kTableSwitch + "key esc\nwait 300\n"));
-    EXPECT_EQ(code_screen_table, 0);
+    EXPECT_EQ(screen_ctx.code_screen_table, 0);
 }
 
 TEST_F(CodeScreenTest, FailedWriteShowsTheBoxAndKeepsTheFile) {
@@ -294,9 +295,9 @@ TEST_F(CodeScreenTest, PrintIconWritesTheCodeListFromTheTable) {
 }
 
 TEST_F(CodeScreenTest, ScreenLayout) {
-    list_top = 48;  // left by the worker list or the passage browser
+    screen_ctx.list_top = 48;  // left by the worker list or the passage browser
     EXPECT_FALSE(run("snap s\n"));
-    EXPECT_EQ(list_top, 0);
+    EXPECT_EQ(screen_ctx.list_top, 0);
     const Snapshot s = snap("s");
     EXPECT_EQ(s.at(40, 130), 7);    // panel
     EXPECT_EQ(s.at(40, 170), 9);    // title band

@@ -7,6 +7,7 @@
 
 #include "screens/month/closing_screen_fixture.h"
 #include "screens/registers/worker_list.h"
+#include "screens/ui/screen_state.h"
 
 using namespace closing_test;
 
@@ -101,7 +102,7 @@ protected:
         ClosingScreenTest::SetUp();
         month_scope = 0;
         data_source = kSourceMonth;
-        list_top = 0;
+        screen_ctx.list_top = 0;
         current_centre = 1;
     }
     // The month's worker file: n workers of centre 1 (ordinals 1..n) after
@@ -151,13 +152,13 @@ TEST_F(WorkerListTest, PagesStepBySixteenWithinTheList) {
         SCOPED_TRACE(std::to_string(c.workers) + " " + c.keys);
         write_workers(c.workers);
         EXPECT_TRUE(show(std::string(c.keys) + "\nwait 200\nsnap page\nkey esc\n"));
-        EXPECT_EQ(list_top, c.top);
+        EXPECT_EQ(screen_ctx.list_top, c.top);
         EXPECT_EQ(list_worker_count, c.workers);
         char count[16];
         std::snprintf(count, sizeof count, "= %4d", c.workers);
         EXPECT_TRUE(shows_text(snap("page"), 100, 153, 138, 163, 100, 153, count, 0, 7));
-        EXPECT_EQ(worker_list_mode, 0);
-        EXPECT_EQ(list_centre, 0);
+        EXPECT_EQ(screen_ctx.worker_list_mode, 0);
+        EXPECT_EQ(screen_ctx.list_centre, 0);
         EXPECT_EQ(data_source, kSourceMonth);
         plat::stop_backend();
     }
@@ -232,7 +233,7 @@ TEST_F(WorkerListTest, EvidenceNumberSearchAndItsCancelByZero) {
     write_workers(40);
     EXPECT_TRUE(show("click 300 130\ntext 110033\nkey enter\nwait 100\nsnap found\nkey esc\n"));
     // Position 33: the third page, its second row.
-    EXPECT_EQ(list_top, 32);
+    EXPECT_EQ(screen_ctx.list_top, 32);
     EXPECT_EQ(search_highlight, 34);
     EXPECT_TRUE(shows_text(snap("found"), 285, 225, 339, 238, 285, 225, " 110033", 4, 7));
     plat::stop_backend();
@@ -241,7 +242,7 @@ TEST_F(WorkerListTest, EvidenceNumberSearchAndItsCancelByZero) {
                      "snap cancelled\nkey esc\n"));
     EXPECT_EQ(number_pattern, 0);
     EXPECT_EQ(search_last_found, -1);
-    EXPECT_EQ(list_top, 0);
+    EXPECT_EQ(screen_ctx.list_top, 0);
     EXPECT_TRUE(shows_text(snap("cancelled"), 285, 225, 339, 238, 285, 225, " 110001", 0, 7));
 }
 
@@ -256,7 +257,7 @@ TEST_F(WorkerListTest, TheIndividualSettingsOpenOnTheProgramDirectory) {
     EXPECT_TRUE(shows_text(back, 80, 210, 164, 223, 80, 210, "W000", 0, 7));
     EXPECT_TRUE(shows_text(back, 100, 153, 138, 163, 100, 153, "=    3", 0, 7));
     EXPECT_EQ(data_source, kSourceMonth);
-    EXPECT_EQ(worker_list_mode, 0);
+    EXPECT_EQ(screen_ctx.worker_list_mode, 0);
     EXPECT_TRUE(boxes.empty());
 }
 

@@ -13,6 +13,7 @@
 #include "screens/settings/global_editor.h"
 #include "settings/settings_fixtures.h"
 #include "settings_panels_fixture.h"
+#include "screens/ui/screen_state.h"
 
 using namespace settings_screen_test;
 using testing_support::read_bytes;
@@ -121,7 +122,7 @@ TEST_F(GlobalEditorTest, SavingWritesTheCentreAndCopiesItIntoTheWorkersThatFollo
     EXPECT_EQ(idsety_record(after, 2), idsety_record(ids_before, 2));  // set by hand
     EXPECT_EQ(idsety_record(after, 3), idsety_record(ids_before, 3));  // never set
     EXPECT_EQ(idsety_record(after, 4), idsety_record(ids_before, 4));  // another centre's worker
-    EXPECT_EQ(settings_changed, 0);
+    EXPECT_EQ(screen_ctx.settings_changed, 0);
     EXPECT_EQ(password_unlocked, 0);
     // Leaving clears the screen's icons from the second row.
     EXPECT_EQ(gfx::get_pixel(410, 75), 7);
@@ -139,14 +140,14 @@ TEST_F(GlobalEditorTest, AnswersOfTheQuestionOnLeaving) {
         write_bytes(path("GLOBAL.DAT"), live_before);
         ASSERT_TRUE(screen(kUnlock + "click 235 257\ntext 7\nkey enter\nkey enter\nkey esc\n" + c.answers));
         EXPECT_EQ(global_record(live(), 1).start_fixed1 == 420, c.saved);
-        EXPECT_EQ(settings_changed, 0);
+        EXPECT_EQ(screen_ctx.settings_changed, 0);
     }
 }
 
 TEST_F(GlobalEditorTest, WriteIconSavesAndKeepsTheScreenOpen) {
     ASSERT_TRUE(screen(kUnlock + "click 295 277\ntext 10\nkey enter\nclick 460 76\n" + kYes + "key esc\n"));
     EXPECT_EQ(global_record(live(), 1).start_flex2, 600);
-    EXPECT_EQ(settings_changed, 0);
+    EXPECT_EQ(screen_ctx.settings_changed, 0);
 }
 
 TEST_F(GlobalEditorTest, MonthCopyIsViewOnly) {
@@ -326,14 +327,14 @@ TEST_F(GlobalEditorTest, FieldWalk) {
         work = centre_one();
         c.before(work);
         draw_global_values();
-        settings_changed = 0;
+        screen_ctx.settings_changed = 0;
         mouse_buttons = 1;
         mouse_x = static_cast<std::int16_t>(c.x);
         mouse_y = static_cast<std::int16_t>(c.y);
         last_key = 0;
         EXPECT_TRUE(run(c.input, [] { edit_settings_field(); })) << "the walk did not end";
         c.expect(work);
-        EXPECT_EQ(settings_changed, c.changed);
+        EXPECT_EQ(screen_ctx.settings_changed, c.changed);
         EXPECT_EQ(mouse_buttons, 0);
         EXPECT_EQ(last_key, 0);
     }
@@ -366,12 +367,12 @@ TEST_F(GlobalEditorTest, AnswersThatDropOrKeepTheEdits) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         write_bytes(path("GLOBAL.DAT"), live_before);
-        settings_changed = 0;
+        screen_ctx.settings_changed = 0;
         ASSERT_TRUE(screen(c.input));
         EXPECT_EQ(centre_settings[kCentreSettingsWorkCopy].start_fixed1, c.work_start);
         EXPECT_EQ(global_record(live(), 1).start_fixed1, c.centre1_start);
         EXPECT_EQ(global_record(live(), 3).start_fixed1, c.centre3_start);
-        EXPECT_EQ(settings_changed, 0);
+        EXPECT_EQ(screen_ctx.settings_changed, 0);
         EXPECT_TRUE(boxes.empty());
     }
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "screens/settings/settings_panels.h"
+#include "screens/ui/screen_state.h"
 #include "settings_panels_fixture.h"
 
 using namespace settings_screen_test;
@@ -248,12 +249,12 @@ TEST_F(PanelTest, FieldWalks) {
         SCOPED_TRACE(c.name);
         worker_settings[0] = default_worker_settings();
         c.before(worker_settings[0]);
-        settings_changed = 0;
+        screen_ctx.settings_changed = 0;
         draw_settings_panel();
         draw_settings_values(0);
         EXPECT_TRUE(run(c.input, [] { edit_individual_settings(0); })) << "the walk did not end";
         c.expect(worker_settings[0]);
-        EXPECT_EQ(settings_changed, c.changed);
+        EXPECT_EQ(screen_ctx.settings_changed, c.changed);
         EXPECT_EQ(last_key, 0);
     }
 }
@@ -272,7 +273,7 @@ TEST_F(PanelTest, PassingThroughEveryFieldChangesNothing) {
     draw_settings_values(0);
     EXPECT_TRUE(run(tabs(22), [] { edit_individual_settings(0); }));
     EXPECT_EQ(worker_settings[0], e);
-    EXPECT_EQ(settings_changed, 0);
+    EXPECT_EQ(screen_ctx.settings_changed, 0);
     // A flagged box passed through keeps its colour.
     EXPECT_EQ(box_fill(440, 117, 132), 14);
     EXPECT_EQ(box_fill(440, 195, 210), 14);
@@ -301,7 +302,7 @@ TEST_F(PanelTest, EditorLeavesAMonthCopyOfTheWorkerListAlone) {
         data_source = static_cast<std::int16_t>(c.source);
         month_scope = c.scope;
         worker_settings[0] = default_worker_settings();
-        settings_changed = 0;
+        screen_ctx.settings_changed = 0;
         draw_settings_panel();
         const bool ended = run("text 1\nkey tab\nkey esc\n", [] { edit_individual_settings(0); });
         EXPECT_EQ(worker_settings[0].month_fund, c.edits ? 60 : 0);
@@ -321,11 +322,11 @@ TEST_F(PanelTest, FundTypePopup) {
         SCOPED_TRACE(c.input);
         worker_settings[7] = default_worker_settings();
         worker_settings[7].fund_type = 2;
-        settings_changed = 0;
+        screen_ctx.settings_changed = 0;
         const auto before = frame_copy();
         EXPECT_TRUE(run(c.input, [] { choose_fund_type(7); }));
         EXPECT_EQ(worker_settings[7].fund_type, c.type);
-        EXPECT_EQ(settings_changed, c.changed);
+        EXPECT_EQ(screen_ctx.settings_changed, c.changed);
         EXPECT_TRUE(before == frame_copy()) << "the screen under the pop-up came back";
         EXPECT_EQ(mouse_buttons, 0);
     }

@@ -8,6 +8,7 @@
 
 #include "ui/period_fixture.h"
 #include "ui/period.h"
+#include "screens/ui/screen_state.h"
 
 using namespace period_test;
 using testing_support::write_bytes;
@@ -113,7 +114,7 @@ TEST_F(PeriodBarTest, ClosedCentreIsRedOnlyWhileTheClosingScreenRuns) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.highlight << " centre " << c.centre);
-        closing_highlight = static_cast<std::int16_t>(c.highlight);
+        screen_ctx.closing_highlight = static_cast<std::int16_t>(c.highlight);
         current_centre = static_cast<std::int16_t>(c.centre);
         draw_centre_field();
         EXPECT_TRUE(centre_field_shows(" " + std::to_string(c.centre), c.fg, c.bg));
@@ -133,8 +134,8 @@ TEST_F(PeriodBarTest, YearAndMonthAreLeftOutForTheWorkerListsProgramSettings) {
         SCOPED_TRACE(testing::Message() << c.mode << "/" << c.list << "/" << c.source);
         gfx::set_fill_style(gfx::SOLID_FILL, 1);
         gfx::bar(0, 0, 639, 479);
-        worker_list_mode = static_cast<std::int16_t>(c.mode);
-        list_centre = static_cast<std::uint8_t>(c.list);
+        screen_ctx.worker_list_mode = static_cast<std::int16_t>(c.mode);
+        screen_ctx.list_centre = static_cast<std::uint8_t>(c.list);
         data_source = static_cast<std::int16_t>(c.source);
         draw_period_bar();
         EXPECT_EQ(gfx::get_pixel(55, 80), c.shown ? 15 : 7);
@@ -310,7 +311,7 @@ TEST_F(PeriodBarTest, CentreSelectorSetsTheCentreAndRedraws) {
     script("key down\nclick 450 260\n");
     EXPECT_EQ(handle_period_selectors(1, 1, 1), 7);
     EXPECT_EQ(current_centre, 20);
-    EXPECT_EQ(list_centre, 20);
+    EXPECT_EQ(screen_ctx.list_centre, 20);
     EXPECT_EQ(edit_keep_text, 1);
     EXPECT_TRUE(centre_field_shows("20", 0, 15));
     EXPECT_TRUE(info_line_shows(2, "  20"));
