@@ -22,8 +22,9 @@ namespace {
 // trace of what it moved to the previous month.
 constexpr const char* kRemainderIndexFile = "tmpzost.txt";
 constexpr const char* kRemainderFile = "zostatok.txt";
-// Temporaries of the old sort on disk; removed at the end of a sort so that a
-// stale pair from an interrupted run does not linger.
+// The sort's key and sorted files. The sort works in memory and never writes
+// them; every sort deletes them at its end, so that a pair left behind in the
+// program directory does not linger.
 constexpr const char* kSortKeyFile = "tmp.txt";
 constexpr const char* kSortedFile = "tmp2.txt";
 

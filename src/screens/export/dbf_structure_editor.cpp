@@ -25,9 +25,6 @@ namespace {
 
 constexpr int kRows = 18;
 constexpr int kColumns = 5;
-constexpr const char* kPadlock = "ico\\hesloh.ico";
-constexpr const char* kPadlockPressed = "ico\\heslod.ico";
-constexpr const char* kPadlockOpen = "ico\\heslohok.ico";
 
 void whole_screen() { gfx::set_viewport(0, 0, gfx::kWidth - 1, gfx::kHeight - 1, true); }
 
@@ -115,7 +112,7 @@ void draw_dbf_structure_screen() {
         small_text(50 + 120 * (s / kRows), 100 + 20 * (s % kRows), 15, dbf_fields[slot.field].name);
     }
     bottom(kStopIcon, 600, 66, kRaised);
-    bottom(kPadlock, 560, 66, kRaised);
+    bottom(kPadlockShutIcon, 560, 66, kRaised);
     show_mouse();
 }
 
@@ -215,11 +212,11 @@ void edit_dbf_structure() {
 
         const bool padlock_click = left_click_in({561, 67, 583, 84});
         if (last_key == plat::key::of('H') || last_key == plat::key::of('h') || padlock_click) {
-            draw_padlock(kPadlockPressed, kPressed);
+            draw_padlock(kPadlockPressedIcon, kPressed);
             last_key = 0;
             mouse_buttons = 0;
             if (unlock_with_password() == 1) unlocked = true;
-            draw_padlock(unlocked ? kPadlockOpen : kPadlock, kRaised);
+            draw_padlock(unlocked ? kPadlockOpenIcon : kPadlockShutIcon, kRaised);
         }
 
         if (handle_dbf_structure_click(static_cast<std::int16_t>(unlocked ? 55 : 0)) == 55) changed = true;

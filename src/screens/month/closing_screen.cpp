@@ -53,7 +53,7 @@ void icon(const char* path, int x, std::int16_t state) {
 }
 
 void draw_lock_icon() {
-    icon(password_unlocked == 'U' ? "ico\\heslohok.ico" : "ico\\hesloh.ico", 538, kRaised);
+    icon(password_unlocked == 'U' ? kPadlockOpenIcon : kPadlockShutIcon, 538, kRaised);
 }
 
 bool month_mode() { return month_scope != 0; }
@@ -526,7 +526,7 @@ void run_closing_loop() {
 
         if (last_key == plat::key::of('H') || last_key == plat::key::of('h') || left_click_in({540, 67, 562, 84})) {
             clear_input();
-            icon("ico\\heslod.ico", 538, kPressed);
+            icon(kPadlockPressedIcon, 538, kPressed);
             if (unlock_with_password() == 1) password_unlocked = 'U';
             draw_lock_icon();
         }

@@ -36,7 +36,7 @@ extern browser_filter_state browser_filter;
 // Records in the list file.
 extern std::int32_t browser_total;
 // The index of the first list record shown is list_top, which the browser
-// shares with the worker list (registers/worker_list.h).
+// shares with the worker list (screens/ui/screen_state.h).
 
 // The browse action of the main icon bar: the start button, then the browser
 // until the operator leaves.

@@ -315,9 +315,9 @@ struct Editor {
     }
 
     void unlock() {
-        icon("ico\\heslod.ico", 538, kPressed);
+        icon(kPadlockPressedIcon, 538, kPressed);
         if (unlock_with_password() == 1) screen_ctx.records_unlocked = 'U';
-        icon(lock_open() ? "ico\\heslohok.ico" : "ico\\hesloh.ico", 538, kRaised);
+        icon(lock_open() ? kPadlockOpenIcon : kPadlockShutIcon, 538, kRaised);
     }
 
     void row_click(int x, int y) {
@@ -691,7 +691,7 @@ void edit_centre_records(std::int16_t slot) {
     if (ed.days_fd < 0)
         for (sums_entry& s : worker_sums) s.worked_days = 0;
 
-    icon(screen_ctx.records_unlocked == 'U' ? "ico\\heslohok.ico" : "ico\\hesloh.ico", 538, kRaised);
+    icon(screen_ctx.records_unlocked == 'U' ? kPadlockOpenIcon : kPadlockShutIcon, 538, kRaised);
     for (sx_entry& r : month_records) r.split_mark = ' ';
     draw_record_header(ed.w);
     ed.compact_panel();

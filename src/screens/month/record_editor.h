@@ -26,7 +26,7 @@ void draw_record_page(std::int16_t top, std::int16_t cur, std::int16_t w);
 void redraw_cursor_rows(std::int16_t top, std::int16_t cur, std::int16_t prev, std::int16_t w);
 
 // (edit_sx, the loader of a worker's month before printing and export, is
-// declared in reports/print_control.h.)
+// declared in screens/reports/print_control.h.)
 
 // ---- row texts (drawn by the page, kept apart so they can be checked) ----
 // The texts of one row of record k as the page draws them; empty texts are

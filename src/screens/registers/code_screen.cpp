@@ -29,9 +29,6 @@ namespace {
 
 constexpr const char* kTableSwitchUp = "ico\\pckodyh.ico";    // terminal codes shown
 constexpr const char* kTableSwitchDown = "ico\\pckodyd.ico";  // PC codes shown
-constexpr const char* kLockShut = "ico\\hesloh.ico";
-constexpr const char* kLockPressed = "ico\\heslod.ico";
-constexpr const char* kLockOpen = "ico\\heslohok.ico";
 constexpr const char* kPrintUp = "ico\\tlach.ico";
 constexpr const char* kPrintDown = "ico\\tlacd.ico";
 constexpr const char* kCloseIcon = "ico\\oknie.ico";
@@ -53,7 +50,7 @@ void draw_title(const char* title, int x) {
 }
 
 void draw_lock_icon() {
-    bottom(password_unlocked == 'U' ? kLockOpen : kLockShut, 500, 66, kRaised);
+    bottom(password_unlocked == 'U' ? kPadlockOpenIcon : kPadlockShutIcon, 500, 66, kRaised);
 }
 
 void draw_screen() {
@@ -331,7 +328,7 @@ void edit_attendance_codes() {
         if (data_source == kSourceProgramDir && left_click_in(Rect{501, 66, 525, 87}.inner())) {
             frame_outer_outline = 0;
             hide_mouse();
-            bottom(kLockPressed, 500, 66, kPressed);
+            bottom(kPadlockPressedIcon, 500, 66, kPressed);
             show_mouse();
             if (unlock_with_password() == 1) password_unlocked = 'U';
             hide_mouse();

@@ -28,9 +28,6 @@ constexpr const char* kWeekdayNames[7] = {"NEDELE", "PONDELI", "UTERY", "STREDA"
 constexpr const char* kMonthLabels[12] = {" 1. LEDEN",  " 2. UNOR",  " 3. BREZEN",   " 4. DUBEN",
                                           " 5. KVETEN", " 6. CERVEN", " 7. CERVENEC", " 8. SRPEN",
                                           " 9. ZARI",   "10. RIJEN", "11. LISTOPAD", "12. PROSINEC"};
-constexpr const char* kPasswordIcon = "ico\\hesloh.ico";
-constexpr const char* kPasswordIconPressed = "ico\\heslod.ico";
-constexpr const char* kPasswordIconOpen = "ico\\heslohok.ico";
 
 std::int16_t g_cursor = kWeekdayRow;
 
@@ -281,7 +278,7 @@ void edit_fund_calendar() {
     draw_fund_screen();
     draw_fund_column(g_cursor);
     draw_holiday_grid();
-    draw_password_icon(kPasswordIcon);
+    draw_password_icon(kPadlockShutIcon);
     bool changed = false;
 
     for (;;) {
@@ -296,10 +293,10 @@ void edit_fund_calendar() {
             last_key = 0;
             mouse_buttons = 0;
             hide_mouse();
-            bottom(kPasswordIconPressed, 400, 66, kPressed);
+            bottom(kPadlockPressedIcon, 400, 66, kPressed);
             show_mouse();
             if (unlock_with_password() == 1) password_unlocked = 'U';
-            draw_password_icon(password_unlocked == 'U' ? kPasswordIconOpen : kPasswordIcon);
+            draw_password_icon(password_unlocked == 'U' ? kPadlockOpenIcon : kPadlockShutIcon);
         }
 
         if (last_key == plat::key::kDown) {

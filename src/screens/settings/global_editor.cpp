@@ -38,9 +38,6 @@ namespace {
 
 constexpr const char* kWriteIcon = "ico\\archwrh.ico";
 constexpr const char* kWritePressedIcon = "ico\\archwrd.ico";
-constexpr const char* kLockOpenIcon = "ico\\heslohok.ico";
-constexpr const char* kLockShutIcon = "ico\\hesloh.ico";
-constexpr const char* kLockPressedIcon = "ico\\heslod.ico";
 constexpr const char* kLiveFileIcon = "ico\\seth.ico";
 constexpr const char* kMonthCopyIcon = "ico\\setd.ico";
 
@@ -281,7 +278,7 @@ void fund_type_step() {
 bool live_file() { return data_source == kSourceProgramDir; }
 
 void draw_lock_icon() {
-    bottom(password_unlocked == 'U' ? kLockOpenIcon : kLockShutIcon, 400, 66, kRaised);
+    bottom(password_unlocked == 'U' ? kPadlockOpenIcon : kPadlockShutIcon, 400, 66, kRaised);
 }
 void draw_source_icon() {
     if (live_file())
@@ -492,7 +489,7 @@ void edit_global_settings() {
 
         // Padlock.
         if (live_file() && (last_key == plat::key::of('H') || last_key == plat::key::of('h') || left_click_in({401, 67, 423, 84}))) {
-            bottom(kLockPressedIcon, 400, 66, kPressed);
+            bottom(kPadlockPressedIcon, 400, 66, kPressed);
             mouse_buttons = 0;
             last_key = 0;
             if (unlock_with_password() == 1) password_unlocked = 'U';

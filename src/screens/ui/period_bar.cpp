@@ -16,6 +16,7 @@
 #include "ui/edit_field.h"
 #include "ui/frame.h"
 #include "ui/period.h"
+#include "ui/password.h"
 #include "ui/poll.h"
 #include "ui/rect.h"
 #include "ui/shared_drawing.h"
@@ -247,7 +248,7 @@ void draw_individual_settings_toolbar() {
     draw_period_bar_all();
     frame_outer_outline = 1;
     draw_set_icon();
-    bottom("ico\\hesloh.ico", 538, 66, kRaised);
+    bottom(kPadlockShutIcon, 538, 66, kRaised);
     frame_outer_outline = 0;
     draw_nav_icons_right();
     bottom(kStopIcon, 595, 66, kRaised);
