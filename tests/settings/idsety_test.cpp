@@ -17,13 +17,6 @@ using testing_support::write_bytes;
 
 namespace {
 
-std::vector<std::uint8_t> encode(const settings_entry& e) {
-    std::vector<std::uint8_t> out;
-    codec::Writer w(out);
-    encode_idsety_rec(e, w);
-    return out;
-}
-
 // A live file of `records` records; record of ordinal n has month_fund n and
 // shift_len1 1000 + n, so each record is recognisable.
 std::vector<std::uint8_t> idsety_file(int records) {
@@ -75,7 +68,7 @@ TEST(IdsetyRec, FieldsStandAtTheirOffsets) {
         'A',  'N',  0x1E, 0x05, 'A',  0xA2, 0x03, 'N',  0x06, 0x05, 'A',  0x08, 0x07, 'N',  'N',  'A',  0x0F,
         0x00, 'N',  'A',  '-',  0x0B, 0x0A, 0x0D, 0x0C, 0x1C, 0x02, 0x0F, 0x0E, 0xFF, 0xFF, 'A',  'A',  'A'};
     ASSERT_EQ(expected.size(), 51u);
-    EXPECT_EQ(encode(distinct_settings()), expected);
+    EXPECT_EQ(idsety_record(distinct_settings()), expected);
     settings_entry back;
     codec::Reader r(expected);
     decode_idsety_rec(r, back);
@@ -100,7 +93,7 @@ TEST(IdsetyRec, WorkerDefaults) {
         'N', 'N', 0, 0, 'N', 0xFE, 0x01, 'N', 0x68, 0x01, 'N', 0, 0, 'N', 0, 0, 'N',
         'N', 'N', 5, 1, 'N', 0x48, 0x03, 'N', 0, 0, 'N', 0, 0, 'N', 'N', 'N', 5,
         0,   'N', ' ', ' ', 0xFE, 0x01, 0xFE, 0x01, 0x3A, 0x02, 0x3A, 0x02, 0x3A, 0x02, ' ', ' ', 'N'};
-    EXPECT_EQ(encode(d), expected);
+    EXPECT_EQ(idsety_record(d), expected);
 }
 
 TEST_F(IdsetyFile, ReadsEachLoadedWorkerByOrdinal) {
@@ -190,7 +183,7 @@ TEST_F(IdsetyFile, WriteChangesOnlyTheLoadedWorkersRecords) {
     ASSERT_EQ(after.size(), before.size());
     std::vector<std::uint8_t> expected = before;
     auto put = [&](int ordinal, const settings_entry& e) {
-        std::vector<std::uint8_t> rec = encode(e);
+        std::vector<std::uint8_t> rec = idsety_record(e);
         std::copy(rec.begin(), rec.end(), expected.begin() + (ordinal - 1) * 51);
     };
     put(2016, worker_settings[0]);

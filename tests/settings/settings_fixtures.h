@@ -9,6 +9,7 @@
 #include "platform/codec.h"
 #include "platform/dosfs.h"
 #include "registers/workers.h"
+#include "settings/idsety.h"
 #include "settings/settings_record.h"
 #include "ui/period.h"
 #include "ui/state.h"
@@ -64,6 +65,21 @@ inline bool hidden_attribute_kept() {
     const bool kept = plat::file_attributes("probe.tmp") & plat::ATTR_HIDDEN;
     plat::file_delete("probe.tmp");
     return kept;
+}
+
+// The bytes of one settings record as the individual settings file and
+// GLOBAL.DAT store it.
+inline std::vector<std::uint8_t> idsety_record(const settings_entry& e) {
+    std::vector<std::uint8_t> out;
+    codec::Writer w(out);
+    encode_idsety_rec(e, w);
+    return out;
+}
+inline std::vector<std::uint8_t> global_record(const settings_entry& e) {
+    std::vector<std::uint8_t> out;
+    codec::Writer w(out);
+    encode_global_rec(e, w);
+    return out;
 }
 
 // Every field distinct, so a field written at the wrong place shows.

@@ -19,13 +19,6 @@ using testing_support::write_bytes;
 
 namespace {
 
-std::vector<std::uint8_t> encode(const settings_entry& e) {
-    std::vector<std::uint8_t> out;
-    codec::Writer w(out);
-    encode_idsety_rec(e, w);
-    return out;
-}
-
 std::vector<std::uint8_t> record_bytes(const std::vector<std::uint8_t>& file, int ordinal) {
     return {file.begin() + (ordinal - 1) * 51, file.begin() + ordinal * 51};
 }
@@ -66,7 +59,7 @@ protected:
         settings_entry e = centre;
         e.set_kind = 'G';
         e.close_flag = 'N';
-        return encode(e);
+        return idsety_record(e);
     }
     settings_entry centre;
     std::vector<std::uint8_t> before;

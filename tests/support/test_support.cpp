@@ -134,8 +134,15 @@ bool read_snapshot(const std::string& path, Snapshot& out) {
     png_read_info(png, info);
     out.width = static_cast<int>(png_get_image_width(png, info));
     out.height = static_cast<int>(png_get_image_height(png, info));
-    int depth = png_get_bit_depth(png, info);
-    if (depth < 8) png_set_packing(png);
+    out.bit_depth = png_get_bit_depth(png, info);
+    out.colour_type = png_get_color_type(png, info);
+    out.palette.clear();
+    png_colorp pal = nullptr;
+    int n = 0;
+    if (png_get_PLTE(png, info, &pal, &n))
+        for (int i = 0; i < n; ++i)
+            out.palette.push_back((static_cast<std::uint32_t>(pal[i].red) << 16) | (pal[i].green << 8) | pal[i].blue);
+    if (out.bit_depth < 8) png_set_packing(png);
     png_read_update_info(png, info);
     out.pixels.assign(static_cast<size_t>(out.width) * out.height, 0);
     std::vector<png_bytep> rows(out.height);

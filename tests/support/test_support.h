@@ -68,9 +68,12 @@ struct RunResult {
 RunResult run_headless(const std::string& dir, const std::string& script, const std::string& clock = "2026-12-27 10:00:00",
                        const std::string& snapshot_dir = "", const std::vector<std::string>& env = {});
 
-// An indexed PNG snapshot as 640 x 480 palette indexes.
+// An indexed PNG snapshot as 640 x 480 palette indexes, with the file's bit
+// depth, colour type and palette (0xRRGGBB).
 struct Snapshot {
     int width = 0, height = 0;
+    int bit_depth = 0, colour_type = -1;
+    std::vector<std::uint32_t> palette;
     std::vector<std::uint8_t> pixels;
     std::uint8_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
