@@ -11,6 +11,15 @@
 
 namespace bench_floor {
 
+// Reads `in` whole into buf.
+inline void read_whole(const std::string& in, std::vector<std::uint8_t>& buf) {
+    int h = plat::file_open(in, plat::OpenMode::read);
+    long n = plat::file_length(h);
+    buf.resize(static_cast<std::size_t>(std::max(n, 0L)));
+    if (n > 0) plat::file_read(h, buf.data(), static_cast<int>(n));
+    plat::file_close(h);
+}
+
 // Reads `in` whole into buf and writes `out_bytes` bytes of it into the new
 // file `out` in pieces of 64 KiB, flushed (when flush) like every durable
 // write, and closes it. The caller deletes `out`.

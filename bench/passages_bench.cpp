@@ -146,10 +146,12 @@ BENCHMARK(BM_BuildCentreRecords)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The record file built again from the passage file and the worker's block
 // read into the editor, as every opening of a worker in the running month.
+// range(0): 0 the passage file sorted, 1 as delivered (each worker's
+// passages put in time order by the builder).
 void BM_OpenWorkerRunningMonth(benchmark::State& state) {
     Fixture& f = fixture();
     f.restore();
-    sortuj();
+    if (state.range(0) == 0) sortuj();
     const std::string sx = centre_record_path(2026, 12, current_centre);
     double total = 0;
     for (auto _ : state) {
@@ -162,7 +164,7 @@ void BM_OpenWorkerRunningMonth(benchmark::State& state) {
     }
     state.counters["of_tick"] = total / static_cast<double>(state.iterations()) / 0.05;
 }
-BENCHMARK(BM_OpenWorkerRunningMonth)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_OpenWorkerRunningMonth)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The browser's list with only the centre filter on: the largest list it
 // builds. range(0) is the number of passages in the month's file.

@@ -196,8 +196,34 @@ void set_dbf_code_field_names() {
     }
 }
 
+namespace {
+struct HeldConfig {
+    int depth = 0;
+    bool valid = false;
+    std::string path;
+    plat::FileStamp stamp;
+    std::vector<std::uint8_t> image;
+} g_held_cfg;
+}  // namespace
+
+DbfConfigHeld::DbfConfigHeld() {
+    if (g_held_cfg.depth++ == 0) g_held_cfg.valid = false;
+}
+DbfConfigHeld::~DbfConfigHeld() {
+    if (--g_held_cfg.depth == 0) {
+        g_held_cfg.valid = false;
+        g_held_cfg.image.clear();
+    }
+}
+
 std::int16_t read_dbf_cfg() {
     const std::string path = dbf_cfg_path();
+    plat::FileStamp stamp;
+    const bool held = g_held_cfg.depth > 0;
+    if (held && !path.empty() && g_held_cfg.valid && g_held_cfg.path == path && plat::file_stamp(path, stamp) &&
+        stamp == g_held_cfg.stamp && decode_dbf_cfg(g_held_cfg.image, dbf_fields))
+        return 1;
+    g_held_cfg.valid = false;
     if (path.empty() || !plat::file_exists(path)) {
         set_dbf_code_field_names();
         if (month_scope == 0) create_dbf_cfg();
@@ -209,6 +235,9 @@ std::int16_t read_dbf_cfg() {
         set_dbf_code_field_names();
         return -1;
     }
+    // The stamp is taken before the bytes are read: a change while they are
+    // read makes the next read go to the disk again.
+    const bool stamped = held && plat::file_stamp(path, stamp);
     std::vector<std::uint8_t> image(kDbfCfgFileSize);
     int got = plat::file_read(fd, image.data(), kDbfCfgFileSize);
     plat::file_close(fd);
@@ -217,6 +246,12 @@ std::int16_t read_dbf_cfg() {
         report_error("SOUBOR KONFIGURACE DATABAZE", "      JE NARUSENY.", "STLACTE LIB. KLAVESU", "DBFCFG67");
         set_dbf_code_field_names();
         return -1;
+    }
+    if (stamped) {
+        g_held_cfg.valid = true;
+        g_held_cfg.path = path;
+        g_held_cfg.stamp = stamp;
+        g_held_cfg.image = std::move(image);
     }
     return 1;
 }

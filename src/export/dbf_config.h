@@ -64,6 +64,18 @@ std::string month_dbf_cfg_path();
 // (DBFCFG53) or is short (DBFCFG67: the fields read before the cut keep the
 // file's values).
 std::int16_t read_dbf_cfg();
+// While a DbfConfigHeld lives (an export, which loads the configuration
+// before every record), read_dbf_cfg reads the file from the disk only when
+// it is another file or has changed since it was last read (size or time of
+// its last change); otherwise the table is filled again from the bytes read
+// then, just as from the file.
+class DbfConfigHeld {
+public:
+    DbfConfigHeld();
+    ~DbfConfigHeld();
+    DbfConfigHeld(const DbfConfigHeld&) = delete;
+    DbfConfigHeld& operator=(const DbfConfigHeld&) = delete;
+};
 // Writes dbf_fields into the existing file of the current scope (never
 // creates it: DBFCFG111 when it is missing). The file is replaced whole, so
 // a failed write (DBFCFG124) leaves the previous file as it was.

@@ -41,17 +41,19 @@ void set_hours_minutes(int index, long minutes) {
 }
 
 // The box says what failed: the file could not be created, or a write into
-// it failed once it was there; and why, as far as the file layer knows.
+// it failed once it was there; that the file is not there (no older one of
+// its name stays either); and why, as far as the file layer knows.
 void report_dbf_file_error(bool creating) {
     const plat::FileError why = plat::last_file_error();
     const char* hint = why == plat::FileError::denied ? "ZAPIS DO SOUBORU ODMITNUT."
                        : why == plat::FileError::no_space || why == plat::FileError::none ? "MALO MISTA NA DISKU."
                                                                                           : "STLACTE LIB. KLAVESU";
-    report_error(creating ? "CHYBA VYTVORENI SOUBORU" : "CHYBA ZAPISU DO SOUBORU", "  DATABAZE .        ", hint,
-                 "PRINTDBF261");
+    report_error(creating ? "CHYBA VYTVORENI SOUBORU" : "CHYBA ZAPISU DO SOUBORU",
+                 "SOUBOR " + output_job_name() + " NEBYL ZAPSAN.", hint, "PRINTDBF261");
 }
 
-// Drops the job's file after a failure: an older file of the name stays.
+// Drops the job's file after a failure, and with it an older file of the
+// name, which would pass for this export.
 std::int16_t fail_job(bool creating = false) {
     const plat::FileError why = plat::last_file_error();
     close_output_job_file(false);
@@ -317,6 +319,7 @@ std::int16_t write_dbf_record(std::int16_t w) {
         report_error("CHYBA NACTENI SOUBORU", "KONFIGURACE DATABAZE.", "STLACTE LIB. KLAVESU", "PRINTDBF240");
         set_dbf_code_field_names();
         close_output_job_file(false);
+        drop_output_job_namesake();
         return -1;
     }
     if (!valid_worker(w)) return fail_job();
@@ -378,4 +381,7 @@ std::int16_t finish_dbf_file() {
     return -1;
 }
 
-void abort_dbf_file() { close_output_job_file(false); }
+void abort_dbf_file() {
+    close_output_job_file(false);
+    drop_output_job_namesake();
+}

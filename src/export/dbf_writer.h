@@ -13,8 +13,8 @@
 // The job's file lives in the selected month directory under the job's bare
 // file name. It is written beside its final name and takes that name only
 // when the job ends whole (finish_dbf_file), so a job that fails midway
-// leaves a previous file of that name as it was and never a file that looks
-// whole but lacks workers.
+// never leaves a file that looks whole but lacks workers; nor does it leave
+// a previous file of that name, which would pass for this export.
 #pragma once
 
 #include <cstdint>
@@ -43,7 +43,7 @@ std::uint32_t dbf_job_records();
 // it cannot be loaded); creates the file and writes the header on the first
 // record of a job (PRINTDBF261 when it cannot be created or written). 1 when
 // the record was written, -1 on any failure (the job is then ended and its
-// file dropped).
+// file dropped, with any older file of its name).
 std::int16_t write_dbf_record(std::int16_t worker_index);
 // Writes the header, the descriptors and the terminator into the job's file;
 // 1 or -1.
@@ -52,7 +52,8 @@ std::int16_t write_dbf_header();
 // is open. PRINTDBF261 when the file cannot be completed. 1 when the file is
 // in place, 0 when no file was open, -1 on failure.
 std::int16_t finish_dbf_file();
-// Ends the job without a file (the temporary is removed).
+// Ends the job without a file (the temporary and any older file of the
+// job's name are removed).
 void abort_dbf_file();
 
 // ---- header and record images ----

@@ -222,6 +222,11 @@ void write_vema_worker_file(std::int16_t worker_index) {
     const std::string text = vema_worker_file_text(worker_index);
     const std::vector<std::uint8_t> bytes(text.begin(), text.end());
     const std::string path = vema_worker_file_path(worker_index);
+    // The file of an evaluation of the same month holds these bytes already:
+    // writing them again would protect nothing.
+    std::vector<std::uint8_t> now;
+    const int attr = plat::file_attributes(path);
+    if (attr >= 0 && (attr & plat::ATTR_HIDDEN) != 0 && plat::read_whole_file(path, now) && now == bytes) return;
     if (plat::replace_file(path, bytes, plat::ATTR_HIDDEN) == 1) return;
     // The file of an earlier evaluation would otherwise reach payroll as if
     // it were this month's; without it the centre file lacks the worker, as

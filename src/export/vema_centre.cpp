@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/dosfs.h"
+#include "registers/workers.h"
 #include "ui/messages.h"
 #include "ui/state.h"
 
@@ -40,6 +41,25 @@ std::string* head_at(const std::vector<std::uint8_t>& source, std::size_t i, Vem
     if (line_break_at(j)) j += 2;
     next = j;
     return section;
+}
+
+// Who a per-worker file stands for, to tell the operator whose lines the
+// centre file lacks: the worker at the list position that the name carries
+// behind "vm" and the centre ("vm0312.dat" is position 12), or, when the
+// position holds no worker now, the position itself.
+std::string worker_of_file(const std::string& name) {
+    int position = 0;
+    for (std::size_t i = 4; i < name.size() && name[i] >= '0' && name[i] <= '9' && position < 1000; ++i)
+        position = position * 10 + (name[i] - '0');
+    if (position < 1 || position > worker_count || position > kWorkerSlots) return "PORADI " + std::to_string(position);
+    const worker_entry& w = worker_table[position - 1];
+    std::string who = std::to_string(w.personal_number);
+    for (const std::string& part : {worker_surname(w), worker_first_name(w)}) {
+        std::string text = part;
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        if (!text.empty()) who += " " + text;
+    }
+    return who;
 }
 
 }  // namespace
@@ -87,16 +107,20 @@ void build_vema_csv() {
     const std::vector<plat::DirEntry> found =
         plat::directory_exists(dir) ? plat::find_files(vema_worker_pattern_of(year, month, current_centre), plat::ATTR_HIDDEN)
                                     : std::vector<plat::DirEntry>{};
+    const std::string path = vema_centre_file_path_of(year, month, current_centre);
+    const std::string centre_name = path.substr(path.find_last_of('\\') + 1);
     VemaSections sections;
     bool any = false;
     for (const plat::DirEntry& e : found) {
         if (e.attr & plat::ATTR_DIRECTORY) continue;
         any = true;
         std::vector<std::uint8_t> bytes;
-        // A worker's file that cannot be read is named to the operator; the
-        // other workers' lines still reach the centre file.
+        // A worker's file that cannot be read is named to the operator with
+        // the worker whose lines the centre file goes without; the other
+        // workers' lines still reach it.
         if (!plat::read_whole_file(dir + e.name, bytes)) {
-            report_error("CHYBA OTEVRENI SOUBORU", "   vema\\" + e.name, "STLACTE LIB. KLAVESU", "VEMACSV77");
+            report_error("CHYBA OTEVRENI SOUBORU", "   vema\\" + e.name,
+                         "VE " + centre_name + " CHYBI: " + worker_of_file(e.name), "VEMACSV77");
             continue;
         }
         split_vema_sections(bytes, sections);
@@ -109,13 +133,10 @@ void build_vema_csv() {
         append_vema_section_f13(out, sections);
     }
     // The whole file replaces the previous one only when all of it was written.
-    const std::string path = vema_centre_file_path_of(year, month, current_centre);
     if (plat::replace_file(path, std::vector<std::uint8_t>(out.begin(), out.end()), plat::ATTR_NORMAL) == 1) return;
     // An older centre file must not stand for this one.
     const plat::FileError why = plat::last_file_error();
     if (plat::file_exists(path)) plat::file_delete(path);
     plat::note_file_error(why);
-    const std::size_t cut = path.find_last_of('\\');
-    report_write_failure("CHYBA ZAPISU DO SOUBORU", cut == std::string::npos ? path : path.substr(cut + 1),
-                         "build_vema_csv()");
+    report_write_failure("CHYBA ZAPISU DO SOUBORU", centre_name, "build_vema_csv()");
 }

@@ -26,8 +26,9 @@ std::string vema_worker_pattern_of(int year, int month, int centre);
 
 // Writes the centre file of the selected month and current_centre. The file
 // is replaced whole (normal attribute), so a failure leaves the previous file
-// as it was. A per-worker file that cannot be read is named in an error box
-// and left out; the others are joined. Does nothing while no month is
+// as it was. A per-worker file that cannot be read is named in an error box,
+// with the worker (or the list position) whose lines the centre file then
+// goes without, and left out; the others are joined. Does nothing while no month is
 // selected.
 void build_vema_csv();
 

@@ -82,5 +82,7 @@ std::string centre_record_path(int year, int month, int centre);
 
 // Builds the selected centre's record file of the selected month from the
 // passage file when it is missing or the month is the running month; 1 when
-// built or not needed, -1 after an error box.
+// built or not needed, -1 after an error box. Each worker's block holds his
+// passages in time order, whatever the order of the passage file (passages
+// of the same time in file order), at most the first 620 of them.
 std::int16_t vytv_copy_sx();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "month/held_files.h"
 #include "platform/dosfs.h"
 #include "registers/workers.h"
 #include "settings/idsety.h"
@@ -241,11 +242,11 @@ std::int16_t read_month_sums() {
 
 std::int16_t read_worker_code_sums(std::int16_t index) {
     const std::string sums_path = month_sums_path();
-    if (sums_path.empty() || !plat::file_exists(sums_path)) {
+    if (sums_path.empty() || (!held_for_reading(sums_path) && !plat::file_exists(sums_path))) {
         for (std::int16_t& c : code_sums) c = 0;
         return -1;
     }
-    int h = plat::file_open(sums_path, plat::OpenMode::read);
+    int h = open_held_for_reading(sums_path);
     if (h < 0) {
         for (std::int16_t& c : code_sums) c = 0;
         report_error("SOUBOR INDIVIDUAL. SOUCTU", "     NEEXISTUJE.", "ASI MALO MISTA NA DISKU.", "IDSETY636");
@@ -253,12 +254,12 @@ std::int16_t read_worker_code_sums(std::int16_t index) {
     }
     std::uint8_t buf[kSumaRecSize];
     if (index < 0 || !read_at(h, sums_record_offset(index), buf, kSumaRecSize)) {
-        plat::file_close(h);
+        done_with_held(h);
         for (std::int16_t& c : code_sums) c = 0;
         report_error("SOUBOR INDIVIDUAL.SOUCTU", "   JE PORUSENY.", " STLACTE LIB. KLAVESU ", "IDSETY648");
         return -1;
     }
-    plat::file_close(h);
+    done_with_held(h);
     codec::Reader r(buf, kSumaRecSize);
     suma_rec rec;
     decode_suma_rec(r, rec);

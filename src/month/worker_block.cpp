@@ -13,17 +13,17 @@
 #include "platform/dosfs.h"
 #include "platform/journal.h"
 #include "registers/workers.h"
+#include "settings/idsety.h"
 #include "ui/messages.h"
 #include "ui/state.h"
 
 namespace {
 
-// Writes bytes at offset of the open file through the journal: the place
-// ends with either its whole old or its whole new content, also when the
-// program is stopped midway (the next start completes the write) and when
-// the disk takes only part of it (the old bytes are put back and a file the
-// write made longer is cut back). false when the new content did not go in.
-bool write_in_place(int fd, long offset, const std::vector<std::uint8_t>& bytes) {
+std::string file_name_of(int fd, const std::string& fallback);
+
+// The place of bytes at offset of the open file as a journal entry, with
+// the old content to put back; false when the file cannot be told or read.
+bool place_of(int fd, long offset, const std::vector<std::uint8_t>& bytes, plat::JournalEntry& e) {
     // Kept in the journal relative to the program directory when it lies
     // in it, so a program directory moved after a kill is still completed.
     std::string path = plat::file_path_of(fd);
@@ -34,7 +34,7 @@ bool write_in_place(int fd, long offset, const std::vector<std::uint8_t>& bytes)
     }
     const long old_length = plat::file_length(fd);
     if (path.empty() || old_length < 0) return false;
-    plat::JournalEntry e;
+    e = plat::JournalEntry{};
     e.path = path;
     e.offset = static_cast<std::int32_t>(offset);
     e.data = bytes;
@@ -46,7 +46,57 @@ bool write_in_place(int fd, long offset, const std::vector<std::uint8_t>& bytes)
                 static_cast<int>(e.undo_data.size()))
             return false;
     }
-    return plat::apply_journaled({e});
+    return true;
+}
+
+// Writes bytes at offset of the open file through the journal: the place
+// ends with either its whole old or its whole new content, also when the
+// program is stopped midway (the next start completes the write) and when
+// the disk takes only part of it (the old bytes are put back and a file the
+// write made longer is cut back). false when the new content did not go in.
+bool write_in_place(int fd, long offset, const std::vector<std::uint8_t>& bytes) {
+    plat::JournalEntry e;
+    return place_of(fd, offset, bytes, e) && plat::apply_journaled({e});
+}
+
+std::vector<std::uint8_t> block_bytes(std::int16_t w) {
+    const std::uint16_t number = static_cast<std::uint16_t>(worker_table[w].ordinal_number);
+    const auto month = static_cast<std::uint8_t>(selected_month());
+    const auto year = static_cast<std::uint8_t>(selected_year() % 100);
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(static_cast<std::size_t>(kSxBlockSize));
+    codec::Writer out(bytes);
+    for (sx_entry& e : month_records) {
+        e.ordinal_number = number;
+        encode_sx_rec(sx_rec_from_entry(e, month, year), out);
+    }
+    return bytes;
+}
+
+std::vector<std::uint8_t> sums_bytes(std::int16_t s) {
+    std::vector<std::uint8_t> bytes;
+    codec::Writer out(bytes);
+    encode_suma_rec(suma_rec_of(worker_sums[s], code_sums), out);
+    return bytes;
+}
+
+std::vector<std::uint8_t> days_bytes(std::int16_t s) {
+    std::vector<std::uint8_t> bytes;
+    codec::Writer out(bytes);
+    encode_od_rec(od_rec{worker_sums[s].worked_days}, out);
+    return bytes;
+}
+
+void block_write_failed(int fd) {
+    report_write_failure("CHYBA ZAPISU DO SOUBORU", "ZAZNAMU " + file_name_of(fd, "STREDISKA"), "save_worker_records()");
+}
+void sums_write_failed(int fd) {
+    // The sums were found; the disk did not take them.
+    report_write_failure("CHYBA ZAPISU DO SOUBORU", "SOUCTU " + file_name_of(fd, ""), "DSPLSX1227");
+}
+void days_write_failed(int fd) {
+    // The days stay as evaluated in memory; the file keeps its old word.
+    report_write_failure("CHYBA ZAPISU DO SOUBORU", "ODPRACOVANYCH DNU " + file_name_of(fd, ""), "save_worker_days()");
 }
 
 // The file's own name for a box ("s01.DAT"), or the name it was opened under.
@@ -102,18 +152,8 @@ bool save_worker_records(std::int16_t fd, std::int16_t w) {
         no_records_box("DSPLSX1156");
         return false;
     }
-    const std::uint16_t number = static_cast<std::uint16_t>(worker_table[w].ordinal_number);
-    const auto month = static_cast<std::uint8_t>(selected_month());
-    const auto year = static_cast<std::uint8_t>(selected_year() % 100);
-    std::vector<std::uint8_t> bytes;
-    bytes.reserve(static_cast<std::size_t>(kSxBlockSize));
-    codec::Writer out(bytes);
-    for (sx_entry& e : month_records) {
-        e.ordinal_number = number;
-        encode_sx_rec(sx_rec_from_entry(e, month, year), out);
-    }
-    if (write_in_place(fd, static_cast<long>(s) * kSxBlockSize, bytes)) return true;
-    report_write_failure("CHYBA ZAPISU DO SOUBORU", "ZAZNAMU " + file_name_of(fd, "STREDISKA"), "save_worker_records()");
+    if (write_in_place(fd, static_cast<long>(s) * kSxBlockSize, block_bytes(w))) return true;
+    block_write_failed(fd);
     return false;
 }
 
@@ -123,23 +163,52 @@ bool save_worker_sums(std::int16_t fd, std::int16_t w) {
         report_error("NENASEL SEM SOUCTY   ", "VYBRANEHO PRACOVNIKA.", "STLACTE LIB. KLAVESU", "DSPLSX1227");
         return false;
     }
-    std::vector<std::uint8_t> bytes;
-    codec::Writer out(bytes);
-    encode_suma_rec(suma_rec_of(worker_sums[s], code_sums), out);
-    if (write_in_place(fd, sums_record_offset(s), bytes)) return true;
-    // The sums were found; the disk did not take them.
-    report_write_failure("CHYBA ZAPISU DO SOUBORU", "SOUCTU " + file_name_of(fd, ""), "DSPLSX1227");
+    if (write_in_place(fd, sums_record_offset(s), sums_bytes(s))) return true;
+    sums_write_failed(fd);
     return false;
 }
 
 bool save_worker_days(std::int16_t fd, std::int16_t w) {
     const std::int16_t s = worker_slot(w);
     if (s < 0) return true;
-    std::vector<std::uint8_t> bytes;
-    codec::Writer out(bytes);
-    encode_od_rec(od_rec{worker_sums[s].worked_days}, out);
-    if (write_in_place(fd, worked_days_offset(s), bytes)) return true;
-    // The days stay as evaluated in memory; the file keeps its old word.
-    report_write_failure("CHYBA ZAPISU DO SOUBORU", "ODPRACOVANYCH DNU " + file_name_of(fd, ""), "save_worker_days()");
+    if (write_in_place(fd, worked_days_offset(s), days_bytes(s))) return true;
+    days_write_failed(fd);
     return false;
+}
+
+int close_worker_month(std::int16_t sx_fd, std::int16_t sums_fd, std::int16_t days_fd, std::int16_t w) {
+    const std::int16_t s = worker_slot(w);
+    if (s < 0) {
+        no_records_box("DSPLSX1156");
+        return -1;
+    }
+    std::vector<plat::JournalEntry> entries(3);
+    if (!place_of(sx_fd, static_cast<long>(s) * kSxBlockSize, block_bytes(w), entries[0])) {
+        block_write_failed(sx_fd);
+        return -1;
+    }
+    if (!place_of(sums_fd, sums_record_offset(s), sums_bytes(s), entries[1])) {
+        sums_write_failed(sums_fd);
+        return -1;
+    }
+    if (!place_of(days_fd, worked_days_offset(s), days_bytes(s), entries[2])) {
+        days_write_failed(days_fd);
+        return -1;
+    }
+    // The closing mark goes in with the month it closes.
+    const char was = worker_settings[w].close_flag;
+    worker_settings[w].close_flag = 'A';
+    const bool settings_in = idsety_file_change(entries) >= 0;
+    std::size_t failed = 0;
+    const bool written = plat::apply_journaled(entries, failed);
+    if (written && settings_in) return 1;
+    worker_settings[w].close_flag = was;
+    if (written) return 0;  // the box of the settings file is shown; the month itself went in
+    switch (failed) {
+        case 1: sums_write_failed(sums_fd); break;
+        case 2: days_write_failed(days_fd); break;
+        case 3: report_error("CHYBA ZAPISU  SOUBORU", "INDIVIDUAL. NASTAVENI", "ASI JE MALO MISTA NA DISKU", "IDSETY167"); break;
+        default: block_write_failed(sx_fd); break;
+    }
+    return -1;
 }

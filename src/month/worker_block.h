@@ -45,3 +45,12 @@ bool save_worker_sums(std::int16_t fd, std::int16_t w);
 // write is reported and leaves the old word in the file and the evaluated
 // days in memory (never 0 days in their place). true when written.
 bool save_worker_days(std::int16_t fd, std::int16_t w);
+
+// Closes the worker's month: his block, sums record and worked-days word as
+// the three saves above write them, and his individual settings marked
+// closed in the settings file, all in one journaled change, so that after a
+// kill or a failed write either all of them hold the new content or none
+// does. 1 when the worker is closed; 0 when his month went in but the
+// settings file is not there (its box shown; he stays open); -1 when nothing
+// was written (the box of the file that failed shown; he stays open).
+int close_worker_month(std::int16_t sx_fd, std::int16_t sums_fd, std::int16_t days_fd, std::int16_t w);

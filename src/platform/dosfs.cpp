@@ -37,7 +37,28 @@ struct Faults {
     std::string failed_path;  // the file of the write that fail_nth cut
     bool log_writes = false;
     std::vector<std::string> written_paths;  // one per file_write while logging
+    int flush_calls = 0;  // files and directories forced to the disk
 } g_faults;
+
+// Counts every change of the names on the disk made here (a create, delete,
+// rename or new directory), so that what was found under a name (a resolved
+// directory, an open handle) is trusted only while nothing was renamed,
+// created or removed since.
+std::uint64_t g_name_changes = 0;
+void names_changed() { ++g_name_changes; }
+
+// Forces a directory's entries to the disk, so that a file that appeared,
+// was renamed or went away in it stays so after a power cut.
+void sync_directory_of(const std::string& host_target) {
+    const std::size_t cut = host_target.find_last_of('/');
+    std::string dir = cut == std::string::npos ? "." : host_target.substr(0, cut);
+    if (dir.empty()) dir = "/";
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return;
+    ++g_faults.flush_calls;
+    ::fsync(dfd);
+    ::close(dfd);
+}
 
 bool create_refused(const std::string& host) {
     return std::find(g_faults.fail_creates.begin(), g_faults.fail_creates.end(), host) != g_faults.fail_creates.end();
@@ -201,14 +222,59 @@ bool wildcard_match(const std::string& pattern, const std::string& name) {
     return match_part(pn.c_str(), nn.c_str()) && match_part(pe.c_str(), ne.c_str());
 }
 
-}  // namespace
+// The host directories of the program paths of directories resolved whole
+// ("2025\12" to "2025/12"): a month's files are reached again and again,
+// and each component found costs a look at the disk. Trusted only while the
+// current directory is the one they were found in and no name was created,
+// renamed or removed since; a file looked for in one that is not found there
+// is looked for afresh from the start.
+struct ResolvedDirectories {
+    std::string cwd;
+    std::uint64_t name_changes = 0;
+    std::vector<std::pair<std::string, std::string>> dirs;  // program path, host path
+} g_resolved;
 
-std::string host_path(const std::string& path) {
+constexpr std::size_t kResolvedDirectories = 16;
+
+bool resolved_current() {
+    char buf[4096];
+    if (::getcwd(buf, sizeof buf) == nullptr) {
+        g_resolved.dirs.clear();
+        return false;
+    }
+    if (g_resolved.name_changes != g_name_changes || g_resolved.cwd != buf) {
+        g_resolved.dirs.clear();
+        g_resolved.cwd = buf;
+        g_resolved.name_changes = g_name_changes;
+    }
+    return true;
+}
+
+const std::string* resolved_directory(const std::string& dir) {
+    for (const auto& [program, host] : g_resolved.dirs)
+        if (program == dir) return &host;
+    return nullptr;
+}
+
+void remember_directory(const std::string& dir, const std::string& host) {
+    for (auto& [program, found] : g_resolved.dirs)
+        if (program == dir) {
+            found = host;  // found afresh after the one kept no longer held the file
+            return;
+        }
+    if (g_resolved.dirs.size() >= kResolvedDirectories) g_resolved.dirs.erase(g_resolved.dirs.begin());
+    g_resolved.dirs.emplace_back(dir, host);
+}
+
+std::string resolve_components(const std::string& path, std::size_t dir_end) {
     std::vector<std::string> parts = split_components(path);
     std::string out;
     bool absolute = !path.empty() && (path[0] == '\\' || path[0] == '/');
     bool resolving = true;
     for (size_t i = 0; i < parts.size(); ++i) {
+        // Every component of the directory found: the directory is kept.
+        if (i + 1 == parts.size() && dir_end != std::string::npos && resolving && !out.empty() && out != "/")
+            remember_directory(path.substr(0, dir_end), out);
         const std::string& p = parts[i];
         if (i == 0 && absolute) {
             out = "/";
@@ -233,6 +299,21 @@ std::string host_path(const std::string& path) {
     return out.empty() ? std::string(".") : out;
 }
 
+}  // namespace
+
+std::string host_path(const std::string& path) {
+    const std::size_t cut = path.find_last_of("\\/");
+    const bool relative_dir = cut != std::string::npos && cut > 0 && path[0] != '\\' && path[0] != '/';
+    if (!relative_dir || !resolved_current()) return resolve_components(path, std::string::npos);
+    const std::string name = path.substr(cut + 1);
+    if (const std::string* dir = resolved_directory(path.substr(0, cut));
+        dir != nullptr && !name.empty() && name != "." && name != "..") {
+        std::string found;
+        if (match_in_dir(*dir, name, found)) return *dir + "/" + found;
+    }
+    return resolve_components(path, cut);
+}
+
 int file_create(const std::string& path, int attr) {
     std::string host = host_path(path);
     if (create_refused(host)) {
@@ -240,6 +321,7 @@ int file_create(const std::string& path, int attr) {
         return -1;
     }
     change_point();
+    names_changed();
     int fd = open_own_file(host);
     if (fd < 0 || ::ftruncate(fd, 0) != 0) {
         set_error_from_errno();
@@ -374,6 +456,7 @@ int file_truncate(int handle, long length) {
 
 int file_flush(int handle) {
     if (handle < 0) return -1;
+    ++g_faults.flush_calls;
     if (!flush_refused() && ::fsync(handle) == 0) return 0;
     set_error_from_errno();
     return -1;
@@ -387,6 +470,7 @@ int file_close(int handle) {
 int file_delete(const std::string& path) {
     std::string host = host_path(path);
     change_point();
+    names_changed();
     if (::unlink(host.c_str()) == 0) return 0;
     set_error_from_errno();
     return -1;
@@ -400,6 +484,7 @@ int file_rename(const std::string& from, const std::string& to) {
     std::string a = host_path(from);
     std::string b = host_path(to);
     change_point();
+    names_changed();
     if (::rename(a.c_str(), b.c_str()) == 0) return 0;
     set_error_from_errno();
     return -1;
@@ -407,6 +492,7 @@ int file_rename(const std::string& from, const std::string& to) {
 
 int make_directory(const std::string& path) {
     std::string host = host_path(path);
+    names_changed();
     return ::mkdir(host.c_str(), 0755) == 0 ? 0 : -1;
 }
 
@@ -507,6 +593,7 @@ bool ReplaceWriter::open(const std::string& path, int attr) {
     // O_EXCL: a name still on disk (a process number used again after a
     // kill) is passed over, never written into.
     change_point();
+    names_changed();
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp_ = next_temporary_name(target_);
         handle_ = ::open(temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
@@ -561,6 +648,7 @@ bool ReplaceWriter::finish(bool to_disk) {
     if (!ok) set_error_from_errno();
     if (ok && !g_faults.fail_renames) {
         change_point();
+        names_changed();
         ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
         if (!ok) set_error_from_errno();
     } else if (ok) {
@@ -573,15 +661,8 @@ bool ReplaceWriter::finish(bool to_disk) {
         return false;
     }
     temp_.clear();
-    if (!to_disk) return true;
     // Make the rename itself durable.
-    std::string dir = target_.find('/') == std::string::npos ? "." : target_.substr(0, target_.find_last_of('/'));
-    if (dir.empty()) dir = "/";
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    if (to_disk) sync_directory_of(target_);
     return true;
 }
 
@@ -591,6 +672,7 @@ void ReplaceWriter::abort() {
         handle_ = -1;
     }
     if (!temp_.empty()) {
+        names_changed();
         ::unlink(temp_.c_str());
         temp_.clear();
     }
@@ -634,6 +716,7 @@ int remove_temporaries_in(const std::string& dir, int depth) {
         if (S_ISDIR(st.st_mode)) {
             if (depth > 0) subdirs.push_back(full);
         } else if (S_ISREG(st.st_mode) && is_replace_temporary(name) && ::unlink(full.c_str()) == 0) {
+            names_changed();
             ++removed;
         }
     }
@@ -650,6 +733,22 @@ int remove_stale_temporaries() {
     // rewritten.
     return remove_temporaries_in(".", 3);
 }
+
+void flush_directory(const std::string& path) { sync_directory_of(host_path(path) + "/."); }
+
+bool file_stamp(const std::string& path, FileStamp& out) {
+    struct stat st;
+    const std::string host = host_path(path);
+    if (::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    out.device = static_cast<std::uint64_t>(st.st_dev);
+    out.inode = static_cast<std::uint64_t>(st.st_ino);
+    out.size = static_cast<std::int64_t>(st.st_size);
+    out.modified_ns = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    out.changed_ns = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
+    return true;
+}
+
+std::uint64_t name_changes() { return g_name_changes; }
 
 // ---- fault injection ----
 
@@ -669,6 +768,7 @@ void fault_exit_at_nth_change(int n, int code) {
 void fault_reset() { g_faults = Faults{}; }
 int fault_write_calls() { return g_faults.write_calls; }
 int fault_change_calls() { return g_faults.change_calls; }
+int fault_flush_calls() { return g_faults.flush_calls; }
 std::string fault_failed_write_path() { return g_faults.failed_path; }
 void fault_log_writes(bool on) { g_faults.log_writes = on; }
 const std::vector<std::string>& fault_written_paths() { return g_faults.written_paths; }

@@ -93,6 +93,26 @@ FileError last_file_error();
 // keeps its reason).
 void note_file_error(FileError e);
 
+// Forces the entries of a directory (a file created, renamed or removed in
+// it) to the disk.
+void flush_directory(const std::string& path);
+
+// What tells one state of a file from another: which file stands under the
+// name, its size and when it was last written or changed. Equal stamps mean
+// the bytes read before are the file's bytes still.
+struct FileStamp {
+    std::uint64_t device = 0, inode = 0;
+    std::int64_t size = -1, modified_ns = 0, changed_ns = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+// false when there is no file of that name.
+bool file_stamp(const std::string& path, FileStamp& out);
+
+// Counts the creates, deletes, renames and new directories of this layer: a
+// handle opened or a name found before is still what the name stands for
+// while the count is unchanged.
+std::uint64_t name_changes();
+
 // Reads a whole file; false when it cannot be opened or read.
 bool read_whole_file(const std::string& path, std::vector<std::uint8_t>& out);
 

@@ -37,6 +37,9 @@ void fault_reset();
 int fault_write_calls();
 // Number of changes of the disk since the last fault_reset.
 int fault_change_calls();
+// Number of flushes of files and directories to the disk since the last
+// fault_reset.
+int fault_flush_calls();
 // The host path of the file whose write fault_fail_nth_write cut ("" before).
 std::string fault_failed_write_path();
 // While on, the host path of the file of every file_write is kept, in order.

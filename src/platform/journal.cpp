@@ -1,7 +1,5 @@
 #include "platform/journal.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -36,13 +34,8 @@ std::uint32_t checksum(const std::uint8_t* data, std::size_t n) {
     return static_cast<std::uint32_t>(::crc32(0L, data, static_cast<uInt>(n)));
 }
 
-// Makes the journal's appearance and removal in the program directory durable.
-void sync_program_directory() {
-    int d = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (d < 0) return;
-    ::fsync(d);
-    ::close(d);
-}
+// Makes the journal's removal from the program directory durable.
+void sync_program_directory() { flush_directory("."); }
 
 // ---- places ----
 
@@ -74,6 +67,9 @@ bool name_like(const std::string& name, const char* pattern) {
 bool is_program_place(const std::string& path) {
     if (path.empty() || path.size() > kLongestPlace) return false;
     const std::vector<std::string> parts = components(path);
+    // The individual settings of the program directory, which a worker's
+    // closing patches in place while the closing screen works on them.
+    if (parts.size() == 1) return name_like(parts[0], "idsety.dat");
     if (parts.size() != 3 || !name_like(parts[0], "####") || !name_like(parts[1], "##")) return false;
     const std::string& name = parts[2];
     if (name_like(name, "mz######.dat"))
@@ -84,14 +80,23 @@ bool is_program_place(const std::string& path) {
 }
 
 // The shape of a place the program writes: inside its file (never beyond
-// its end, which would leave a hole), cut no further than its data reaches.
+// its end, which would leave a hole), cut no further than its data or the
+// file reaches.
 bool is_sound_entry(const JournalEntry& e) {
     if (!is_program_place(e.path) || e.offset < 0 || e.base_length < -1) return false;
     const long end = static_cast<long>(e.offset) + static_cast<long>(e.data.size());
     if (end > std::numeric_limits<std::int32_t>::max()) return false;
     if (e.whole) return e.offset == 0 && (e.new_length < 0 || e.new_length == end);
+    // The program directory's settings file is only ever patched record by
+    // record, its length kept or grown, with the old bytes to put back.
+    if (components(e.path).size() == 1 &&
+        (e.new_length < e.base_length || e.undo_length != e.base_length || e.base_length < 0))
+        return false;
     if (e.offset > std::max<std::int32_t>(e.base_length, 0)) return false;
-    if (e.new_length >= 0 && (e.new_length < e.offset || e.new_length > end)) return false;
+    // A length kept past the data (a record patched in its file) never
+    // reaches beyond the file's own end either.
+    if (e.new_length >= 0 && (e.new_length < e.offset || e.new_length > std::max<long>(end, e.base_length)))
+        return false;
     return e.undo_length < std::max<long>(e.base_length, e.offset + static_cast<long>(e.undo_data.size())) + 1;
 }
 
@@ -140,8 +145,7 @@ bool write_at(int h, std::int32_t offset, const std::vector<std::uint8_t>& data,
         if (file_write(h, data.data() + done, n) != n) return false;
         done += static_cast<std::size_t>(n);
     }
-    if (length >= 0 && file_length(h) != length && file_truncate(h, length) != 0) return false;
-    return file_flush(h) == 0;
+    return length < 0 || file_length(h) == length || file_truncate(h, length) == 0;
 }
 
 bool replace_whole(const std::string& path, const std::vector<std::uint8_t>& data, int attr) {
@@ -156,16 +160,52 @@ bool replace_whole(const std::string& path, const std::vector<std::uint8_t>& dat
     return w.commit();
 }
 
-bool write_place(const std::string& path, std::int32_t offset, const std::vector<std::uint8_t>& data,
-                 std::int32_t length) {
-    int h = file_open(path, OpenMode::read_write);
-    if (h < 0 && !file_exists(path)) h = file_create(path, ATTR_NORMAL);
-    if (h < 0) return false;
-    bool ok = write_at(h, offset, data, length);
-    const FileError why = last_file_error();
-    ok = file_close(h) == 0 && ok;
-    if (why != FileError::none) note_file_error(why);
-    return ok;
+// The files of the places written in place, each opened once and flushed
+// once after all its places are written: the journal already holds the
+// change, so nothing needs to be on the disk before the last place is
+// written, and everything must be before the journal goes.
+class PlaceFiles {
+public:
+    PlaceFiles() = default;
+    PlaceFiles(const PlaceFiles&) = delete;
+    PlaceFiles& operator=(const PlaceFiles&) = delete;
+    ~PlaceFiles() {
+        for (const auto& f : files_) file_close(f.second);
+    }
+    // The open handle of the place's file (created when missing), -1 when
+    // it cannot be had.
+    int handle(const std::string& path) {
+        for (const auto& f : files_)
+            if (f.first == path) return f.second;
+        int h = file_open(path, OpenMode::read_write);
+        if (h < 0 && !file_exists(path)) h = file_create(path, ATTR_NORMAL);
+        if (h >= 0) files_.emplace_back(path, h);
+        return h;
+    }
+    // Flushes and closes every file; true when all of them reached the disk.
+    bool flush_all() {
+        bool ok = true;
+        FileError why = FileError::none;
+        for (const auto& f : files_) {
+            if (file_flush(f.second) != 0 && ok) {
+                ok = false;
+                why = last_file_error();
+            }
+            if (file_close(f.second) != 0) ok = false;
+        }
+        files_.clear();
+        if (why != FileError::none) note_file_error(why);
+        return ok;
+    }
+
+private:
+    std::vector<std::pair<std::string, int>> files_;
+};
+
+bool write_place(PlaceFiles& files, const std::string& path, std::int32_t offset,
+                 const std::vector<std::uint8_t>& data, std::int32_t length) {
+    const int h = files.handle(path);
+    return h >= 0 && write_at(h, offset, data, length);
 }
 
 int hidden_attr_of(const std::string& path) {
@@ -314,11 +354,12 @@ Step plan_of(const JournalEntry& e) {
     return e.whole ? plan_whole(e) : plan_in_place(e);
 }
 
-bool carry_out(const JournalEntry& e, const Step& s) {
+bool carry_out(PlaceFiles& files, const JournalEntry& e, const Step& s) {
     switch (s.plan) {
         case Plan::nothing: return true;
         case Plan::write:
-            return e.whole ? replace_whole(e.path, e.data, e.attr) : write_place(e.path, e.offset, e.data, e.new_length);
+            return e.whole ? replace_whole(e.path, e.data, e.attr)
+                           : write_place(files, e.path, e.offset, e.data, e.new_length);
         case Plan::write_keeping:
             return replace_whole(e.path, s.content, e.whole ? e.attr : hidden_attr_of(e.path));
         case Plan::changed:
@@ -329,7 +370,7 @@ bool carry_out(const JournalEntry& e, const Step& s) {
 
 bool can_undo(const JournalEntry& e) { return e.undo_length >= 0; }
 
-bool undo_entry(const JournalEntry& e) {
+bool undo_entry(PlaceFiles& files, const JournalEntry& e) {
     if (e.whole) return replace_whole(e.path, e.undo_data, e.attr);
     if (e.keeps_growth) {
         // What arrived behind the change's data stays behind the old bytes.
@@ -343,7 +384,7 @@ bool undo_entry(const JournalEntry& e) {
             return replace_whole(e.path, back, hidden_attr_of(e.path));
         }
     }
-    return write_place(e.path, e.offset, e.undo_data, e.undo_length);
+    return write_place(files, e.path, e.offset, e.undo_data, e.undo_length);
 }
 
 // ---- the journal file ----
@@ -442,9 +483,9 @@ bool write_journal(const std::vector<Change>& changes) {
         remove_journal();
         return true;
     }
-    if (replace_file(kJournalFile, encode_changes(changes), ATTR_NORMAL) != 1) return false;
-    sync_program_directory();
-    return true;
+    // The durable replace flushes the journal and the program directory
+    // that now names it.
+    return replace_file(kJournalFile, encode_changes(changes), ATTR_NORMAL) == 1;
 }
 
 // A copy for the one who looks into what happened; the last one set aside
@@ -454,7 +495,8 @@ void set_aside(const std::vector<std::uint8_t>& bytes) { (void)replace_file(kSet
 // A change's places: 1 all written (or there already), 0 a place changed
 // since the change began (nothing written, each such place reported), -1 a
 // place could not be written (failed: its index), -2 a place could not be
-// read (failed: its index; nothing written).
+// read (failed: its index; nothing written), -3 every place was written but
+// a flush of their files failed (failed: the last place).
 int complete(const Change& change, std::size_t& failed) {
     std::vector<Step> steps;
     steps.reserve(change.size());
@@ -471,8 +513,15 @@ int complete(const Change& change, std::size_t& failed) {
         }
     }
     if (changed) return 0;
+    PlaceFiles files;
     for (failed = 0; failed < change.size(); ++failed)
-        if (!carry_out(change[failed], steps[failed])) return -1;
+        if (!carry_out(files, change[failed], steps[failed])) return -1;
+    if (!files.flush_all()) {
+        // Only a flush failed: every place was written but may not be on
+        // the disk.
+        failed = change.empty() ? 0 : change.size() - 1;
+        return -3;
+    }
     return 1;
 }
 
@@ -558,12 +607,19 @@ bool decode_journal(const std::vector<std::uint8_t>& bytes, std::vector<JournalE
 }
 
 bool apply_entries(const std::vector<JournalEntry>& entries) {
+    PlaceFiles files;
     for (const JournalEntry& e : entries)
-        if (!carry_out(e, plan_of(e))) return false;
-    return true;
+        if (!carry_out(files, e, plan_of(e))) return false;
+    return files.flush_all();
 }
 
 bool apply_journaled(const std::vector<JournalEntry>& new_entries) {
+    std::size_t failed = 0;
+    return apply_journaled(new_entries, failed);
+}
+
+bool apply_journaled(const std::vector<JournalEntry>& new_entries, std::size_t& failed) {
+    failed = 0;
     g_problems.clear();
     std::vector<Pending> pending;
     if (recover(pending) < 0) {
@@ -584,7 +640,6 @@ bool apply_journaled(const std::vector<JournalEntry>& new_entries) {
     journal.push_back(entries);
     if (!write_journal(journal)) return false;
     journal.pop_back();
-    std::size_t failed = 0;
     const int done = complete(entries, failed);
     if (done == 1) {
         write_journal(journal);
@@ -601,14 +656,19 @@ bool apply_journaled(const std::vector<JournalEntry>& new_entries) {
     const FileError why = last_file_error();
     // Back to the old content: the failed place (unless a whole replace,
     // which failed without a trace) and every place before it.
+    // After a failed flush every place was written, the last one too.
     bool back = true;
-    for (std::size_t i = failed + 1; i-- > 0;) {
-        const JournalEntry& e = entries[i];
-        if (i == failed && e.whole) continue;
-        if (!can_undo(e) || !undo_entry(e)) {
-            back = false;
-            break;
+    {
+        PlaceFiles files;
+        for (std::size_t i = failed + 1; i-- > 0;) {
+            const JournalEntry& e = entries[i];
+            if (i == failed && e.whole && done != -3) continue;
+            if (!can_undo(e) || !undo_entry(files, e)) {
+                back = false;
+                break;
+            }
         }
+        back = files.flush_all() && back;
     }
     if (back) {
         write_journal(journal);

@@ -94,8 +94,8 @@ void clear_journal_problems();
 std::vector<std::uint8_t> encode_journal(const std::vector<JournalEntry>& entries);
 bool decode_journal(const std::vector<std::uint8_t>& bytes, std::vector<JournalEntry>& entries);
 
-// Writes each place (created when missing) and flushes its file; true when
-// every place was written whole.
+// Writes each place (created when missing), then flushes each file once;
+// true when every place was written whole.
 bool apply_entries(const std::vector<JournalEntry>& entries);
 
 // The whole change: a journal left by an earlier run is finished first; then
@@ -110,6 +110,9 @@ bool apply_entries(const std::vector<JournalEntry>& entries);
 // an undo that fails too, leaves the journal for the next start, which
 // completes the change.
 bool apply_journaled(const std::vector<JournalEntry>& entries);
+// The same; failed is then the index of the place that could not be written
+// (0 when the journal itself could not be).
+bool apply_journaled(const std::vector<JournalEntry>& entries, std::size_t& failed);
 
 // At start (and before each new change): a journal left on the disk is
 // applied and removed. 1 when there was none, 2 when it was applied, -1 when

@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/clock.h"
+
 namespace plat {
 namespace {
 
@@ -49,6 +51,9 @@ struct PrinterPort {
     // timeout: a print service out of reach is not ready, not a long wait.
     http_t* status_http = nullptr;
     std::chrono::steady_clock::time_point unreachable_until{};
+    // When the queue was last found ready (the program's clock), -1 when it
+    // was not or the answer must not be held.
+    std::int64_t ready_seen_ms = -1;
     std::string error;
     bool simulated = false;
     PrinterSimulation sim;
@@ -83,6 +88,7 @@ void forget_job() {
     p.job_id = 0;
     p.job_queue.clear();
     p.job_broken = false;
+    p.ready_seen_ms = -1;
 }
 
 void drop_status_connection();
@@ -95,6 +101,7 @@ void use(Kind kind, const std::string& device, const std::string& queue) {
     forget_job();
     drop_status_connection();
     p.unreachable_until = {};
+    p.ready_seen_ms = -1;
     p.configured = true;
     p.kind = kind;
     p.device = device;
@@ -198,9 +205,23 @@ cups_dest_t* find_dest(const std::string& queue) {
     return dest;
 }
 
+// While a run's job is open, a queue found ready is taken as ready for this
+// long before the print service is asked again: a centre's sheets are
+// hundreds of blocks, and one question to the service costs more than
+// sending a block. A queue stopped or rejecting meanwhile is still seen
+// within this time, and at the run's end (printer_ask_again).
+constexpr std::int64_t kReadyHoldMs = 500;
+
+int g_state_requests = 0;
+
 bool queue_ready() {
     PrinterPort& p = port();
     if (p.job_broken) return false;
+    const std::int64_t now = clock_ms();
+    if (p.job_id != 0 && p.ready_seen_ms >= 0 && now >= p.ready_seen_ms && now - p.ready_seen_ms < kReadyHoldMs)
+        return true;
+    p.ready_seen_ms = -1;
+    ++g_state_requests;
     cups_dest_t* dest = find_dest(p.job_id != 0 ? p.job_queue : p.queue);
     if (dest == nullptr) return false;
     const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
@@ -208,6 +229,7 @@ bool queue_ready() {
     const bool ready = (state == nullptr || std::strcmp(state, "5") != 0) &&
                        (accepting == nullptr || std::strcmp(accepting, "true") == 0);
     cupsFreeDests(1, dest);
+    if (ready) p.ready_seen_ms = now;
     return ready;
 }
 
@@ -322,6 +344,8 @@ std::size_t printer_send(const char* bytes, std::size_t n) {
 
 void printer_set_landscape(bool landscape) { port().landscape = landscape; }
 
+void printer_ask_again() { port().ready_seen_ms = -1; }
+
 bool printer_end_job() {
     PrinterPort& p = port();
     if (p.simulated) return p.sim.end_job ? p.sim.end_job() : true;
@@ -367,6 +391,8 @@ void printer_simulate(PrinterSimulation sim) {
 }
 
 void printer_observe_status(std::function<void(int)> observer) { port().observer = std::move(observer); }
+
+int printer_state_requests() { return g_state_requests; }
 
 void printer_stop_simulation() {
     PrinterPort& p = port();

@@ -46,6 +46,10 @@ int printer_status();
 // than n (0 included) means it cannot take the rest now: ask the status
 // again before sending the rest.
 std::size_t printer_send(const char* bytes, std::size_t n);
+// The next status asks the printer itself, never an answer held from a
+// moment ago: before the last block of a run, and after the paper-change
+// pause.
+void printer_ask_again();
 // Job options of the run about to start: landscape sheets (the pitch is
 // chosen to fit the page either way). Applies from the next job on.
 void printer_set_landscape(bool landscape);
@@ -82,5 +86,8 @@ void printer_stop_simulation();
 // Tests: called with every status printer_status answers (simulated or
 // not), so that a test can change the printer's state at a known point.
 void printer_observe_status(std::function<void(int status)> observer);
+// Tests: how many times the print service has been asked for the state of
+// a queue since the program started.
+int printer_state_requests();
 
 }  // namespace plat

@@ -17,6 +17,17 @@ bool bare_file_name(const std::string& name) {
     if (name.empty() || name == "." || name == "..") return false;
     return name.find_first_of("\\/:") == std::string::npos;
 }
+
+// A job that did not end whole leaves no file under its name: one from an
+// earlier run would pass for this run's output. What the failed step ran
+// into stays the reason the box gives.
+void remove_namesake() {
+    const std::string path = output_job_path();
+    if (path.empty() || !plat::file_exists(path)) return;
+    const plat::FileError why = plat::last_file_error();
+    (void)plat::file_delete(path);
+    plat::note_file_error(why);
+}
 }  // namespace
 
 void set_output_job_name(const std::string& name) {
@@ -49,6 +60,7 @@ std::int16_t open_output_job_file() {
     if (path.empty() || !g_job_writer.open(path, plat::ATTR_NORMAL)) {
         g_job_writer.abort();
         g_state = job_file_state::create_failed;
+        remove_namesake();
         return -1;
     }
     g_state = job_file_state::open;
@@ -65,6 +77,7 @@ std::int16_t close_output_job_file(bool keep) {
     if (!keep || g_state != job_file_state::open) {
         g_job_writer.abort();
         if (g_state == job_file_state::open) g_state = job_file_state::dropped;
+        remove_namesake();
         return 0;
     }
     if (g_job_writer.commit()) {
@@ -72,8 +85,11 @@ std::int16_t close_output_job_file(bool keep) {
         return 1;
     }
     g_state = job_file_state::place_failed;
+    remove_namesake();
     return -1;
 }
+
+void drop_output_job_namesake() { remove_namesake(); }
 
 bool output_job_file_open() { return g_job_writer.handle() >= 0 && g_state == job_file_state::open; }
 

@@ -35,13 +35,19 @@ std::string output_job_path();
 // with fd -1 when it cannot be created (no month directory, no name, no
 // room). The bytes go to a temporary beside the file: the file itself
 // appears (or replaces an older one) only when the job is closed whole, so a
-// run that failed midway never leaves a cut file that looks complete.
+// run that failed midway never leaves a cut file that looks complete. A job
+// file that cannot be created, dropped or put in place takes an older file
+// of its name with it: nothing under that name passes for this run's output.
 std::int16_t open_output_job_file();
 // Ends the job file and sets fd to -1. keep: the job is complete, so the
 // file takes its place (1 when that worked, -1 when it could not be put in
-// place); otherwise the temporary is dropped and an older file of that name
-// stays as it was (0). Also when no job file is open: 0.
+// place and an older file of that name was removed); otherwise the temporary
+// is dropped with any older file of that name (0). Also when no job file is
+// open: 0.
 std::int16_t close_output_job_file(bool keep);
+// A run that failed before its job file was created: an older file of the
+// job's name is removed all the same.
+void drop_output_job_namesake();
 // True while the job file is open; false once a write to it has failed.
 bool output_job_file_open();
 // Marks the open job as failed: closing it then never keeps it.

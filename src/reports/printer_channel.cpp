@@ -1,6 +1,9 @@
 // print_char and the printer-retry question.
 #include "reports/printer_channel.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/clock.h"
 #include "platform/dosfs.h"
 #include "platform/gfx.h"
@@ -93,6 +96,27 @@ std::int16_t print_char(char c) {
     }
     g_block[g_held++] = c;
     return g_held == kBlockSize ? flush_output() : 0;
+}
+
+std::int16_t print_text(const char* text, std::size_t n) {
+    std::size_t at = 0;
+    while (at < n) {
+        if (to_file() && output_control.fd < 0) return print_char(text[at]);
+        const std::size_t piece = std::min(kBlockSize - g_held, n - at);
+        std::memcpy(g_block + g_held, text + at, piece);
+        g_held += piece;
+        // The column counts the characters since the piece's last CR or LF.
+        std::size_t since = piece;
+        while (since > 0 && text[at + since - 1] != 13 && text[at + since - 1] != 10) --since;
+        if (since > 0) output_column = static_cast<std::int16_t>(piece - since);
+        else output_column = static_cast<std::int16_t>(output_column + piece);
+        at += piece;
+        if (g_held == kBlockSize) {
+            const std::int16_t r = flush_output();
+            if (r != 0) return r;
+        }
+    }
+    return 0;
 }
 
 std::int16_t flush_output() {

@@ -8,6 +8,7 @@
 // the file or on paper. The printer's readiness is asked before each block.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Characters handed to print_char since the last CR or LF.
@@ -16,6 +17,9 @@ extern std::int16_t output_column;
 // 0 sent (or held for the next block); 1 the job file write failed; -1 the
 // operator chose KONEC. A failure shows when the block goes out.
 std::int16_t print_char(char c);
+// The same for each of n characters in turn, up to the first that fails,
+// whose result it returns; 0 when all were taken.
+std::int16_t print_text(const char* text, std::size_t n);
 // Sends the held block now; the same results as print_char.
 std::int16_t flush_output();
 // Forgets the held block (the job file is dropped, the run given up).

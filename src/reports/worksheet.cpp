@@ -36,22 +36,18 @@ constexpr int kSheetWidth = 125;
 
 inline std::int16_t w16(int v) { return static_cast<std::int16_t>(v); }
 
-// Sends texts through print_char; after the first failure nothing more is
+// Sends texts through the printer channel; after the first failure nothing more is
 // sent and ok stays false.
 struct Out {
     bool ok = true;
     Out& operator<<(const std::string& text) {
-        for (char c : text) {
-            if (!ok) break;
-            if (print_char(c) != 0) ok = false;
-        }
+        if (ok && print_text(text.data(), text.size()) != 0) ok = false;
         return *this;
     }
     Out& operator<<(char c) { return *this << std::string(1, c); }
     void line_end() { *this << "\r\n"; }
     void pad_to(int column, char fill = ' ') {
-        while (ok && output_column < column)
-            if (print_char(fill) != 0) ok = false;
+        if (ok && output_column < column) *this << std::string(static_cast<std::size_t>(column - output_column), fill);
     }
     void rule(char c) {
         *this << std::string(kSheetWidth, c);
@@ -604,6 +600,9 @@ void print_day_table(Out& out, std::int16_t w) {
             weekend = false;
         }
     }
+    // A day that no record ends (a forgotten departure on the last day) has
+    // no values; its line still ends before the rule, which stands alone.
+    if (open) out.line_end();
     out.rule('=');
     sheet_balance_total = total_balance;
     out << std::string(100, ' ') << sheet_duration(total_worked, 3) << "  " << sheet_duration(total_excused, 3) << " "
@@ -739,10 +738,21 @@ std::int16_t sheet_failed() {
 
 }  // namespace
 
+namespace {
+int g_run_depth = 0;
+bool g_run_read_centres = false;
+}  // namespace
+
+WorksheetRun::WorksheetRun() {
+    if (g_run_depth++ == 0) g_run_read_centres = false;
+}
+WorksheetRun::~WorksheetRun() { --g_run_depth; }
+
 std::int16_t print_worksheet(std::int16_t w) {
     // A list position outside the tables has no sheet.
     if (!valid_worker(w)) return -1;
-    (void)read_stredis_file();
+    if (g_run_depth == 0 || !g_run_read_centres) (void)read_stredis_file();
+    g_run_read_centres = true;
     if (output_control.file_name[0] != 0 && output_control.fd == -1) {
         if (open_output_job_file() != 1) {
             output_control.fd = -1;

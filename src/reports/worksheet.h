@@ -13,6 +13,16 @@ extern std::int16_t sheet_weekend_total;  // Saturdays and Sundays, set by their
 
 // Prints the sheet of list position w; 1, or -1 after an output failure
 // (the job file is then dropped and output_control.fd is -1).
+// While a WorksheetRun lives (a print run), the sheets read the centre
+// register once, on the first sheet, instead of before every sheet.
+class WorksheetRun {
+public:
+    WorksheetRun();
+    ~WorksheetRun();
+    WorksheetRun(const WorksheetRun&) = delete;
+    WorksheetRun& operator=(const WorksheetRun&) = delete;
+};
+
 std::int16_t print_worksheet(std::int16_t w);
 
 // ---- summary rows: printed from column 60, no line end; -1 on an output

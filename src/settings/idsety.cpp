@@ -113,20 +113,21 @@ static void append_default_records(std::vector<std::uint8_t>& bytes, int count) 
     for (int k = 0; k < count; ++k) encode_idsety_rec(d, w);
 }
 
-std::int16_t write_idsety_file() {
-    show_memory_status();
-    const std::string path = idsety_path();
+namespace {
+
+// The file of the current scope with the settings of the loaded workers
+// patched into its records; false (the box IDSETY152 shown) when the file is
+// not there to be read.
+bool idsety_file_image(std::string& path, std::vector<std::uint8_t>& old_file, std::vector<std::uint8_t>& file) {
+    path = idsety_path();
     // The file must be there already: the live file is delivered, the month
     // copy made by archmain; neither is created here.
-    std::vector<std::uint8_t> file;
-    if (path.empty() || !plat::file_exists(path) || !plat::read_whole_file(path, file)) {
+    if (path.empty() || !plat::file_exists(path) || !plat::read_whole_file(path, old_file)) {
         report_error("SOUBOR IDSETY.DAT NEEXISTUJE.", "ASI JE MALO MISTA NA DISKU.", "  STLACTE LIB. KLAVESU",
                      "IDSETY152");
-        return -1;
+        return false;
     }
-    // The records are patched into an image of the whole file, which then
-    // replaces the file at once: a failed write leaves every record on disk
-    // as it was and the settings in memory as the operator made them.
+    file = old_file;
     const int n = loaded_workers();
     for (int i = 0; i < n; ++i) {
         const long off = idsety_record_offset(worker_table[i].ordinal_number);
@@ -142,11 +143,50 @@ std::int16_t write_idsety_file() {
         encode_idsety_rec(worker_settings[i], w);
         std::copy(rec.begin(), rec.end(), file.begin() + off);
     }
+    return true;
+}
+
+}  // namespace
+
+std::int16_t write_idsety_file() {
+    show_memory_status();
+    std::string path;
+    std::vector<std::uint8_t> old_file, file;
+    if (!idsety_file_image(path, old_file, file)) return -1;
+    // The records are patched into an image of the whole file, which then
+    // replaces the file at once: a failed write leaves every record on disk
+    // as it was and the settings in memory as the operator made them.
     const int attr = plat::file_attributes(path);
     if (plat::replace_file(path, file, attr < 0 ? plat::ATTR_NORMAL : (attr & plat::ATTR_HIDDEN)) != 1) {
         report_error("CHYBA ZAPISU  SOUBORU", "INDIVIDUAL. NASTAVENI", "ASI JE MALO MISTA NA DISKU", "IDSETY167");
         return -1;
     }
+    return 1;
+}
+
+std::int16_t idsety_file_change(std::vector<plat::JournalEntry>& entries) {
+    show_memory_status();
+    std::string path;
+    std::vector<std::uint8_t> old_file, file;
+    if (!idsety_file_image(path, old_file, file)) return -1;
+    // Only the bytes that differ go into the change, with the old ones to put
+    // back; a file that already holds the settings needs no change at all.
+    std::size_t first = 0;
+    const std::size_t common = std::min(old_file.size(), file.size());
+    while (first < common && old_file[first] == file[first]) ++first;
+    if (first == common && old_file.size() == file.size()) return 0;
+    std::size_t end = file.size();
+    if (old_file.size() == file.size())
+        while (end > first && old_file[end - 1] == file[end - 1]) --end;
+    plat::JournalEntry e;
+    e.path = path;
+    e.offset = static_cast<std::int32_t>(first);
+    e.data.assign(file.begin() + static_cast<long>(first), file.begin() + static_cast<long>(end));
+    e.new_length = static_cast<std::int32_t>(file.size());
+    const std::size_t old_end = std::min(old_file.size(), end);
+    if (first < old_end) e.undo_data.assign(old_file.begin() + static_cast<long>(first), old_file.begin() + static_cast<long>(old_end));
+    e.undo_length = static_cast<std::int32_t>(old_file.size());
+    entries.push_back(std::move(e));
     return 1;
 }
 

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/codec.h"
+#include "platform/journal.h"
 #include "settings/settings_record.h"
 
 constexpr int kIdsetyRecSize = 51;
@@ -44,6 +46,12 @@ std::int16_t read_idsety_file();
 // its box and leaves both the file and worker_settings as they were. 1 when
 // written, -1 after the box.
 std::int16_t write_idsety_file();
+// The same write as one place of a journaled change, for a change that must
+// land together with others (a worker's closing): appends to entries the
+// bytes of the file that the write would change, with their old content.
+// 1 when a place was added, 0 when the file already holds the settings, -1
+// when the file is not there (the box IDSETY152 shown).
+std::int16_t idsety_file_change(std::vector<plat::JournalEntry>& entries);
 // Creates the selected month's copy with 2016 default records; worker_settings
 // holds the defaults afterwards.
 void create_month_idsety_file();

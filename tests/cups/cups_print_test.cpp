@@ -248,6 +248,35 @@ TEST_F(CupsPrint, OneWorkerAndAWholeCentreAreOnPaperAsInTheirFile) {
     }
 }
 
+// The office's sheets go out in dozens of blocks. While the program's clock
+// stands still the print service is asked for the queue's state when the
+// run starts and before its last block only; once half a second has gone by
+// since the last answer it is asked again.
+TEST_F(CupsPrint, TheQueueIsAskedOncePerMomentNotPerBlock) {
+    struct Case {
+        const char* what;
+        long ms_per_status;  // the program's clock moved at every status
+    } cases[] = {{"the clock standing", 0}, {"half a second and more between", 600}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int statuses = 0;
+        plat::printer_observe_status([&](int) {
+            ++statuses;
+            plat::delay_ms(c.ms_per_status);
+        });
+        const int before = plat::printer_state_requests();
+        print(std::string(kAll) + kEmptyName + kStart);
+        plat::printer_observe_status(nullptr);
+        EXPECT_TRUE(boxes.empty());
+        const int asked = plat::printer_state_requests() - before;
+        EXPECT_GT(statuses, 20);
+        if (c.ms_per_status == 0) EXPECT_LE(asked, 2);
+        else EXPECT_EQ(asked, statuses);
+        ASSERT_TRUE(printed_out());
+    }
+    EXPECT_EQ(completed(), 2);
+}
+
 TEST_F(CupsPrint, AStoppedQueueAsksAndOpakujPrintsOnceItIsStartedAgain) {
     ASSERT_EQ(sh("cupsdisable " + queue), 0);
     int not_ready = 0;

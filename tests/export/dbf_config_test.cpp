@@ -166,6 +166,28 @@ TEST_F(DbfDirTest, ReadsTheFileOfTheScope) {
     EXPECT_TRUE(boxes.empty());
 }
 
+// During an export the configuration is loaded before every record, but
+// read from the disk only when the file changed: the table is the file's
+// every time, an edit made meanwhile included.
+TEST_F(DbfDirTest, AnExportReadsTheFileAgainOnlyWhenItChanged) {
+    reset_dbf_fields();
+    write_bytes("DBF.CFG", encode_dbf_cfg(dbf_fields));
+    const DbfConfigHeld held;
+    EXPECT_EQ(read_dbf_cfg(), 1);
+    dbf_fields[2].value = 77;  // a record's value, not the file's
+    EXPECT_EQ(read_dbf_cfg(), 1);
+    EXPECT_EQ(dbf_fields[2].value, 0);
+    reset_dbf_fields();
+    dbf_fields[3].flag = '-';
+    write_bytes("DBF.CFG", encode_dbf_cfg(dbf_fields));
+    reset_dbf_fields();
+    EXPECT_EQ(read_dbf_cfg(), 1);
+    EXPECT_EQ(dbf_fields[3].flag, '-');
+    ASSERT_EQ(plat::file_delete("DBF.CFG"), 0);
+    EXPECT_EQ(read_dbf_cfg(), -1);
+    EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(DbfDirTest, ShortFileKeepsTheFieldsReadBeforeTheCut) {
     for (dbf_field& f : dbf_fields) f.value = 7;
     dbf_fields[149].length = 99;

@@ -25,7 +25,9 @@
 #include "month/sums.h"
 #include "platform/codec.h"
 #include "platform/fonts.h"
+#include "platform/gfx.h"
 #include "registers/workers.h"
+#include "support/screen_test_support.h"
 #include "support/test_support.h"
 
 namespace {
@@ -287,6 +289,15 @@ int error_red(const Snapshot& s, int x1 = 150, int x2 = 300) {
     return n;
 }
 
+// A line of the ERROR box (text2 at y 215, text3 at y 230) shows text.
+::testing::AssertionResult shows_box_line(const Snapshot& s, int y, const std::string& text) {
+    if (gfx::init_graphics() != 0) return ::testing::AssertionFailure() << "no graphics";
+    const ::testing::AssertionResult r = testing_support::screen::shows_text(
+        s.pixels.data(), 165, y - 1, 170 + 6 * static_cast<int>(text.size()), y + 12, 170, y, text, 14, 12);
+    gfx::close_graphics();
+    return r;
+}
+
 class DbfExportRoad : public ProgramDirTest {
 protected:
     void SetUp() override {
@@ -351,14 +362,20 @@ TEST_F(DbfExportRoad, AllCentresWriteEveryCentreWithWorkersInCentreOrder) {
         for (auto [from, to] : c.moves) move_centre(from, to);
         write_workers();
         std::remove(path("2026/12/dbfxx.dbf").c_str());
-        run(kEnterClosing + kExportAll + "snap after\n");
+        run(kEnterClosing + kExportAll + "snap told\nkey space\nwait 300\nsnap after\n");
         const std::vector<std::uint8_t> f = bytes("2026/12/dbfxx.dbf");
         const DbfTable t = table_from_bytes(f);
         ASSERT_FALSE(t.rows.empty());
         std::vector<int> want;
-        for (auto [centre, n] : c.blocks) want.insert(want.end(), static_cast<std::size_t>(n), centre);
+        std::string open_centres = "STREDISKA:";
+        for (auto [centre, n] : c.blocks) {
+            want.insert(want.end(), static_cast<std::size_t>(n), centre);
+            open_centres += " " + std::to_string(centre);
+        }
         EXPECT_EQ(column_numbers(t, "str"), want);
-        EXPECT_EQ(error_red(snap("after")), 0);  // and no box on the way
+        // The one box, at the end: the exported centres, none of them closed.
+        EXPECT_TRUE(shows_box_line(snap("told"), 215, open_centres));
+        EXPECT_EQ(error_red(snap("after")), 0);
         // The running month: the record files made for the other centres
         // are not left to stand for their next runs; the own one stays.
         for (auto [centre, n] : c.blocks) {
@@ -375,8 +392,10 @@ TEST_F(DbfExportRoad, AllCentresWriteEveryCentreWithWorkersInCentreOrder) {
 TEST_F(DbfExportRoad, RunsRightAfterEnteringTheClosingScreenReadWhatOpeningWouldBuild) {
     write_workers();
     const std::size_t office = 13;
-    // The running month: no worker opened, no centre record file yet.
-    run(kEnterClosing + kExportCentre + "snap after\n");
+    // The running month: no worker opened, no centre record file yet. The
+    // end box names the centre, which is open.
+    run(kEnterClosing + kExportCentre + "snap told\nkey space\nwait 300\nsnap after\n");
+    EXPECT_TRUE(shows_box_line(snap("told"), 215, "STREDISKA: 1"));
     EXPECT_EQ(error_red(snap("after")), 0);
     const std::string records_file = centre_record_path(2026, 12, 1);
     std::string host_records = records_file;
@@ -387,8 +406,10 @@ TEST_F(DbfExportRoad, RunsRightAfterEnteringTheClosingScreenReadWhatOpeningWould
     ASSERT_EQ(first.rows.size(), office);
 
     // The file now there holds a correction: the first worker's first record
-    // an arrival of Tuesday the 1st with 600 worked minutes in shift 1. Print
-    // and export read it as it is: neither builds it anew.
+    // an arrival of Tuesday the 1st with 600 worked minutes in shift 1, his
+    // block as the record editor saves an evaluated month (every record his,
+    // none unmarked). Print and export read it as it is: neither builds it
+    // anew nor evaluates it.
     sx_rec r;
     r.station = 0;
     r.ordinal_raw = static_cast<std::uint16_t>(worker(1, 0).ordinal_number);
@@ -399,17 +420,25 @@ TEST_F(DbfExportRoad, RunsRightAfterEnteringTheClosingScreenReadWhatOpeningWould
     r.year = 26;
     r.worked = 600;
     r.shift = 1;
+    r.error_mark = ' ';
     std::vector<std::uint8_t> rec;
     codec::Writer w(rec);
     encode_sx_rec(r, w);
     std::copy(rec.begin(), rec.end(), built.begin());
+    for (std::size_t k = 0; k < static_cast<std::size_t>(kMonthRecords); ++k) {
+        built[k * kSxRecordSize + 1] = static_cast<std::uint8_t>(r.ordinal_raw & 0xFF);
+        built[k * kSxRecordSize + 2] = static_cast<std::uint8_t>(r.ordinal_raw >> 8);
+        built[k * kSxRecordSize + 12] = ' ';
+    }
     testing_support::write_bytes(path(host_records), built);
-    run(kEnterClosing + kExportCentre + "key t\nwait 300\nclick 372 277\nwait 300\nkey s\nwait 1000\nsnap after\n");
+    run(kEnterClosing + kExportCentre + "key space\nwait 300\n" +
+        "key t\nwait 300\nclick 372 277\nwait 300\nkey s\nwait 1000\nsnap after\n");
     EXPECT_EQ(bytes(host_records), built);
     const DbfTable second = table_from_bytes(bytes("2026/12/dbf1.dbf"));
     ASSERT_EQ(second.rows.size(), office);
     EXPECT_EQ(second.at(0, "prac_d_1h"), "10");
-    EXPECT_EQ(first.at(0, "prac_d_1h"), "0");
+    // The month as built was never evaluated: the first export evaluated it.
+    EXPECT_NE(first.at(0, "prac_d_1h"), "0");
     const std::vector<std::uint8_t> sheets = bytes("2026/12/ts1.txt");
     const std::string text(sheets.begin(), sheets.end());
     EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), static_cast<long>(office));
@@ -461,6 +490,10 @@ TEST_F(DbfExportRoad, OverflowsNegativeMinutesAndNamesThroughEveryReader) {
     codec::Writer w(file);
     for (const suma_rec& s : sums) encode_suma_rec(s, w);
     testing_support::write_bytes(path("2026/12/suma01.DAT"), file);
+    // The centre is closed: its workers are exported as their sums stand.
+    std::vector<std::uint8_t> sprac(32, 'N');
+    sprac[0] = 'A';
+    testing_support::write_bytes(path("2026/12/SPRAC.DAT"), sprac);
 
     run(kEnterClosing + kExportCentre + "snap told\nkey space\nwait 300\nsnap after\n");
     EXPECT_GT(error_red(snap("told")), 1000);  // the overflow box at the end of the export

@@ -317,7 +317,7 @@ TEST_F(DbfWriter, MissingConfigurationEndsTheJob) {
     EXPECT_FALSE(plat::file_exists("2026\\03\\x.dbf"));
 }
 
-TEST_F(DbfWriter, FailedWritesLeaveTheOlderFile) {
+TEST_F(DbfWriter, FailedWritesLeaveNoFileOfTheName) {
     export_all();
     const std::vector<std::uint8_t> older = {'o', 'l', 'd'};
     write_bytes("2026/03/dbf3.dbf", older);
@@ -332,6 +332,7 @@ TEST_F(DbfWriter, FailedWritesLeaveTheOlderFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        write_bytes("2026/03/dbf3.dbf", older);
         boxes.clear();
         plat::fault_reset();
         plat::fault_limit_bytes(c.limit);
@@ -343,12 +344,13 @@ TEST_F(DbfWriter, FailedWritesLeaveTheOlderFile) {
         EXPECT_EQ(boxes[0].func, "PRINTDBF261");
         // The file was there: a write failed, not its creation.
         EXPECT_EQ(boxes[0].text1, "CHYBA ZAPISU DO SOUBORU");
-        EXPECT_EQ(boxes[0].text2, "  DATABAZE .        ");
+        EXPECT_EQ(boxes[0].text2, "SOUBOR dbf3.dbf NEBYL ZAPSAN.");
         EXPECT_EQ(boxes[0].text3, "MALO MISTA NA DISKU.");
         finish_dbf_file();
-        EXPECT_EQ(bytes_of("2026\\03\\dbf3.dbf"), older);
+        EXPECT_FALSE(plat::file_exists("2026\\03\\dbf3.dbf"));
     }
     // A file that cannot be created at all (no write permission).
+    write_bytes("2026/03/dbf3.dbf", older);
     boxes.clear();
     plat::fault_reset();
     plat::fault_fail_create("2026\\03\\dbf3.dbf");
@@ -357,8 +359,9 @@ TEST_F(DbfWriter, FailedWritesLeaveTheOlderFile) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text1, "CHYBA VYTVORENI SOUBORU");
     EXPECT_EQ(boxes[0].text3, "ZAPIS DO SOUBORU ODMITNUT.");
-    EXPECT_EQ(bytes_of("2026\\03\\dbf3.dbf"), older);
+    EXPECT_FALSE(plat::file_exists("2026\\03\\dbf3.dbf"));
     // The end byte itself cannot be written.
+    write_bytes("2026/03/dbf3.dbf", older);
     boxes.clear();
     plat::fault_reset();
     begin_dbf_job("dbf3.dbf");
@@ -367,7 +370,27 @@ TEST_F(DbfWriter, FailedWritesLeaveTheOlderFile) {
     finish_dbf_file();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].func, "PRINTDBF261");
-    EXPECT_EQ(bytes_of("2026\\03\\dbf3.dbf"), older);
+    EXPECT_FALSE(plat::file_exists("2026\\03\\dbf3.dbf"));
+    // The whole file cannot take its name.
+    write_bytes("2026/03/dbf3.dbf", older);
+    boxes.clear();
+    plat::fault_reset();
+    begin_dbf_job("dbf3.dbf");
+    ASSERT_EQ(write_dbf_record(0), 1);
+    plat::fault_fail_renames(true);
+    EXPECT_EQ(finish_dbf_file(), -1);
+    plat::fault_reset();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text2, "SOUBOR dbf3.dbf NEBYL ZAPSAN.");
+    EXPECT_FALSE(plat::file_exists("2026\\03\\dbf3.dbf"));
+    // The configuration cannot be loaded: no record, and no older file.
+    write_bytes("2026/03/dbf3.dbf", older);
+    plat::fault_reset();
+    ASSERT_EQ(plat::file_delete("2026\\03\\DBF.CFG"), 0);
+    begin_dbf_job("dbf3.dbf");
+    EXPECT_EQ(write_dbf_record(0), -1);
+    finish_dbf_file();
+    EXPECT_FALSE(plat::file_exists("2026\\03\\dbf3.dbf"));
 }
 
 TEST_F(DbfWriter, EmptyNameCreatesNoFile) {

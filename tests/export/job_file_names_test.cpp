@@ -232,6 +232,8 @@ TEST_F(JobNameDialogs, JobFilesOfTheirOwnKindAndPlainNamesAreWritten) {
     // A worksheet into NUL.
     script("wait 100\nclick 420 308\ntext NUL\nkey enter\nkey 0x1F53\nwait 2000\n");
     tlactab(0, 0, 0);
+    // No box: centre 2 is closed in the demo's November, so the exports do
+    // not end on the box of open centres either.
     EXPECT_TRUE(boxes.empty());
     const auto ts = testing_support::read_bytes(path("2026/11/ts2.txt"));
     const auto dbf = testing_support::read_bytes(path("2026/11/dbf2.dbf"));

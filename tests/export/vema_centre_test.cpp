@@ -3,12 +3,14 @@
 // durable write.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "export/vema_centre.h"
 #include "platform/dosfs.h"
 #include "platform/fault_injection.h"
+#include "registers/workers.h"
 #include "support/test_support.h"
 #include "ui/messages.h"
 #include "ui/period.h"
@@ -162,26 +164,45 @@ TEST_F(VemaCentre, ExistingFileReplacedOrRemovedWhenTheWriteFails) {
     EXPECT_EQ(plat::find_files("2026\\03\\vema03.csv", plat::ATTR_HIDDEN).size(), 1u);
 }
 
-// A worker's file that cannot be opened is named in a box; the search goes
-// on and the other workers' lines are joined.
-TEST_F(VemaCentre, FileThatCannotBeOpenedIsReported) {
-    std::vector<ErrorBoxShown> boxes;
-    set_error_box_observer([&](const ErrorBoxShown& b) { boxes.push_back(b); });
-    worker_file("vm031.dat", "*f64" + B + "*f60" + B + "first\r\n*f13" + B);
-    worker_file("vm032.dat", "*f64" + B + "*f60" + B + "second\r\n*f13" + B);
-    worker_file("vm033.dat", "*f64" + B + "*f60" + B + "third\r\n*f13" + B);
-    plat::fault_fail_open("2026\\03\\vema\\vm032.dat");
-    build_vema_csv();
-    set_error_box_observer(nullptr);
-    const std::string got = centre_file();
-    EXPECT_NE(got.find("first\r\n"), std::string::npos);
-    EXPECT_NE(got.find("third\r\n"), std::string::npos);
-    EXPECT_EQ(got.find("second"), std::string::npos);
-    EXPECT_EQ(got.size(), kHeads.size() + 14);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text1, "CHYBA OTEVRENI SOUBORU");
-    EXPECT_NE(boxes[0].text2.find("vm032.dat"), std::string::npos) << boxes[0].text2;
-    EXPECT_EQ(boxes[0].text3, "STLACTE LIB. KLAVESU");
+// A worker's file that cannot be opened is named in a box with the worker
+// left out of the centre file; the search goes on and the other workers'
+// lines are joined.
+TEST_F(VemaCentre, FileThatCannotBeOpenedIsReportedWithTheWorkerLeftOut) {
+    worker_count = 3;
+    for (int i = 0; i < 3; ++i) worker_table[i] = worker_entry{};
+    worker_table[1].personal_number = 110045;
+    std::strcpy(worker_table[1].surname, "KONECNY");
+    std::strcpy(worker_table[1].first_name, "PETR");
+    const struct {
+        const char* file;
+        const char* left_out;
+    } cases[] = {
+        {"vm032.dat", "VE vema03.csv CHYBI: 110045 KONECNY PETR"},
+        {"vm0312.dat", "VE vema03.csv CHYBI: PORADI 12"},  // a position that holds no worker now
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::vector<ErrorBoxShown> boxes;
+        set_error_box_observer([&](const ErrorBoxShown& b) { boxes.push_back(b); });
+        worker_file("vm031.dat", "*f64" + B + "*f60" + B + "first\r\n*f13" + B);
+        worker_file(c.file, "*f64" + B + "*f60" + B + "second\r\n*f13" + B);
+        worker_file("vm033.dat", "*f64" + B + "*f60" + B + "third\r\n*f13" + B);
+        plat::fault_fail_open(std::string("2026\\03\\vema\\") + c.file);
+        build_vema_csv();
+        plat::fault_reset();
+        set_error_box_observer(nullptr);
+        const std::string got = centre_file();
+        EXPECT_NE(got.find("first\r\n"), std::string::npos);
+        EXPECT_NE(got.find("third\r\n"), std::string::npos);
+        EXPECT_EQ(got.find("second"), std::string::npos);
+        EXPECT_EQ(got.size(), kHeads.size() + 14);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].func, "VEMACSV77");
+        EXPECT_EQ(boxes[0].text1, "CHYBA OTEVRENI SOUBORU");
+        EXPECT_EQ(boxes[0].text2, std::string("   vema\\") + c.file);
+        EXPECT_EQ(boxes[0].text3, c.left_out);
+        ASSERT_EQ(plat::file_delete(std::string("2026\\03\\vema\\") + c.file), 0);
+    }
 }
 
 TEST_F(VemaCentre, NoMonthWritesNothing) {

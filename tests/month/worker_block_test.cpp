@@ -17,6 +17,7 @@
 #include "platform/fault_injection.h"
 #include "platform/journal.h"
 #include "registers/workers.h"
+#include "settings/idsety.h"
 #include "support/test_support.h"
 #include "ui/state.h"
 
@@ -334,6 +335,74 @@ TEST_F(WorkerBlockTest, SaveKilledAtEveryChange) {
         EXPECT_TRUE(now == file || now == saved);
     }
     EXPECT_GE(kills, 4);
+}
+
+// A worker's closing: block, sums record, worked-days word and his closing
+// mark in the settings file. Done whole it flushes at most seven times (the
+// journal and the directory that names it, each of the four files once, the
+// directory once the journal is gone); stopped at any instant (a kill) and
+// started again, the four places are all old or all new, never a mix.
+TEST_F(WorkerBlockTest, ClosingIsOneChangeKilledAtEveryChange) {
+    data_source = kSourceProgramDir;  // the settings of the program directory's IDSETY.DAT
+    worker_count = 2;  // ordinal 7 once, so his own settings reach his record
+    const std::vector<std::uint8_t> block_file = bytes_of(block({R(7, 15, 1, 7, 58), R(7, 16, 1, 16, 0)}));
+    const std::vector<std::uint8_t> sums_file(kSumsFileSize, 0), days_file(kWorkedDaysFileSize, 0);
+    std::vector<std::uint8_t> settings_file;
+    codec::Writer w(settings_file);
+    for (int i = 0; i < kIdsetyRecords; ++i) encode_idsety_rec(default_worker_settings(), w);
+    // The month's files where a recovery finds them; the settings file is the
+    // program directory's, as the closing screen's switch to it leaves it.
+    std::filesystem::create_directories(path("2026/05"));
+    const char* names[] = {"2026/05/s01.dat", "2026/05/suma01.dat", "2026/05/od01.dat", "IDSETY.DAT"};
+    auto lay = [&](int fd[3]) {
+        fd[0] = open(names[0], block_file);
+        fd[1] = open(names[1], sums_file);
+        fd[2] = open(names[2], days_file);
+        testing_support::write_bytes(path("IDSETY.DAT"), settings_file);
+        for (settings_entry& e : worker_settings) e = default_worker_settings();
+        load_worker_records(static_cast<std::int16_t>(fd[0]), 0);
+        month_records[0].hour = 8;
+        worker_sums[0].worked = 480;
+        worker_sums[0].worked_days = 1;
+    };
+    auto files = [&] {
+        std::vector<std::vector<std::uint8_t>> now;
+        for (const char* n : names) now.push_back(testing_support::read_bytes(path(n)));
+        return now;
+    };
+    int fd[3];
+    lay(fd);
+    const std::vector<std::vector<std::uint8_t>> before = files();
+    plat::fault_reset();
+    ASSERT_EQ(close_worker_month(static_cast<std::int16_t>(fd[0]), static_cast<std::int16_t>(fd[1]),
+                                 static_cast<std::int16_t>(fd[2]), 0),
+              1);
+    EXPECT_LE(plat::fault_flush_calls(), 7);
+    EXPECT_EQ(worker_settings[0].close_flag, 'A');
+    const std::vector<std::vector<std::uint8_t>> after = files();
+    for (std::size_t k = 0; k < after.size(); ++k) EXPECT_NE(after[k], before[k]) << names[k];
+    int kills = 0;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_LT(n, 100);
+        lay(fd);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            plat::fault_exit_at_nth_change(n, 77);
+            close_worker_month(static_cast<std::int16_t>(fd[0]), static_cast<std::int16_t>(fd[1]),
+                               static_cast<std::int16_t>(fd[2]), 0);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) != 77) break;
+        ++kills;
+        EXPECT_NE(plat::recover_journal(), -1);
+        const std::vector<std::vector<std::uint8_t>> now = files();
+        EXPECT_TRUE(now == before || now == after);
+    }
+    EXPECT_GE(kills, 6);
 }
 
 }  // namespace

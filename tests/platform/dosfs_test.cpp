@@ -1,5 +1,8 @@
 #include "platform/dosfs.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -30,6 +33,38 @@ TEST_F(DosFs, BackslashAndCaseResolveToOneFile) {
     auto list = find_files("2026\\12\\*.*", ATTR_HIDDEN);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].name, "MZ122026.DAT");
+}
+
+// A directory found once is not looked for again, yet every path still
+// reaches what the disk holds now: after the directory is renamed (by the
+// program or behind its back), in another program directory, and for a
+// file that is only there in another spelling.
+TEST_F(DosFs, DirectoriesFoundOnceStillFollowTheDisk) {
+    ASSERT_EQ(make_directory("Data"), 0);
+    ASSERT_EQ(make_directory("Data\\Sub"), 0);
+    testing_support::write_bytes(path("Data/Sub/f.txt"), {1});
+    testing_support::write_bytes(path("Data/Sub/G.TXT"), {2});
+    EXPECT_EQ(host_path("data\\sub\\f.txt"), "Data/Sub/f.txt");
+    EXPECT_EQ(host_path("data\\sub\\g.txt"), "Data/Sub/G.TXT");
+    ASSERT_EQ(::rename(path("Data").c_str(), path("DATA").c_str()), 0);
+    EXPECT_EQ(host_path("data\\sub\\f.txt"), "DATA/Sub/f.txt");
+    ASSERT_EQ(::rename(path("DATA/Sub").c_str(), path("DATA/sub2").c_str()), 0);
+    ASSERT_EQ(::mkdir(path("DATA/SUB").c_str(), 0755), 0);
+    testing_support::write_bytes(path("DATA/SUB/f.txt"), {3});
+    EXPECT_EQ(host_path("data\\sub\\f.txt"), "DATA/SUB/f.txt");
+    EXPECT_EQ(host_path("data\\sub\\new.txt"), "DATA/SUB/new.txt");
+    // The same program path in another program directory.
+    const std::string other = path("other");
+    ASSERT_EQ(::mkdir(other.c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((other + "/data").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((other + "/data/sub").c_str(), 0755), 0);
+    char cwd[4096];
+    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+    ASSERT_EQ(::chdir(other.c_str()), 0);
+    testing_support::write_bytes("data/sub/f.txt", {4});
+    EXPECT_EQ(host_path("data\\sub\\f.txt"), "data/sub/f.txt");
+    ASSERT_EQ(::chdir(cwd), 0);
+    EXPECT_EQ(host_path("data\\sub\\f.txt"), "DATA/SUB/f.txt");
 }
 
 TEST_F(DosFs, HiddenFilesListedOnlyWhenAsked) {

@@ -26,8 +26,13 @@ namespace {
 // Taken before the sheets went out in blocks, from the month's passages
 // sorted by time (the builder now takes each worker's passages so); taken
 // anew, by the same print run, when the demo's passages and settings were
-// made to fit each other.
-constexpr unsigned long kCentreSheetsCrc = 0x693faa44;
+// made to fit each other (0x693faa44). Then taken by the same run once a
+// month never evaluated went out as it evaluates: the demo's December 2025
+// is open and was never evaluated, so every sheet shows the day values and
+// sums the evaluation gives. With that evaluation left out the run still
+// writes the earlier file byte for byte; no sheet of the centre has a last
+// day line that no record ends, so the end of such a line adds nothing here.
+constexpr unsigned long kCentreSheetsCrc = 0x71ceadd2;
 constexpr long kCentreSheetsSize = 2903547;
 
 class CentreSheets : public testing_support::screen::CentrePrintTest {

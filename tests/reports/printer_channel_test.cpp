@@ -68,6 +68,25 @@ TEST_F(PrinterChannel, ColumnCountsEveryCharacterSinceTheLastLineEnd) {
     EXPECT_EQ(printed, std::string("ab\f\rc\n\n"));
 }
 
+// A text handed over whole counts its column as the characters one by one
+// would, also across the end of a block.
+TEST_F(PrinterChannel, ATextCountsItsColumnLikeItsCharacters) {
+    printer(0);
+    struct Step {
+        std::string text;
+        int column;
+    } steps[] = {{"ab", 2}, {"\fc", 4}, {"d\r\n", 0}, {"x\ny", 1}, {"", 1}, {std::string(5000, 'z'), 5001},
+                 {"\r" + std::string(4200, 'q'), 4200}, {"w\n", 0}};
+    std::string sent;
+    for (const Step& s : steps) {
+        EXPECT_EQ(print_text(s.text.data(), s.text.size()), 0);
+        EXPECT_EQ(output_column, s.column) << s.text.substr(0, 8);
+        sent += s.text;
+    }
+    EXPECT_EQ(flush_output(), 0);
+    EXPECT_EQ(printed, sent);
+}
+
 TEST_F(PrinterChannel, FileNameWithoutAnOpenFileFailsWithoutTouchingThePrinter) {
     printer(0);
     std::strcpy(output_control.file_name, "x.txt");
@@ -98,14 +117,14 @@ TEST_F(PrinterChannel, TheJobFileIsWrittenABlockAtATime) {
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), text);
 
     // A block that cannot be written fails the character that filled it or
-    // the flush, and the file is not kept.
+    // the flush; the file is not kept, nor the one written before it.
     ASSERT_EQ(open_output_job_file(), 1);
     EXPECT_EQ(print_char('z'), 0);
     plat::fault_fail_nth_write(1);
     EXPECT_EQ(flush_output(), 1);
     EXPECT_TRUE(output_job_failed());
     EXPECT_EQ(close_output_job_file(true), 0);
-    EXPECT_EQ(testing_support::read_bytes("2026/12/x.txt"), bytes);
+    EXPECT_FALSE(plat::file_exists("2026\\12\\x.txt"));
 }
 
 TEST_F(PrinterChannel, ThePrinterIsAskedOncePerBlock) {

@@ -167,13 +167,35 @@ TEST_F(SheetTest, FlagsOfTimeAndCodeAreStarred) {
                                                     values("  8:00  ", "   :    ", "   :    ", ' ')});
 }
 
-TEST_F(SheetTest, MultiShiftMonthEndingWithAnArrivalLeavesItsLineOpen) {
-    multi_shift();
-    lay({{2, 6, 0, ARR}, {2, 14, 0, LEAVE, 480}, {2, 22, 0, ARR}});
-    const std::vector<std::string> l = lines(sheet());
-    ASSERT_GE(l.size(), 10u);
-    EXPECT_EQ(l[8], " 2 Po   " " 6:00 Prich    " "14:00 Odcho    " "22:00 Prich    " + kEq);
-    EXPECT_EQ(l[9], blanks(100) + "  0:00  " + "  0:00 " + "   0:00");
+// A month whose last line no record ends: the line stops after its cells,
+// with no fill, values or mark, and the rule stands on a line of its own.
+TEST_F(SheetTest, AMonthEndingOnAnOpenDayEndsItsLineBeforeTheRule) {
+    struct Case {
+        const char* what;
+        bool multi;
+        std::vector<R> records;
+        std::string open_line;
+        std::string worked_total;
+    } cases[] = {
+        {"single-shift, a code not evaluated last", false,
+         {{2, 6, 0, ARR}, {2, 14, 0, LEAVE, 480}, {3, 6, 0, ARR}, {3, 9, 0, INFO}},
+         " 3 Ut   " " 6:00 Prich    " " 9:00 Info   ", "  8:00  "},
+        {"multi-shift, an arrival last", true,
+         {{2, 6, 0, ARR}, {2, 14, 0, LEAVE, 480}, {2, 22, 0, ARR}},
+         " 2 Po   " " 6:00 Prich    " "14:00 Odcho    " "22:00 Prich    ", "  0:00  "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.multi) multi_shift();
+        lay(c.records);
+        const std::vector<std::string> l = lines(sheet());
+        std::size_t rule = 8;
+        while (rule < l.size() && l[rule].find(kEq) == std::string::npos) ++rule;
+        ASSERT_LT(rule + 1, l.size());
+        EXPECT_EQ(l[rule - 1], c.open_line);
+        EXPECT_EQ(l[rule], kEq);
+        EXPECT_EQ(l[rule + 1], blanks(100) + c.worked_total + "  0:00 " + "   0:00");
+    }
 }
 
 TEST_F(SheetTest, TotalsAddTheValuesOfTheEndingRecords) {
@@ -321,7 +343,7 @@ TEST_F(SheetTest, NoMonthDirectoryMeansNoSheet) {
     EXPECT_EQ(output_job_state(), job_file_state::create_failed);
 }
 
-TEST_F(SheetTest, AFailedWriteKeepsTheOlderFileAndStopsTheSheet) {
+TEST_F(SheetTest, AFailedWriteStopsTheSheetAndLeavesNoFileOfItsName) {
     testing_support::write_bytes(path("2026/03/t.txt"), {'o', 'l', 'd'});
     lay({{2, 7, 0, ARR}, {2, 15, 0, LEAVE, 480}});
     start_output_job();
@@ -332,7 +354,7 @@ TEST_F(SheetTest, AFailedWriteKeepsTheOlderFileAndStopsTheSheet) {
     const int writes = plat::fault_write_calls();
     EXPECT_LE(writes, 502) << "the sheet went on after the failure";
     EXPECT_EQ(close_output_job_file(true), 0);
-    EXPECT_EQ(testing_support::read_bytes(path("2026/03/t.txt")), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+    EXPECT_FALSE(plat::file_exists("2026\\03\\t.txt")) << "an older sheet would pass for this one";
     EXPECT_EQ(plat::find_files("2026\\03\\*.$$$", plat::ATTR_HIDDEN).size(), 0u) << "no temporary left behind";
 }
 

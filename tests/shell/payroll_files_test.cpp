@@ -401,14 +401,16 @@ TEST_F(PayrollFiles, DeleteAfterAnInsertionCarriedRemovesTheInsertedPassage) {
     }
 }
 
-// Three office workers evaluated (each V writes his VEMA file); then the
-// second one's file cannot be opened (a socket stands in its place). The
-// VEMA export names that file in its box, joins the first and the third into
+// Three office workers evaluated (each V writes his VEMA file), the second
+// one closed; then his file cannot be opened (a socket stands in its place).
+// The VEMA export names that file and him in its box, joins the others into
 // the centre file, and the program goes on: the box closes with a key, the
 // closing screen is left and Alt-X ends the program normally.
 TEST_F(PayrollFiles, AWorkerVemaFileThatCannotBeOpenedIsNamedAndTheOthersAreJoined) {
     std::string script = "wait 300\n" + kFirstWorkerUnlocked + "key v\nwait 300\nkey esc\nwait 500\n";
-    for (int i = 1; i < 3; ++i) script += "key down\nwait 100\nkey enter\nwait 500\nkey v\nwait 300\nkey esc\nwait 500\n";
+    for (int i = 1; i < 3; ++i)
+        script += std::string("key down\nwait 100\nkey enter\nwait 500\nkey v\nwait 300\n") +
+                  (i == 1 ? "key z\nwait 200\nkey a\nwait 300\n" : "") + "key esc\nwait 500\n";
     testing_support::RunResult r = run_headless(dir_.path(), script);
     EXPECT_EQ(r.exit_code, 3) << r.err;
     std::vector<std::string> names;
@@ -440,19 +442,43 @@ TEST_F(PayrollFiles, AWorkerVemaFileThatCannotBeOpenedIsNamedAndTheOthersAreJoin
                                                     "CHYBA OTEVRENI SOUBORU", 14, 12));
     EXPECT_TRUE(testing_support::screen::shows_text(box.pixels.data(), 165, 214, 305, 227, 170, 215,
                                                     "   vema\\" + names[1], 14, 12));
+    // The worker whose lines the centre file lacks: the second of the office.
+    const std::vector<worker_entry> demo = demogen::demo_workers(12345);
+    const worker_entry* closed = nullptr;
+    int seen = 0;
+    for (const worker_entry& e : demo)
+        if (e.ordinal_number != 0 && e.centre == 1 && seen++ == 1) closed = &e;
+    ASSERT_NE(closed, nullptr);
+    const std::string left_out = "VE vema01.csv CHYBI: " + std::to_string(closed->personal_number) + " " +
+                                 worker_surname(*closed) + " " + worker_first_name(*closed);
+    EXPECT_TRUE(testing_support::screen::shows_text(box.pixels.data(), 165, 229, 170 + 6 * static_cast<int>(left_out.size()),
+                                                    242, 170, 230, left_out, 14, 12));
     gfx::close_graphics();
     EXPECT_EQ(error_red(after), 0);
 
-    // The centre file: the four heads once, the first and the third worker's
-    // lines, none of the second's.
+    // The centre file: the four heads once, the lines of every other
+    // worker's file (the ones never evaluated were evaluated for it), none
+    // of the second's own.
     const std::string centre = text("2026/12/vema01.csv");
-    const std::string heads = "*f60\r\n\r\n*f64\r\n\r\n*f50\r\n\r\n*f13\r\n\r\n";
-    EXPECT_EQ(centre.size(), first.size() + third.size() - heads.size());
-    for (const std::string* worker : {&first, &third})
-        for (const std::string& line : vema_lines(*worker)) EXPECT_NE(centre.find(line + "\r\n"), std::string::npos) << line;
+    for (const char* head : {"*f60\r\n\r\n", "*f64\r\n\r\n", "*f50\r\n\r\n", "*f13\r\n\r\n"})
+    {
+        EXPECT_NE(centre.find(head), std::string::npos) << head;
+        EXPECT_EQ(centre.find(head), centre.rfind(head)) << head;
+    }
+    std::string others;
+    for (const auto& e : std::filesystem::directory_iterator(path("2026/12/vema")))
+        if (e.path().filename() != names[1]) others += text("2026/12/vema/" + e.path().filename().string());
+    EXPECT_NE(others.find(first), std::string::npos);
+    EXPECT_NE(others.find(third), std::string::npos);
+    std::size_t lines = 0;
+    for (const std::string& line : vema_lines(others)) {
+        EXPECT_NE(centre.find(line + "\r\n"), std::string::npos) << line;
+        ++lines;
+    }
+    EXPECT_EQ(vema_lines(centre).size(), lines);
     int own = 0;
     for (const std::string& line : vema_lines(second)) {
-        if (first.find(line) != std::string::npos || third.find(line) != std::string::npos) continue;
+        if (others.find(line) != std::string::npos) continue;
         ++own;
         EXPECT_EQ(centre.find(line), std::string::npos) << line;
     }

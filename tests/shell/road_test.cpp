@@ -210,8 +210,8 @@ TEST_F(RoadTest, WorksheetsAndExportsOfTheCentre) {
                                "key v\nwait 300\nkey esc\nwait 500\n"
                                // print control: all workers (ts1.txt), START
                                "key t\nwait 300\nclick 372 277\nwait 300\nkey s\nwait 1000\n"
-                               // export choice: DBF, START
-                               "key d\nwait 300\nkey d\nwait 300\nkey s\nwait 1000\n"
+                               // export choice: DBF, START; the end box names the open centre
+                               "key d\nwait 300\nkey d\nwait 300\nkey s\nwait 1000\nkey space\nwait 300\n"
                                // export choice: VEMA
                                "key d\nwait 300\nkey v\nwait 1000\n";
     const testing_support::RunResult r = run_headless(dir_.path(), script);

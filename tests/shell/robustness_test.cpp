@@ -218,8 +218,9 @@ using testing_support::pick_month;
 
 // The passage browser paged and left, then the closing screen: the first
 // worker opened in the record editor, evaluated and left, the centre's
-// worksheets printed into a file, the DBF and the VEMA centre file written.
-// The script ends inside the closing screen (exit code 3).
+// worksheets printed into a file, the DBF (its end box names the open centre
+// and is closed with a key) and the VEMA centre file written. The script
+// ends inside the closing screen (exit code 3).
 std::string month_road(int month, bool reopen) {
     return "wait 300\n" + pick_month(month) + "key z\nwait 500\nkey pgdn\nwait 100\nkey end\nwait 100\nkey esc\nwait 500\n" +
            "key u\nwait 500\n" + (reopen ? "key z\nwait 200\nkey a\nwait 300\n" : "") + "key enter\nwait 500\n" + kUnlock +
@@ -228,7 +229,7 @@ std::string month_road(int month, bool reopen) {
            // Outside the running month leaving the editor asks whether to save.
            (reopen ? "key a\nwait 500\n" : "") +
            "key t\nwait 300\nclick 372 277\nwait 300\nkey s\nwait 1000\n"
-           "key d\nwait 300\nkey d\nwait 300\nkey s\nwait 1000\n"
+           "key d\nwait 300\nkey d\nwait 300\nkey s\nwait 1000\nkey space\nwait 300\n"
            "key d\nwait 300\nkey v\nwait 1000\n";
 }
 

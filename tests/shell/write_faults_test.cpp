@@ -66,7 +66,7 @@ std::string month_script() {
                     + kUnlock + "key down\nwait 100\nkey f2\nwait 200\nkey a\nwait 300\n"
                     // worksheets of all workers into ts1.txt, the DBF, the VEMA centre file
                     "key t\nwait 300\nclick 372 277\nwait 300\nkey s\nwait 1000\n"
-                    "key d\nwait 300\nkey d\nwait 300\nkey s\nwait 1000\n"
+                    "key d\nwait 300\nkey d\nwait 300\nkey s\nwait 1000\nkey space\nwait 300\n"
                     "key d\nwait 300\nkey v\nwait 1000\n"
                     "key esc\nwait 500\n"
                     // November reopened, every worker closed, the centre closed
@@ -247,7 +247,10 @@ protected:
 TEST_F(WriteFaultSweep, EveryWriteOfAMonthsWorkFailingInTurn) {
     const Run clean = run(0, true);
     ASSERT_TRUE(clean.ended);
-    ASSERT_TRUE(clean.boxes.empty()) << clean.boxes.front();
+    // The one box of the work: the DBF export's end box, as December's
+    // centre 1 is not closed.
+    const std::string end_box = "tlacdbf(): EXPORT OBSAHUJE NEUZAVRENA STREDISKA / STREDISKA: 1 / STLACTE LIB. KLAVESU";
+    ASSERT_EQ(clean.boxes, std::vector<std::string>{end_box});
     const auto after = files_of(work);
     for (const auto& [rel, bytes] : after) EXPECT_EQ(broken(rel, bytes, before, after), "") << rel;
     const auto passages_before = passages_of(before), passages_after = passages_of(after);
@@ -297,7 +300,8 @@ TEST_F(WriteFaultSweep, EveryWriteOfAMonthsWorkFailingInTurn) {
         const Run r = run(n, false);
         ASSERT_TRUE(r.ended);
         ASSERT_EQ(kind(r.failed_path), target);
-        EXPECT_FALSE(r.boxes.empty()) << "the operator is not told";
+        EXPECT_TRUE(std::any_of(r.boxes.begin(), r.boxes.end(), [&](const std::string& b) { return b != end_box; }))
+            << "the operator is not told";
         const auto now = files_of(work);
         for (const auto& [rel, bytes] : now) EXPECT_EQ(broken(rel, bytes, before, after), "") << rel;
         const auto passages = passages_of(now);

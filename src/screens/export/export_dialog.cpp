@@ -3,12 +3,16 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "export/dbf_config.h"
 #include "export/dbf_writer.h"
 #include "screens/export/dbf_structure_editor.h"
+#include "export/vema.h"
 #include "export/vema_centre.h"
 #include "month/centre_records.h"
+#include "month/held_files.h"
+#include "month/closing_state.h"
 #include "month/passage_carry.h"
 #include "month/sums.h"
 #include "platform/clock.h"
@@ -19,6 +23,7 @@
 #include "registers/workers.h"
 #include "reports/job_file_names.h"
 #include "reports/output_job.h"
+#include "reports/output_month.h"
 #include "screens/reports/print_control.h"
 #include "settings/idsety.h"
 #include "settings/settings_record.h"
@@ -131,6 +136,7 @@ int load_centre_for_export() {
 struct ExportCount {
     int written = 0;
     int left_out = 0;  // workers whose records could not be read
+    std::vector<int> open_centres;  // centres written that are not closed
 };
 
 // Writes the workers of the tables as loaded; false when a record failed and
@@ -142,20 +148,28 @@ bool export_loaded_workers(ExportCount& count, bool& built) {
     // The centre record file may not be there yet (no worker of the centre
     // opened since the closing screen was entered).
     built = provide_centre_record_file() == 2;
+    const int before = count.written;
     for (std::int16_t j = 0; j < worker_count; ++j) {
         if (edit_sx(j) != 1) {
             ++count.left_out;
             continue;
         }
+        // A month never evaluated is written as it evaluates (output_month.h).
+        const output_month_scope month(j);
         if (write_dbf_record(j) == -1) return false;
         ++count.written;
     }
+    if (count.written > before && !centre_is_closed(current_centre)) count.open_centres.push_back(current_centre);
     return true;
 }
 
 // Starts the job and writes the records of the scope; the file is left open
 // for its end byte.
 ExportCount write_export_records(std::int16_t scope, const std::string& file_name) {
+    // Each centre's files are opened once, the field configuration read
+    // again only when its file changed.
+    const HeldMonthFiles held;
+    const DbfConfigHeld config;
     begin_dbf_job(file_name);
     ExportCount count;
     bool built = false;
@@ -188,14 +202,46 @@ ExportCount write_export_records(std::int16_t scope, const std::string& file_nam
     return count;
 }
 
-// What the operator is told once the file is complete: the workers left out
-// and the numbers that did not fit their fields.
+// The centres of a list in one line of at most width characters; a list
+// that does not fit ends with "+n", the number of centres left unnamed.
+std::string centre_list(const std::vector<int>& centres, std::size_t width) {
+    std::string line = "STREDISKA:";
+    for (std::size_t i = 0; i < centres.size(); ++i) {
+        const std::string next = " " + std::to_string(centres[i]);
+        const std::string rest = " +" + std::to_string(centres.size() - i);
+        if (line.size() + next.size() + (i + 1 < centres.size() ? rest.size() : 0) > width) return line + rest;
+        line += next;
+    }
+    return line;
+}
+
+// What the operator is told once the file is complete: the workers left out,
+// the numbers that did not fit their fields, and the centres whose months are
+// not closed, whose figures may still change.
 void report_export_result(const ExportCount& count, bool file_in_place) {
     report_workers_left_out(count.left_out);
-    if (!file_in_place || dbf_job_overflows().empty()) return;
-    std::string fields, workers;
-    const std::string head = dbf_overflow_summary(dbf_job_overflows(), kOverflowLineWidth, fields, workers);
-    report_error(head, fields, workers, "write_dbf_record()");
+    if (!file_in_place) return;
+    if (!dbf_job_overflows().empty()) {
+        std::string fields, workers;
+        const std::string head = dbf_overflow_summary(dbf_job_overflows(), kOverflowLineWidth, fields, workers);
+        report_error(head, fields, workers, "write_dbf_record()");
+    }
+    if (!count.open_centres.empty())
+        report_error("EXPORT OBSAHUJE NEUZAVRENA STREDISKA", centre_list(count.open_centres, kOverflowLineWidth),
+                     "STLACTE LIB. KLAVESU", "tlacdbf()");
+}
+
+// The centre file joins the workers' VEMA files, which only an evaluation
+// writes: the month of an open worker that has never been evaluated is
+// evaluated for it (output_month.h) and his file written from it.
+void write_vema_files_of_months_never_evaluated() {
+    if (worker_count <= 0) return;
+    (void)provide_centre_record_file();
+    for (std::int16_t j = 0; j < worker_count; ++j) {
+        if (edit_sx(j) != 1) continue;
+        const output_month_scope month(j);
+        if (month.evaluated()) write_vema_worker_file(j);
+    }
 }
 
 void end_export(std::int16_t remembered) {
@@ -383,6 +429,7 @@ void choose_export_type(std::int16_t) {
             note_text3 = "soubor pro VEMA";
             note_title = "rdprac()";
             show_notice_box(kHourglassIcon);
+            write_vema_files_of_months_never_evaluated();
             build_vema_csv();
             close_notice_box();
             break;

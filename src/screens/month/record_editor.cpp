@@ -260,15 +260,12 @@ struct Editor {
             evaluate();
             redraw();
             // A worker is closed only on a month that reached the files
-            // whole: after a failed save (its box shown) he stays open, and
-            // the closing flag is kept in memory only when it is on the disk.
-            if (save_worker_records(static_cast<std::int16_t>(sx_fd), w) &&
-                save_worker_sums(static_cast<std::int16_t>(sums_fd), w) &&
-                save_worker_days(static_cast<std::int16_t>(days_fd), w)) {
+            // whole, together with his closing mark: after a failed save (its
+            // box shown) he stays open, and the closing flag is kept in
+            // memory only when it is on the disk.
+            if (close_worker_month(static_cast<std::int16_t>(sx_fd), static_cast<std::int16_t>(sums_fd),
+                                   static_cast<std::int16_t>(days_fd), w) >= 0)
                 screen_ctx.records_modified = 0;
-                worker_settings[w].close_flag = 'A';
-                if (write_idsety_file() != 1) worker_settings[w].close_flag = 'N';
-            }
         }
         plat::delay_ms(200);
         icon("ico\\mesacuzh.ico", 566, kRaised);

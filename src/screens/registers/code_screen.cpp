@@ -250,7 +250,7 @@ void switch_table() {
         // Unsaved attribute changes are dropped here.
         if (read_kodydpc_file() == -1) screen_ctx.settings_changed = 'U';
     } else {
-        if (data_source == -1 && screen_ctx.settings_changed != 0 && ask_yes_no(kSaveQuestion) == 1) write_kodydpc_file();
+        if (data_source == kSourceProgramDir && screen_ctx.settings_changed != 0 && ask_yes_no(kSaveQuestion) == 1) write_kodydpc_file();
         screen_ctx.settings_changed = 0;
         hide_mouse();
         bottom(kTableSwitchUp, 530, 155, kRaised);

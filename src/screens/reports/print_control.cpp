@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "month/centre_records.h"
+#include "month/held_files.h"
 #include "month/sums.h"
 #include "month/worker_block.h"
 #include "platform/clock.h"
@@ -13,9 +14,11 @@
 #include "platform/gfx.h"
 #include "platform/input.h"
 #include "platform/keys.h"
+#include "platform/printer.h"
 #include "registers/workers.h"
 #include "reports/job_file_names.h"
 #include "reports/output_job.h"
+#include "reports/output_month.h"
 #include "reports/printer_channel.h"
 #include "reports/worksheet.h"
 #include "ui/clock_panel.h"
@@ -109,40 +112,53 @@ void paper_pause() {
     if (output_control.pause != 1 || output_control.file_name[0] != 0) return;
     (void)flush_output();
     wait_for_new_paper();
+    plat::printer_ask_again();
 }
 
 // The number of workers whose sheets were left out because their records
 // could not be read.
 int print_run(std::int16_t w, std::int16_t preloaded) {
     int left_out = 0;
+    // The centre's files are opened once for the run, its register read once.
+    const HeldMonthFiles held;
+    const WorksheetRun run;
     // Right after the closing screen is entered no worker has been opened,
     // so the centre record file may not be there yet.
     if (preloaded == 0 && worker_count > 0) (void)provide_centre_record_file();
+    // A month never evaluated is printed as it evaluates (output_month.h).
+    auto sheet = [](std::int16_t worker) {
+        const output_month_scope month(worker);
+        (void)print_worksheet(worker);
+    };
     if (output_control.scope == 0) {
         paper_pause();
-        if (preloaded != 0) (void)print_worksheet(w);
-        else if (edit_sx(w) == 1) (void)print_worksheet(w);
+        if (preloaded != 0) sheet(w);
+        else if (edit_sx(w) == 1) sheet(w);
         else ++left_out;
     } else {
         for (std::int16_t j = 0; j < worker_count; ++j) {
             paper_pause();
-            if (edit_sx(j) == 1) (void)print_worksheet(j);
+            if (edit_sx(j) == 1) sheet(j);
             else ++left_out;
             if (j != worker_count - 1 && send_form_feed() != 0) break;
         }
     }
+    // The run's last block goes to a printer asked at that moment, so that a
+    // queue stopped during the run is seen before its job is handed over.
+    if (output_control.file_name[0] == 0) plat::printer_ask_again();
     if (output_control.landscape == 0) (void)print_char(kFormFeed);
     (void)flush_output();
     return left_out;
 }
 
 // A job file that could not be made or written whole is not left behind
-// looking complete; the operator is told that the sheets are not there.
-void report_job_file_failure() {
+// looking complete, nor is an older file of its name; the operator is told
+// that the file is not there.
+void report_job_file_failure(const std::string& name) {
     if (!output_job_failed()) return;
     const bool not_created = output_job_state() == job_file_state::create_failed;
-    report_error(not_created ? "Chyba vytvoreni souboru." : "Chyba zapisu do souboru.", "MALO MISTA NA DISKU ",
-                 "  Rusim funkci tisku !!!", "tlactab()");
+    report_error(not_created ? "Chyba vytvoreni souboru." : "Chyba zapisu do souboru.",
+                 "SOUBOR " + name + " NEBYL ZAPSAN.", "MALO MISTA NA DISKU ", "tlactab()");
 }
 
 }  // namespace
@@ -200,21 +216,19 @@ std::int16_t edit_sx(std::int16_t w) {
     const int year = selected_year(), month = selected_month();
     // The file is only read here, so a centre record file that cannot be
     // written can still be printed.
-    const int fd = (year == 0 || month == 0)
-                       ? -1
-                       : plat::file_open(centre_record_path(year, month, current_centre), plat::OpenMode::read);
+    const int fd = (year == 0 || month == 0) ? -1 : open_held_for_reading(centre_record_path(year, month, current_centre));
     if (fd < 0) return -1;
     // A block that the file does not hold whole (a worker added to the list
     // after the file was built) would read as a month without passages.
     const std::int16_t slot = worker_slot(w);
     const long end = plat::file_length(fd);
     if (slot < 0 || end < (static_cast<long>(slot) + 1) * kSxBlockSize) {
-        plat::file_close(fd);
+        done_with_held(fd);
         return -1;
     }
     load_worker_records(static_cast<std::int16_t>(fd), w);
     (void)read_worker_code_sums(w);
-    plat::file_close(fd);
+    done_with_held(fd);
     return 1;
 }
 
@@ -317,12 +331,13 @@ void tlactab(std::int16_t locked, std::int16_t w, std::int16_t preloaded) {
         show_mouse();
     }
 
+    const std::string job_name = output_job_name();
     if (output_control.file_name[0] != 0) close_output_job_file(true);
     output_control.fd = -1;
     set_output_job_name("");
     if (have_area && start) {
         report_workers_left_out(left_out);
-        report_job_file_failure();
+        report_job_file_failure(job_name);
     }
     if (refused) report_error("TISKARNA ODMITLA ULOHU", "TISK SE NEPROVEDL.", "STLACTE LIB. KLAVESU", "tlactab()");
     mouse_buttons = 0;

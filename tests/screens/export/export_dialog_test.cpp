@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,11 +16,17 @@
 #include "demogen/gen_workers.h"
 #include "export/dbf_config.h"
 #include "export/dbf_writer.h"
+#include "export/vema.h"
 #include "screens/export/export_dialog.h"
+#include "screens/month/record_editor.h"
 #include "export/vema_centre.h"
 #include "month/centre_records.h"
+#include "month/closing_state.h"
 #include "month/sums.h"
+#include "month/worker_block.h"
+#include "evaluation/evaluation.h"
 #include "platform/dosfs.h"
+#include "platform/fault_injection.h"
 #include "platform/gfx.h"
 #include "registers/workers.h"
 #include "reports/output_job.h"
@@ -29,10 +37,11 @@
 
 namespace {
 
-// The demo month of November 2026 as the closing screen leaves it: the
-// month copies made, the centre record files and sums of centres 1 and 2.
-// The month's worker file has the workers of centre 3 moved to centre 4, so
-// centre 3 has none.
+// The demo month of November 2026 before its evaluation, as the closing
+// screen leaves it: the month copies made, the centre record files and sums
+// of centres 1 and 2 built anew, every centre and worker open. The month's
+// worker file has the workers of centre 3 moved to centre 4, so centre 3 has
+// none.
 class ExportDialog : public widget_test::WidgetTest {
 protected:
     void SetUp() override {
@@ -45,10 +54,18 @@ protected:
             encode_pracov_rec(e, w);
         }
         testing_support::write_bytes("2026/11/PRACOV.DAT", workers);
-        // The plant's November files that the demo made: centre 3 has no
-        // workers in this month's register now.
-        for (const char* f : {"2026/11/s03.DAT", "2026/11/suma03.DAT", "2026/11/od03.DAT"}) std::remove(f);
+        // What the demo's evaluation and closing of November left: the
+        // evaluated blocks, sums and worked days of every centre, the closed
+        // workers' settings and VEMA files. The settings copy is made again
+        // from the live file, every worker open.
+        for (const char* f : {"s01.DAT", "suma01.DAT", "od01.DAT", "s02.DAT", "suma02.DAT", "od02.DAT", "s03.DAT",
+                              "suma03.DAT", "od03.DAT", "IDSETY.DAT"})
+            std::remove((std::string("2026/11/") + f).c_str());
+        std::filesystem::remove_all("2026/11/vema");
         ASSERT_NO_FATAL_FAILURE(export_test::open_closing_month());
+        // Every centre open.
+        std::fill(std::begin(closing_states), std::end(closing_states), 'N');
+        write_sprac_file();
         boxes.clear();
         current_centre = 2;
         reload_export_centre_tables();
@@ -61,6 +78,16 @@ protected:
     }
     static std::vector<std::uint8_t> month_bytes(const std::string& name) {
         return testing_support::read_bytes(plat::host_path("2026\\11\\" + name));
+    }
+    // The end box of an export whose centres are open (none of them is
+    // closed in this month), naming them; taken out of boxes.
+    void take_open_centres_box(const std::string& centres) {
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.back().func, "tlacdbf()");
+        EXPECT_EQ(boxes.back().text1, "EXPORT OBSAHUJE NEUZAVRENA STREDISKA");
+        EXPECT_EQ(boxes.back().text2, centres);
+        EXPECT_EQ(boxes.back().text3, "STLACTE LIB. KLAVESU");
+        boxes.pop_back();
     }
     static std::uint32_t record_count(const std::vector<std::uint8_t>& f) {
         return f[4] | (f[5] << 8) | (f[6] << 16) | (static_cast<std::uint32_t>(f[7]) << 24);
@@ -108,6 +135,7 @@ TEST_F(ExportDialog, AllCentresPassOverACentreWithoutWorkers) {
     EXPECT_EQ(current_centre, 2);
     EXPECT_EQ(worker_count, 12);
     for (int i = 0; i < worker_count; ++i) EXPECT_EQ(worker_table[i].centre, 2);
+    take_open_centres_box("STREDISKA: 1 2 4");
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -115,6 +143,7 @@ TEST_F(ExportDialog, CurrentCentreAndCentreWithoutWorkers) {
     EXPECT_EQ(run_dbf_export(0, "dbf2.dbf"), 12);
     std::vector<std::uint8_t> f = month_bytes("dbf2.dbf");
     EXPECT_EQ(record_centres(f), std::vector<int>(12, 2));
+    take_open_centres_box("STREDISKA: 2");
 
     current_centre = 3;
     reload_export_centre_tables();
@@ -136,8 +165,10 @@ TEST_F(ExportDialog, AMissingRecordFileIsBuiltAndAnExistingOneKept) {
     testing_support::write_bytes(c2, corrected);
     EXPECT_EQ(run_dbf_export(0, "dbf2.dbf"), 12);
     EXPECT_EQ(testing_support::read_bytes(c2), corrected);
+    take_open_centres_box("STREDISKA: 2");
     EXPECT_EQ(run_dbf_export(99, "dbfxx.dbf"), 500);
     EXPECT_EQ(testing_support::read_bytes(c2), corrected);
+    take_open_centres_box("STREDISKA: 1 2 4");
     EXPECT_TRUE(plat::file_exists(centre_record_path(2026, 11, 1)));
     std::vector<int> centres = record_centres(month_bytes("dbfxx.dbf"));
     EXPECT_EQ(std::count(centres.begin(), centres.end(), 1), 13);
@@ -148,9 +179,10 @@ TEST_F(ExportDialog, WorkersThatCannotBeReadGiveOneBoxForTheRun) {
     struct Case {
         const char* what;
         std::function<void()> damage;
-        std::vector<std::string> funcs;  // the boxes, in order
+        std::vector<std::string> funcs;  // the boxes, in order, before the end box
         int written;
         const char* left_out;
+        const char* open_centres;  // the end box; "" none
     } cases[] = {
         // Centre 1's file holds the blocks of its first 5 workers only.
         {"short file",
@@ -161,7 +193,7 @@ TEST_F(ExportDialog, WorkersThatCannotBeReadGiveOneBoxForTheRun) {
              testing_support::write_bytes(p, b);
          },
          {"edit_sx()"},
-         5 + 12 + 475, "VYNECHANO PRACOVNIKU: 8"},
+         5 + 12 + 475, "VYNECHANO PRACOVNIKU: 8", "STREDISKA: 1 2 4"},
         // No file for centre 1 and no passage file to build it from.
         {"no passage file",
          [] {
@@ -169,13 +201,14 @@ TEST_F(ExportDialog, WorkersThatCannotBeReadGiveOneBoxForTheRun) {
              ASSERT_EQ(plat::file_delete("2026\\11\\mz112026.dat"), 0);
          },
          {"OVLSX71", "OVLSX71", "OVLSX71", "edit_sx()"},
-         0, "VYNECHANO PRACOVNIKU: 500"},
+         0, "VYNECHANO PRACOVNIKU: 500", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.damage();
         boxes.clear();
         EXPECT_EQ(run_dbf_export(99, "dbfxx.dbf"), c.written);
+        if (*c.open_centres) take_open_centres_box(c.open_centres);
         std::vector<std::string> funcs;
         for (const ErrorBoxShown& b : boxes) funcs.push_back(b.func);
         EXPECT_EQ(funcs, c.funcs);
@@ -184,6 +217,123 @@ TEST_F(ExportDialog, WorkersThatCannotBeReadGiveOneBoxForTheRun) {
         EXPECT_EQ(boxes.back().text2, c.left_out);
         EXPECT_EQ(boxes.back().text3, "STLACTE LIB. KLAVESU");
     }
+}
+
+// A write that fails at any point of an export into the name of an older
+// file: afterwards the name holds this export whole or nothing, never the
+// older file, and the box says the file was not written.
+TEST_F(ExportDialog, AWriteFaultAnywhereLeavesTheWholeExportOrNoFile) {
+    const std::vector<std::uint8_t> older = {'o', 'l', 'd'};
+    ASSERT_EQ(run_dbf_export(0, "dbf2.dbf"), 12);
+    const std::vector<std::uint8_t> whole = month_bytes("dbf2.dbf");
+    int n = 1;
+    for (;; ++n) {
+        SCOPED_TRACE(n);
+        testing_support::write_bytes(plat::host_path("2026\\11\\dbf2.dbf"), older);
+        boxes.clear();
+        plat::fault_fail_nth_write(n);
+        const int written = run_dbf_export(0, "dbf2.dbf");
+        const bool hit = plat::fault_write_calls() >= n;
+        const bool in_job = plat::fault_failed_write_path().find("dbf2.dbf") != std::string::npos;
+        plat::fault_reset();
+        if (plat::file_exists("2026\\11\\dbf2.dbf")) {
+            EXPECT_EQ(month_bytes("dbf2.dbf"), whole);
+            EXPECT_EQ(written, 12);
+        } else {
+            EXPECT_EQ(written, 0);
+            ASSERT_FALSE(boxes.empty());
+            EXPECT_EQ(boxes.back().func, "PRINTDBF261");
+            EXPECT_EQ(boxes.back().text2, "SOUBOR dbf2.dbf NEBYL ZAPSAN.");
+        }
+        if (in_job) {
+            EXPECT_FALSE(plat::file_exists("2026\\11\\dbf2.dbf"));
+        }
+        if (!hit) break;
+    }
+    EXPECT_GT(n, 12);
+}
+
+// The records of a file, each as its bytes stand.
+std::vector<std::string> dbf_records(const std::vector<std::uint8_t>& f) {
+    std::vector<std::string> out;
+    const std::size_t header = f[8] | (f[9] << 8), length = f[10] | (f[11] << 8);
+    for (std::size_t r = header; r + length <= f.size(); r += length)
+        out.emplace_back(f.begin() + static_cast<long>(r), f.begin() + static_cast<long>(r + length));
+    return out;
+}
+
+// A field of a record, by its descriptor name.
+std::string dbf_field(const std::vector<std::uint8_t>& f, const std::string& record, const std::string& name) {
+    const std::size_t header = f[8] | (f[9] << 8);
+    std::size_t at = 1;
+    for (std::size_t d = 32; d + 32 <= header; d += 32) {
+        if (std::string(reinterpret_cast<const char*>(&f[d])) == name) return record.substr(at, f[d + 16]);
+        at += f[d + 16];
+    }
+    return "?";
+}
+
+// All centres exported after centre 1 was closed, one worker of centre 2
+// closed too. The open workers' months, never evaluated since their record
+// files were built, go out as the record editor's V evaluates them: the file
+// is the one the export gives after V and a save of each of them. The closed
+// workers go out as their months are stored, and the export changes none of
+// the month's files. The end box names the open centres.
+TEST_F(ExportDialog, AllCentresAfterClosingOneCarryWhatTheEvaluationGives) {
+    closing_states[0] = 'A';
+    worker_settings[0].close_flag = 'A';  // centre 2, list position 0
+    ASSERT_EQ(write_idsety_file(), 1);
+    const std::vector<std::string> stored = {"s01.DAT", "suma01.DAT", "od01.DAT", "s02.DAT", "suma02.DAT", "od02.DAT"};
+    std::vector<std::vector<std::uint8_t>> before;
+    for (const std::string& name : stored) before.push_back(month_bytes(name));
+
+    ASSERT_EQ(run_dbf_export(99, "dbfxx.dbf"), 500);
+    take_open_centres_box("STREDISKA: 2 4");
+    EXPECT_TRUE(boxes.empty());
+    const std::vector<std::uint8_t> exported = month_bytes("dbfxx.dbf");
+    for (std::size_t i = 0; i < stored.size(); ++i) EXPECT_EQ(month_bytes(stored[i]), before[i]) << stored[i];
+    const std::vector<std::string> records = dbf_records(exported);
+    ASSERT_EQ(records.size(), 500u);
+    // The evaluation gave the open workers their hours; the closed ones
+    // keep what is stored: nothing credited.
+    int credited = 0;
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        const bool closed = r <= 13;  // centre 1's 13, then centre 2's first
+        const std::string h = dbf_field(exported, records[r], "zapocte_h"), m = dbf_field(exported, records[r], "zapocte_m");
+        if (closed) EXPECT_EQ(h + m, "  0 0") << r;
+        else credited += h != "  0";
+    }
+    EXPECT_GT(credited, 400);
+
+    // V and a save for every open worker, as the record editor does them.
+    for (int centre : {2, 4}) {
+        current_centre = static_cast<std::int16_t>(centre);
+        reload_export_centre_tables();
+        const int sx = plat::file_open(centre_record_path(2026, 11, centre), plat::OpenMode::read_write);
+        const int sums = plat::file_open(month_sums_path(), plat::OpenMode::read_write);
+        const int days = plat::file_open(worked_days_path(), plat::OpenMode::read_write);
+        ASSERT_GE(sx, 0);
+        ASSERT_GE(sums, 0);
+        ASSERT_GE(days, 0);
+        for (std::int16_t j = 0; j < worker_count; ++j) {
+            if (worker_settings[j].close_flag == 'A') continue;
+            load_worker_records(static_cast<std::int16_t>(sx), j);
+            read_worker_code_sums(j);
+            evaluate_edited_worker(j);
+            EXPECT_TRUE(save_worker_records(static_cast<std::int16_t>(sx), j));
+            EXPECT_TRUE(save_worker_sums(static_cast<std::int16_t>(sums), j));
+            EXPECT_TRUE(save_worker_days(static_cast<std::int16_t>(days), j));
+        }
+        for (int fd : {sx, sums, days}) plat::file_close(fd);
+    }
+    current_centre = 2;
+    reload_export_centre_tables();
+    boxes.clear();
+    ASSERT_EQ(run_dbf_export(99, "dbfxx.dbf"), 500);
+    take_open_centres_box("STREDISKA: 2 4");
+    const std::vector<std::string> after_v = dbf_records(month_bytes("dbfxx.dbf"));
+    ASSERT_EQ(after_v.size(), records.size());
+    for (std::size_t r = 0; r < records.size(); ++r) EXPECT_EQ(after_v[r], records[r]) << "record " << r;
 }
 
 TEST_F(ExportDialog, NumbersTooWideAreStarredAndReported) {
@@ -195,7 +345,10 @@ TEST_F(ExportDialog, NumbersTooWideAreStarredAndReported) {
     worker_sums[5].carried_balance = -100;
     // A personal number of eight digits in the seven characters of ev_c.
     worker_table[4].personal_number = 12345678;
+    // The centre is closed: its workers are exported as their sums stand.
+    closing_states[1] = 'A';
     EXPECT_EQ(run_dbf_export(0, "dbf2.dbf"), 12);
+    closing_states[1] = 'N';
     const std::vector<std::uint8_t> f = month_bytes("dbf2.dbf");
     const std::size_t header = f[8] | (f[9] << 8), length = f[10] | (f[11] << 8);
     // The offset of a field in the record, from the descriptors.
@@ -237,11 +390,40 @@ TEST_F(ExportDialog, ChoiceNeRestoresTheScreen) {
     EXPECT_EQ(worker_count, 12);
 }
 
-TEST_F(ExportDialog, ChoiceVemaBuildsTheCentreFile) {
+// The centre's months were never evaluated since their record files were
+// built: the VEMA export evaluates each open worker's month for it, which
+// writes his file as V would; a closed worker gets none, and the month's
+// record and sums files stay as they are.
+TEST_F(ExportDialog, ChoiceVemaBuildsTheCentreFileFromEveryOpenWorkersMonth) {
+    worker_settings[0].close_flag = 'A';
+    ASSERT_EQ(write_idsety_file(), 1);
+    const std::vector<std::uint8_t> records = month_bytes("s02.DAT"), sums = month_bytes("suma02.DAT");
     script("wait 100\nclick 345 260\nwait 300\n");
     choose_export_type(0);
     EXPECT_TRUE(plat::file_exists(vema_centre_file_path_of(2026, 11, 2)));
     EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(month_bytes("s02.DAT"), records);
+    EXPECT_EQ(month_bytes("suma02.DAT"), sums);
+    ASSERT_EQ(worker_count, 12);
+    EXPECT_FALSE(plat::file_exists(vema_worker_file_path(0)));
+    std::vector<std::vector<std::uint8_t>> exported(12);
+    for (int p = 1; p < 12; ++p) {
+        ASSERT_TRUE(plat::file_exists(vema_worker_file_path(p))) << p;
+        ASSERT_TRUE(plat::read_whole_file(vema_worker_file_path(p), exported[p]));
+    }
+    // V on each of them writes the same file.
+    const int fd = plat::file_open(centre_record_path(2026, 11, 2), plat::OpenMode::read);
+    ASSERT_GE(fd, 0);
+    for (std::int16_t p = 1; p < 12; ++p) {
+        ASSERT_EQ(plat::file_delete(vema_worker_file_path(p)), 0);
+        load_worker_records(static_cast<std::int16_t>(fd), p);
+        read_worker_code_sums(p);
+        evaluate_edited_worker(p);
+        std::vector<std::uint8_t> by_v;
+        ASSERT_TRUE(plat::read_whole_file(vema_worker_file_path(p), by_v));
+        EXPECT_EQ(by_v, exported[static_cast<std::size_t>(p)]) << p;
+    }
+    plat::file_close(fd);
 }
 
 TEST_F(ExportDialog, DialogDrawsAndStartsTheExport) {
@@ -258,6 +440,7 @@ TEST_F(ExportDialog, DialogDrawsAndStartsTheExport) {
     EXPECT_EQ(output_control.file_name[0], 0);
     EXPECT_EQ(output_control.fd, -1);
     EXPECT_EQ(current_centre, 2);
+    take_open_centres_box("STREDISKA: 2");
     EXPECT_TRUE(boxes.empty());
 }
 

@@ -3,6 +3,7 @@
 // after an insertion carried into the running month's passage file.
 #include <gtest/gtest.h>
 
+#include "export/vema.h"
 #include "month/passage_carry.h"
 #include "month/passages.h"
 #include "month/passages_fixture.h"
@@ -129,6 +130,37 @@ TEST_F(MonthForPayroll, AWorkerWhoseSaveFailsIsNotClosed) {
     decode_idsety_rec(r, e);
     EXPECT_EQ(e.close_flag, 'N');
     EXPECT_EQ(centre_bytes(), block_before);
+}
+
+// Z, ANO on a month already evaluated (its VEMA file written): the block,
+// sums, worked days and closing mark go in as one change, and the VEMA file
+// that holds the same text is left alone. Seven flushes at most.
+TEST_F(MonthForPayroll, ClosingFlushesSevenTimesAtMost) {
+    create_month_idsety_file();
+    worker_settings[0].close_flag = 'N';
+    write_month({R(3, 1, 4, 5, 40), R(3, 16, 4, 15, 20), R(3, 1, 5, 6, 0), R(3, 16, 5, 14, 0)});
+    {
+        const int fd = plat::file_open(centre_file(), plat::OpenMode::read);
+        ASSERT_GE(fd, 0);
+        load_worker_records(static_cast<std::int16_t>(fd), 0);
+        plat::file_close(fd);
+    }
+    evaluate_edited_worker(0);
+    const std::string vema = vema_worker_file_path(0);
+    ASSERT_TRUE(plat::file_exists(vema));
+    screen_ctx.records_unlocked = 'U';
+    plat::fault_reset();
+    EXPECT_NO_THROW(run("key z\nkey a\nkey esc\n"));
+    const int flushes = plat::fault_flush_calls();
+    EXPECT_LE(flushes, 7);
+    EXPECT_GT(flushes, 0);
+    EXPECT_EQ(worker_settings[0].close_flag, 'A');
+    const std::vector<std::uint8_t> idsety = testing_support::read_bytes(path(host(month_idsety_path())));
+    codec::Reader r(idsety.data() + idsety_record_offset(worker_table[0].ordinal_number), kIdsetyRecSize);
+    settings_entry e;
+    decode_idsety_rec(r, e);
+    EXPECT_EQ(e.close_flag, 'A');
+    EXPECT_FALSE(plat::file_exists(plat::kJournalFile));
 }
 
 // ---- the insertion carry ----

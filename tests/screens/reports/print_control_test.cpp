@@ -13,12 +13,14 @@
 #include "month/centre_records.h"
 #include "month/passages.h"
 #include "month/sums.h"
+#include "evaluation/evaluation.h"
 #include "platform/fault_injection.h"
 #include "platform/printer.h"
 #include "registers/centres.h"
 #include "registers/codes.h"
 #include "registers/workers.h"
 #include "reports/output_job.h"
+#include "screens/month/record_editor.h"
 #include "screens/reports/print_control.h"
 #include "reports/printer_channel.h"
 #include "reports/worksheet.h"
@@ -171,6 +173,57 @@ TEST_F(PrintControl, StartPrintsTheEditorsWorkerAsHeldInMemory) {
     EXPECT_GT(marks, 0) << "the current worker is ticked";
     for (int y = 200; y <= 350; ++y)
         for (int x = 240; x <= 540; ++x) ASSERT_EQ(gfx::get_pixel(x, y), before[y * gfx::kWidth + x]) << x << "," << y;
+}
+
+// The first worker's month as the builder left it, never evaluated: the
+// closing screen's run and the record editor's print give his sheet as V
+// evaluates the month, and leave the month in memory as it was; a closed
+// worker's sheet is his month as stored.
+TEST_F(PrintControl, AMonthNeverEvaluatedIsPrintedAsItEvaluates) {
+    write_month_files();
+    worker_settings[0].start_fixed1 = 360;
+    worker_settings[0].end_fixed1 = 14 * 60 + 30;
+    worker_settings[0].start_step = worker_settings[0].end_step = 15;
+    worker_sums[0].carried_balance = 95;
+    // The sheets of the month as stored and as evaluated, printed directly.
+    auto sheet_of_loaded = [&](bool evaluate, const char* name) {
+        EXPECT_EQ(edit_sx(0), 1);
+        const sums_entry sums = worker_sums[0];
+        if (evaluate) evaluate_edited_worker(0);
+        start_output_job();
+        set_output_job_name(name);
+        EXPECT_EQ(print_worksheet(0), 1);
+        EXPECT_EQ(close_output_job_file(true), 1);
+        worker_sums[0] = sums;
+        return file(name);
+    };
+    const std::string stored = sheet_of_loaded(false, "stored.txt"), evaluated = sheet_of_loaded(true, "v.txt");
+    ASSERT_NE(stored, evaluated);
+    const struct {
+        const char* what;
+        char close_flag;
+        std::int16_t preloaded;
+        const std::string& want;
+    } cases[] = {
+        {"from the closing screen", 'N', 0, evaluated},
+        {"from the record editor", 'N', 55, evaluated},
+        {"a closed worker", 'A', 0, stored},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        worker_settings[0].close_flag = c.close_flag;
+        ASSERT_EQ(edit_sx(0), 1);
+        std::vector<sx_entry> records(std::begin(month_records), std::end(month_records));
+        const sums_entry sums = worker_sums[0];
+        run(kStart);
+        tlactab(c.preloaded != 0 ? 1 : 0, 0, c.preloaded);
+        const std::string sheet = file("t0001234.txt");
+        EXPECT_EQ(sheet.substr(0, sheet.size() - 1), c.want);  // and the run's form feed
+        for (int k = 0; k < kMonthRecords; ++k) ASSERT_EQ(month_records[k].error_mark, records[k].error_mark) << k;
+        EXPECT_EQ(worker_sums[0].worked, sums.worked);
+        EXPECT_EQ(worker_sums[0].balance, sums.balance);
+        EXPECT_TRUE(boxes.empty());
+    }
 }
 
 TEST_F(PrintControl, AllWorkersLoadedOneByOneIntoTheCentreFile) {
@@ -337,11 +390,45 @@ TEST_F(PrintControl, AJobFileThatCannotBeWrittenWholeIsNotLeftAndIsReported) {
         plat::fault_reset();
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text1, "Chyba zapisu do souboru.");
+        EXPECT_EQ(boxes[0].text2, "SOUBOR ts3.txt NEBYL ZAPSAN.");
         EXPECT_EQ(boxes[0].func, "tlactab()");
-        EXPECT_EQ(file("ts3.txt"), "old");
+        EXPECT_FALSE(plat::file_exists("2026\\03\\ts3.txt")) << "last run's sheets would pass for this run's";
         EXPECT_EQ(plat::find_files("2026\\03\\*.$$$", 0).size(), 0u);
         expect_left_clean();
     }
+}
+
+// A write that fails at any point of a run into the name of an older file:
+// afterwards the name holds this run's sheets whole or nothing, never the
+// older file, and the box says the file was not written.
+TEST_F(PrintControl, AWriteFaultAnywhereLeavesTheWholeRunOrNoFile) {
+    write_month_files();
+    run(std::string("click 370 277\n") + kStart);
+    tlactab(0, 0, 0);
+    const std::string whole = file("ts3.txt");
+    ASSERT_NE(whole.find("Svoboda"), std::string::npos);
+    int n = 1;
+    for (;; ++n) {
+        SCOPED_TRACE(n);
+        testing_support::write_bytes(path("2026/03/ts3.txt"), {'o', 'l', 'd'});
+        boxes.clear();
+        run(std::string("click 370 277\n") + kStart);
+        plat::fault_fail_nth_write(n);
+        tlactab(0, 0, 0);
+        const bool hit = plat::fault_write_calls() >= n;
+        plat::fault_reset();
+        if (plat::file_exists("2026\\03\\ts3.txt")) {
+            EXPECT_EQ(file("ts3.txt"), whole);
+            EXPECT_TRUE(boxes.empty());
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text2, "SOUBOR ts3.txt NEBYL ZAPSAN.");
+        }
+        EXPECT_EQ(hit, !boxes.empty());
+        expect_left_clean();
+        if (!hit) break;
+    }
+    EXPECT_GT(n, 1);
 }
 
 TEST_F(PrintControl, ANameThatIsAPathIsRefusedAndTheDialogStaysOpen) {
