@@ -46,21 +46,13 @@ std::string scope_default_name(std::int16_t w) {
 
 void draw_dialog() {
     gfx::set_viewport(0, 0, gfx::kWidth - 1, gfx::kHeight - 1, false);
-    draw_frame(240, 200, 540, 330, 2, 15, 8, gfx::SOLID_FILL, 7, kRaised);
-    gfx::set_fill_style(gfx::SOLID_FILL, 9);
-    gfx::bar(243, 203, 537, 220);
-    set_text_style_checked(gfx::DEFAULT_FONT, gfx::HORIZ_DIR, 1);
-    gfx::set_text_justify(gfx::LEFT_TEXT, gfx::TOP_TEXT);
-    gfx::set_color(14);
-    gfx::out_text_xy(250, 208, "RIZENI TISKU");
+    draw_output_dialog_window(250, "RIZENI TISKU");
     draw_frame(260, 300, 310, 320, 2, 15, 8, gfx::SOLID_FILL, 7, kRaised);
     draw_frame(320, 300, 370, 320, 2, 15, 8, gfx::SOLID_FILL, 7, kRaised);
     gfx::set_color(0);
     gfx::out_text_xy(266, 307, "START");
     gfx::out_text_xy(338, 307, "NE");
-    gfx::rectangle(250, 230, 355, 290);
-    gfx::rectangle(360, 230, 530, 290);
-    gfx::rectangle(375, 290, 530, 323);
+    draw_output_dialog_boxes();
     set_text_style_checked(gfx::SMALL_FONT, gfx::HORIZ_DIR, 4);
     gfx::set_color(0);
     gfx::out_text_xy(275, 236, "Pauza");
@@ -182,6 +174,22 @@ std::string centre_job_file_name(int centre) {
     char name[32];
     std::snprintf(name, sizeof name, "ts%-d.txt", centre);
     return std::string(name).substr(0, kJobFileNameLen);
+}
+
+void draw_output_dialog_window(int title_x, const char* title) {
+    draw_frame(240, 200, 540, 330, 2, 15, 8, gfx::SOLID_FILL, 7, kRaised);
+    gfx::set_fill_style(gfx::SOLID_FILL, 9);
+    gfx::bar(243, 203, 537, 220);
+    set_text_style_checked(gfx::DEFAULT_FONT, gfx::HORIZ_DIR, 1);
+    gfx::set_text_justify(gfx::LEFT_TEXT, gfx::TOP_TEXT);
+    gfx::set_color(14);
+    gfx::out_text_xy(title_x, 208, title);
+}
+
+void draw_output_dialog_boxes() {
+    gfx::rectangle(250, 230, 355, 290);
+    gfx::rectangle(360, 230, 530, 290);
+    gfx::rectangle(375, 290, 530, 323);
 }
 
 void draw_print_control_toggles(std::int16_t x, std::int16_t y, std::int16_t, std::int16_t) {

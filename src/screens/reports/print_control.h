@@ -29,6 +29,13 @@ void report_workers_left_out(int count);
 // at (x, y).
 void draw_print_control_toggles(std::int16_t x, std::int16_t y, std::int16_t x2, std::int16_t y2);
 
+// The window that the print control and the DBF export dialog share:
+// the raised panel (240,200)-(540,330) with its blue title bar and the title
+// in yellow from (title_x, 208); and, drawn in the current colour, its three
+// group boxes (the toggles, the scope and the file name).
+void draw_output_dialog_window(int title_x, const char* title);
+void draw_output_dialog_boxes();
+
 // Default job file names: one worker ("t0001234.txt", from the whole
 // personal number) and the whole centre ("ts3.txt").
 std::string worker_job_file_name(std::int32_t personal_number);
