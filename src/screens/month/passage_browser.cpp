@@ -382,11 +382,11 @@ std::int16_t edit_browser_filter(std::int16_t) {
         mouse_buttons = 0;
         // The worker search's last hit and its pattern of the same name are
         // blanked too.
-        search_last_found = -1;
+        screen_ctx.search_last_found = -1;
         if (surname)
-            std::memcpy(surname_pattern, "                ", 17);
+            std::memcpy(screen_ctx.surname_pattern, "                ", 17);
         else
-            std::memcpy(first_name_pattern, "            ", 13);
+            std::memcpy(screen_ctx.first_name_pattern, "            ", 13);
         const int x1 = surname ? 197 : 117, x2 = surname ? 305 : 191, width = surname ? 16 : 12;
         char* value = surname ? f.surname : f.first_name;
         bar(x1, x2, 15);
@@ -401,7 +401,7 @@ std::int16_t edit_browser_filter(std::int16_t) {
         accepted = on;
     } else if (x > 435 && x < 569) {
         mouse_buttons = 0;
-        search_last_found = -1;
+        screen_ctx.search_last_found = -1;
         bar(437, 567, 7);
         screen_ctx.code_screen_table = 0;
         const std::int16_t c = pick_attendance_code(0);
@@ -410,7 +410,7 @@ std::int16_t edit_browser_filter(std::int16_t) {
         accepted = f.code_on;
     } else if (x > 573 && x < 601) {
         mouse_buttons = 0;
-        search_last_found = -1;
+        screen_ctx.search_last_found = -1;
         bar(573, 601, 7);
         const std::int16_t c = pick_centre();
         if (c >= 0 && c < kCentreCount) {

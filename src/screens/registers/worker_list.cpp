@@ -22,13 +22,6 @@
 #include "ui/state.h"
 #include "screens/ui/screen_state.h"
 
-std::int16_t list_worker_count = 0;
-std::int16_t worker_code_view = -1;
-char first_name_pattern[13] = "            ";
-char surname_pattern[17] = "                ";
-std::int32_t number_pattern = 0;
-std::int16_t search_last_found = -1;
-std::int16_t search_highlight = 0;
 
 namespace {
 
@@ -52,10 +45,10 @@ bool used(int p) { return p >= 0 && p < kWorkerSlots && worker_table[p].ordinal_
 bool searching() { return screen_ctx.worker_list_mode >= 2 && screen_ctx.worker_list_mode <= 4; }
 
 void blank_names() {
-    std::memset(first_name_pattern, ' ', kFirstNameField);
-    first_name_pattern[kFirstNameField] = 0;
-    std::memset(surname_pattern, ' ', kSurnameField);
-    surname_pattern[kSurnameField] = 0;
+    std::memset(screen_ctx.first_name_pattern, ' ', kFirstNameField);
+    screen_ctx.first_name_pattern[kFirstNameField] = 0;
+    std::memset(screen_ctx.surname_pattern, ' ', kSurnameField);
+    screen_ctx.surname_pattern[kSurnameField] = 0;
 }
 
 void set_pattern(char* pattern, int field, const std::string& text) {
@@ -66,7 +59,7 @@ void set_pattern(char* pattern, int field, const std::string& text) {
 
 void redraw_rows() {
     hide_mouse();
-    draw_worker_rows(screen_ctx.list_top, worker_code_view);
+    draw_worker_rows(screen_ctx.list_top, screen_ctx.worker_code_view);
     show_mouse();
 }
 
@@ -79,7 +72,7 @@ void load_list() {
     screen_ctx.list_centre = static_cast<std::uint8_t>(current_centre);
     editprac(static_cast<std::uint8_t>(current_centre));
     read_stredis_file();
-    list_worker_count = workers_loaded;
+    screen_ctx.list_worker_count = workers_loaded;
 }
 
 // Step 1 of the loop and the return from the individual settings.
@@ -123,9 +116,9 @@ std::int16_t find_in_mode(std::int16_t from) {
 }
 
 void show_search_result(std::int16_t hit) {
-    search_highlight = static_cast<std::int16_t>(hit + 1);
+    screen_ctx.search_highlight = static_cast<std::int16_t>(hit + 1);
     if (hit >= 0) {
-        search_last_found = hit;
+        screen_ctx.search_last_found = hit;
         screen_ctx.list_top = (hit / kRows) * kRows;
     }
     redraw_rows_and_filters();
@@ -150,14 +143,14 @@ bool handle_paging() {
         last_key = 0;
         mouse_buttons = 0;
         icon_press("ico\\vpravod.ico", "ico\\vpravoh.ico", 480, 66);
-        screen_ctx.list_top = list_worker_count > 0 ? ((list_worker_count - 1) / kRows) * kRows : 0;
+        screen_ctx.list_top = screen_ctx.list_worker_count > 0 ? ((screen_ctx.list_worker_count - 1) / kRows) * kRows : 0;
         return true;
     }
     if (last_key == plat::key::kPgDn || left_click_in({456, 67, 478, 86})) {
         last_key = 0;
         mouse_buttons = 0;
         icon_press("ico\\vpravo1d.ico", "ico\\vpravo1h.ico", 455, 66);
-        if (screen_ctx.list_top + kRows < list_worker_count) {
+        if (screen_ctx.list_top + kRows < screen_ctx.list_worker_count) {
             screen_ctx.list_top += kRows;
             return true;
         }
@@ -219,17 +212,17 @@ void leave_list() {
 // ---------------------------------------------------------------------------
 
 std::int16_t find_worker_by_first_name(std::int16_t from) {
-    return find_by_name(from, first_name_pattern, kFirstNameField, true);
+    return find_by_name(from, screen_ctx.first_name_pattern, kFirstNameField, true);
 }
 
 std::int16_t find_worker_by_surname(std::int16_t from) {
-    return find_by_name(from, surname_pattern, kSurnameField, false);
+    return find_by_name(from, screen_ctx.surname_pattern, kSurnameField, false);
 }
 
 std::int16_t find_worker_by_number(std::int16_t from) {
     if (from < 0) from = 0;
     for (int p = from; p < kWorkerSlots; ++p)
-        if (worker_table[p].personal_number == number_pattern) return static_cast<std::int16_t>(p);
+        if (worker_table[p].personal_number == screen_ctx.number_pattern) return static_cast<std::int16_t>(p);
     return -1;
 }
 
@@ -238,7 +231,7 @@ std::int16_t find_worker_by_number(std::int16_t from) {
 // ---------------------------------------------------------------------------
 
 void draw_worker_screen() {
-    worker_code_view = -1;
+    screen_ctx.worker_code_view = -1;
     edit_keep_text = 0;
     hide_mouse();
     whole_screen();
@@ -288,7 +281,7 @@ void draw_worker_rows(std::int32_t top, std::int16_t view) {
         const int y = 210 + 15 * k;
         if (p >= 0 && p < kWorkerSlots && used(static_cast<int>(p))) {
             const worker_entry& w = worker_table[p];
-            const int fg = searching() && search_highlight == p + 1 ? 4 : 0;
+            const int fg = searching() && screen_ctx.search_highlight == p + 1 ? 4 : 0;
             std::snprintf(buf, sizeof buf, "%4d.", w.ordinal_number);
             small_text(43, y, fg, buf);
             small_text(80, y, fg, worker_first_name(w).substr(0, kFirstNameField));
@@ -368,7 +361,7 @@ void draw_worker_count() {
     draw_frame(35, 149, 140, 180, 2, 15, 8, gfx::SOLID_FILL, 7, kRaised);
     char buf[16];
     small_text(40, 153, 0, "Pracovniku");
-    std::snprintf(buf, sizeof buf, "= %4d", list_worker_count);
+    std::snprintf(buf, sizeof buf, "= %4d", screen_ctx.list_worker_count);
     small_text(100, 153, 0, buf);
     small_text(40, 165, 0, "Maximum");
     std::snprintf(buf, sizeof buf, "= %4d", kWorkerSlots);
@@ -386,10 +379,10 @@ void draw_worker_filters() {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%2d", screen_ctx.list_centre);
     small_text(346, 126, 0, buf);
-    small_text(83, 126, 0, std::string(first_name_pattern, kFirstNameField));
-    small_text(170, 126, 0, std::string(surname_pattern, kSurnameField));
-    if (number_pattern != 0) {
-        std::snprintf(buf, sizeof buf, "%7.0f", static_cast<double>(number_pattern));
+    small_text(83, 126, 0, std::string(screen_ctx.first_name_pattern, kFirstNameField));
+    small_text(170, 126, 0, std::string(screen_ctx.surname_pattern, kSurnameField));
+    if (screen_ctx.number_pattern != 0) {
+        std::snprintf(buf, sizeof buf, "%7.0f", static_cast<double>(screen_ctx.number_pattern));
         small_text(285, 126, 0, buf);
     }
     show_mouse();
@@ -405,7 +398,7 @@ std::int16_t search_next_worker(std::int16_t from) {
     if (!searching()) return -1;
     bottom("ico\\hladajd.ico", 425, 121, kPressed);
     const std::int16_t hit = find_in_mode(from);
-    search_highlight = static_cast<std::int16_t>(hit + 1);
+    screen_ctx.search_highlight = static_cast<std::int16_t>(hit + 1);
     screen_ctx.list_top = hit >= 0 ? (hit / kRows) * kRows : 0;
     redraw_rows();
     bottom("ico\\hladajh.ico", 425, 121, kRaised);
@@ -418,7 +411,7 @@ void handle_worker_search_bar() {
         bottom("ico\\nulh.ico", 395, 121, kPressed);
         screen_ctx.worker_list_mode = 5;
         blank_names();
-        number_pattern = 0;
+        screen_ctx.number_pattern = 0;
         draw_worker_filters();
         screen_ctx.list_top = 0;
         redraw_rows();
@@ -429,8 +422,8 @@ void handle_worker_search_bar() {
     const bool first = left_click_in({78, 122, 161, 142}), surname = left_click_in({166, 122, 276, 142});
     if (first || surname) {
         mouse_buttons = 0;
-        search_last_found = -1;
-        char* pattern = first ? first_name_pattern : surname_pattern;
+        screen_ctx.search_last_found = -1;
+        char* pattern = first ? screen_ctx.first_name_pattern : screen_ctx.surname_pattern;
         const int field = first ? kFirstNameField : kSurnameField;
         hide_mouse();
         whole_screen();
@@ -444,7 +437,7 @@ void handle_worker_search_bar() {
         const std::int16_t r = edit_text_field(first ? 83 : 170, 127, text, static_cast<std::int16_t>(field),
                                                gfx::SMALL_FONT, 4, 0, 15, 'M', 'Z');
         blank_names();
-        number_pattern = 0;
+        screen_ctx.number_pattern = 0;
         if (r == -1) {
             screen_ctx.worker_list_mode = 5;
             redraw_rows_and_filters();
@@ -463,7 +456,7 @@ void handle_worker_search_bar() {
         fill(282, 123, 335, 140, 15);
         show_mouse();
         char buf[16];
-        std::snprintf(buf, sizeof buf, "%7.0f", static_cast<double>(number_pattern));
+        std::snprintf(buf, sizeof buf, "%7.0f", static_cast<double>(screen_ctx.number_pattern));
         std::string text = buf;
         screen_ctx.list_top = 0;
         blank_names();
@@ -471,19 +464,19 @@ void handle_worker_search_bar() {
         const long value = r == -1 ? 0 : std::strtol(text.c_str(), nullptr, 10);
         if (r == -1 || value == 0) {
             screen_ctx.worker_list_mode = 5;
-            number_pattern = 0;
-            search_last_found = -1;
+            screen_ctx.number_pattern = 0;
+            screen_ctx.search_last_found = -1;
             redraw_rows_and_filters();
             return;
         }
-        number_pattern = static_cast<std::int32_t>(value);
+        screen_ctx.number_pattern = static_cast<std::int32_t>(value);
         screen_ctx.worker_list_mode = 4;
         show_search_result(find_in_mode(0));
         return;
     }
 
-    const std::int16_t r = search_next_worker(static_cast<std::int16_t>(search_last_found + 1));
-    if (r != -5) search_last_found = r;
+    const std::int16_t r = search_next_worker(static_cast<std::int16_t>(screen_ctx.search_last_found + 1));
+    if (r != -5) screen_ctx.search_last_found = r;
 }
 
 // ---------------------------------------------------------------------------
@@ -494,11 +487,11 @@ void show_worker_list(std::int16_t) {
     month_scope = 0;
     data_source = kSourceMonth;
     show_memory_status();
-    search_last_found = -1;
-    search_highlight = 0;
+    screen_ctx.search_last_found = -1;
+    screen_ctx.search_highlight = 0;
     screen_ctx.worker_list_mode = 5;
     blank_names();
-    number_pattern = 0;
+    screen_ctx.number_pattern = 0;
     load_list();
 
     draw_worker_screen();
@@ -520,16 +513,16 @@ void show_worker_list(std::int16_t) {
 
         const bool toggle = left_click_in({366, 122, 388, 142});
         if (toggle || last_key == plat::key::of('K') || last_key == plat::key::of('k') || last_key == plat::key::of('M') || last_key == plat::key::of('m')) {
-            const bool mask = toggle ? worker_code_view < 0 : (last_key == plat::key::of('M') || last_key == plat::key::of('m'));
+            const bool mask = toggle ? screen_ctx.worker_code_view < 0 : (last_key == plat::key::of('M') || last_key == plat::key::of('m'));
             last_key = 0;
             mouse_buttons = 0;
-            worker_code_view = static_cast<std::int16_t>(mask ? 1 : -1);
+            screen_ctx.worker_code_view = static_cast<std::int16_t>(mask ? 1 : -1);
             frame_outer_outline = 1;
             if (mask)
                 bottom("ico\\kmd.ico", 365, 121, kPressed);
             else
                 bottom("ico\\kmh.ico", 365, 121, kRaised);
-            draw_worker_code_column(screen_ctx.list_top, worker_code_view);
+            draw_worker_code_column(screen_ctx.list_top, screen_ctx.worker_code_view);
             plat::delay_ms(100);
         }
 

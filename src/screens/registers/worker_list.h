@@ -7,14 +7,8 @@
 
 #include <cstdint>
 
-// worker_list_mode, list_centre and list_top live in screens/ui/screen_state.h.
-extern std::int16_t list_worker_count;   // "Pracovniku"
-extern std::int16_t worker_code_view;    // -1 code view, 1 mask view
-extern char first_name_pattern[13];      // 12 characters, blank-padded
-extern char surname_pattern[17];         // 16 characters, blank-padded
-extern std::int32_t number_pattern;      // searched personal number, 0 none
-extern std::int16_t search_last_found;   // list position of the last hit, -1 none
-extern std::int16_t search_highlight;    // hit + 1 drawn red while searching, 0 none
+// The list's switches and its search (worker_list_mode, list_centre,
+// list_top, the patterns and the last hit) live in screens/ui/screen_state.h.
 
 // Runs the screen until the operator leaves it (the screen always starts on
 // its first page).

@@ -30,6 +30,18 @@ struct screen_state {
     std::uint8_t list_centre = 0;
     // The worker list's first row's list position, a multiple of 16.
     std::int32_t list_top = 0;
+    // The worker list's count box ("Pracovniku"), its view (-1 chip codes,
+    // 1 station masks) and its search: the blank-padded first name (12
+    // characters) and surname (16), the personal number (0 none), the list
+    // position of the last hit (-1 none) and the hit + 1 drawn red while
+    // searching (0 none).
+    std::int16_t list_worker_count = 0;
+    std::int16_t worker_code_view = -1;
+    char first_name_pattern[13] = "            ";
+    char surname_pattern[17] = "                ";
+    std::int32_t number_pattern = 0;
+    std::int16_t search_last_found = -1;
+    std::int16_t search_highlight = 0;
     // The record editor: 'U' when month_records has been changed since the
     // last load or save; 55 while the evaluated view (evaluated times and
     // shifts) is on; 55 while negative excused values are shown.

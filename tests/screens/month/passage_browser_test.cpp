@@ -314,8 +314,8 @@ TEST_F(BrowserScreen, FiltersNarrowTheList) {
 
 TEST_F(BrowserScreen, ActiveFiltersShowTheirValues) {
     // The worker list's search left behind: the name filters blank it.
-    std::memcpy(surname_pattern, "NOVAK           ", 17);
-    search_last_found = 5;
+    std::memcpy(screen_ctx.surname_pattern, "NOVAK           ", 17);
+    screen_ctx.search_last_found = 5;
     run("click 90 130\ntext 1\nkey enter\nclick 250 130\ntext NOV\nkey enter\nclick 335 130\ntext 1\nkey enter\n"
         "snap f\nkey esc\n");
     const Snapshot s = snap("f");
@@ -324,8 +324,8 @@ TEST_F(BrowserScreen, ActiveFiltersShowTheirValues) {
     EXPECT_TRUE(shows_text(s.pixels.data(), 312, 123, 357, 140, 320, 126, " 1", 0, 7));
     EXPECT_TRUE(shows_text(s.pixels.data(), 117, 123, 191, 140, 120, 126, "", 0, 7));  // first name off: empty
     EXPECT_EQ(browser_total, 1);
-    EXPECT_STREQ(surname_pattern, "                ");
-    EXPECT_EQ(search_last_found, -1);
+    EXPECT_STREQ(screen_ctx.surname_pattern, "                ");
+    EXPECT_EQ(screen_ctx.search_last_found, -1);
 }
 
 TEST_F(BrowserScreen, CentreFilterChangesTheProgramsCentre) {

@@ -71,7 +71,7 @@ TEST(WorkerSearch, NamesMatchFromTheirStartAndNumbersWhole) {
         {"BARTOLOMEJ", 5, 5}, {"BARTOLOMEJKA", 0, -1},
     };
     for (const auto& c : first_cases) {
-        set_pattern(first_name_pattern, 12, c.first);
+        set_pattern(screen_ctx.first_name_pattern, 12, c.first);
         EXPECT_EQ(find_worker_by_first_name(static_cast<std::int16_t>(c.from)), c.hit) << c.first << " from " << c.from;
     }
     const struct {
@@ -83,17 +83,17 @@ TEST(WorkerSearch, NamesMatchFromTheirStartAndNumbersWhole) {
         {"KONSTANTINOPOLSK", 0, 4}, {"KONSTANTINOPOLSK", 5, -1},
     };
     for (const auto& c : surname_cases) {
-        set_pattern(surname_pattern, 16, c.surname);
+        set_pattern(screen_ctx.surname_pattern, 16, c.surname);
         EXPECT_EQ(find_worker_by_surname(static_cast<std::int16_t>(c.from)), c.hit) << c.surname << " from " << c.from;
     }
-    number_pattern = 110001;
+    screen_ctx.number_pattern = 110001;
     EXPECT_EQ(find_worker_by_number(0), 0);
     EXPECT_EQ(find_worker_by_number(1), 5);
     EXPECT_EQ(find_worker_by_number(6), -1);
-    number_pattern = 777;
+    screen_ctx.number_pattern = 777;
     EXPECT_EQ(find_worker_by_number(0), 499);
     EXPECT_EQ(find_worker_by_number(500), -1);
-    number_pattern = 0;
+    screen_ctx.number_pattern = 0;
 }
 
 class WorkerListTest : public ClosingScreenTest {
@@ -153,7 +153,7 @@ TEST_F(WorkerListTest, PagesStepBySixteenWithinTheList) {
         write_workers(c.workers);
         EXPECT_TRUE(show(std::string(c.keys) + "\nwait 200\nsnap page\nkey esc\n"));
         EXPECT_EQ(screen_ctx.list_top, c.top);
-        EXPECT_EQ(list_worker_count, c.workers);
+        EXPECT_EQ(screen_ctx.list_worker_count, c.workers);
         char count[16];
         std::snprintf(count, sizeof count, "= %4d", c.workers);
         EXPECT_TRUE(shows_text(snap("page"), 100, 153, 138, 163, 100, 153, count, 0, 7));
@@ -225,8 +225,8 @@ TEST_F(WorkerListTest, SearchByFirstNameWalksTheHitsAndStartsAgain) {
     // No more: first page, no red row; the mode stays.
     EXPECT_TRUE(shows_text(again, 80, 360, 164, 373, 80, 360, "W010", 0, 7));
     EXPECT_TRUE(shows_text(again, 80, 210, 164, 223, 80, 210, "W000", 0, 7));
-    EXPECT_EQ(search_last_found, -1);
-    EXPECT_EQ(search_highlight, 0);
+    EXPECT_EQ(screen_ctx.search_last_found, -1);
+    EXPECT_EQ(screen_ctx.search_highlight, 0);
 }
 
 TEST_F(WorkerListTest, EvidenceNumberSearchAndItsCancelByZero) {
@@ -234,14 +234,14 @@ TEST_F(WorkerListTest, EvidenceNumberSearchAndItsCancelByZero) {
     EXPECT_TRUE(show("click 300 130\ntext 110033\nkey enter\nwait 100\nsnap found\nkey esc\n"));
     // Position 33: the third page, its second row.
     EXPECT_EQ(screen_ctx.list_top, 32);
-    EXPECT_EQ(search_highlight, 34);
+    EXPECT_EQ(screen_ctx.search_highlight, 34);
     EXPECT_TRUE(shows_text(snap("found"), 285, 225, 339, 238, 285, 225, " 110033", 4, 7));
     plat::stop_backend();
 
     EXPECT_TRUE(show("click 300 130\ntext 110033\nkey enter\nwait 100\nclick 300 130\ntext 0\nkey enter\nwait 100\n"
                      "snap cancelled\nkey esc\n"));
-    EXPECT_EQ(number_pattern, 0);
-    EXPECT_EQ(search_last_found, -1);
+    EXPECT_EQ(screen_ctx.number_pattern, 0);
+    EXPECT_EQ(screen_ctx.search_last_found, -1);
     EXPECT_EQ(screen_ctx.list_top, 0);
     EXPECT_TRUE(shows_text(snap("cancelled"), 285, 225, 339, 238, 285, 225, " 110001", 0, 7));
 }
