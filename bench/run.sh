@@ -21,61 +21,14 @@ idle_seconds=${2:-10}
 here=$(cd "$(dirname "$0")" && pwd)
 scratch=$(mktemp -d /tmp/dochazka-bench-run-XXXXXX)
 chmod 755 "$scratch"
-pid=""
-stop() {
-  if [ -n "$pid" ]; then
-    kill "$pid" 2>/dev/null
-    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-  fi
-}
-trap stop EXIT
+. "$here/../scripts/print-service.sh"
+trap print_service_stop EXIT
 trap 'exit 1' INT TERM
 
 start_print_service() {
-  local top=$scratch/cups cupsd=/usr/sbin/cupsd
-  [ -x "$cupsd" ] && [ "$(id -u)" -eq 0 ] || return 1
-  mkdir -p "$top/etc" "$top/spool/tmp" "$top/state" "$top/cache" "$top/log"
-  cat >"$top/etc/cupsd.conf" <<CONF
-Listen $top/cups.sock
-LogLevel warn
-Browsing No
-DefaultAuthType None
-WebInterface No
-PreserveJobFiles No
-PreserveJobHistory No
-<Location />
-  Order allow,deny
-  Allow all
-</Location>
-<Policy default>
-  <Limit All>
-    Order allow,deny
-    Allow all
-  </Limit>
-</Policy>
-CONF
-  cat >"$top/etc/cups-files.conf" <<CONF
-ServerRoot $top/etc
-RequestRoot $top/spool
-TempDir $top/spool/tmp
-StateDir $top/state
-CacheDir $top/cache
-AccessLog $top/log/access_log
-ErrorLog $top/log/error_log
-PageLog $top/log/page_log
-FileDevice Yes
-SystemGroup root
-CONF
-  "$cupsd" -f -c "$top/etc/cupsd.conf" -s "$top/etc/cups-files.conf" &
-  pid=$!
-  for _ in $(seq 100); do [ -S "$top/cups.sock" ] && break; sleep 0.1; done
-  [ -S "$top/cups.sock" ] || return 1
-  export CUPS_SERVER="$top/cups.sock"
+  print_service_start "$scratch/cups" No || return 1
   lpadmin -p dochazka-bench -E -v file:///dev/null >/dev/null 2>&1 || return 1
   export DOCHAZKA_BENCH_QUEUE=dochazka-bench
-  unset LPDEST PRINTER
 }
 start_print_service || echo "no print service of the bench: the queue row is skipped" >&2
 
@@ -88,8 +41,7 @@ idle=""
 if command -v xvfb-run >/dev/null 2>&1; then
   idle=$(bash "$here/idle-window-cpu.sh" "$build/dochazka" "$build/dochazka_demo" "$idle_seconds" 2>/dev/null | tail -1)
 fi
-stop
-pid=""
+print_service_stop
 
 python3 - "$scratch/bench.json" "$idle" <<'PY'
 import json, re, sys
