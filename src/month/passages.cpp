@@ -491,6 +491,11 @@ std::int16_t sortuj() {
     // again. When the previous month's file cannot be opened the passages
     // stay at the end of this month's file, which is then the only change.
     std::vector<std::uint8_t>& content = sorted.own;
+    // A record the terminals' side has only half delivered when the file was
+    // read stays behind the sorted ones as it stood, so that the rest of it,
+    // arriving behind what was read, completes it in its place.
+    const std::size_t whole_records = bytes.size() - bytes.size() % kMzRecordSize;
+    auto keep_partial = [&] { content.insert(content.end(), bytes.begin() + static_cast<long>(whole_records), bytes.end()); };
     int py = 0, pm = 0;
     previous_month(year, month, py, pm);
     const std::string own_path = mz_file_path(year, month, true);
@@ -504,13 +509,17 @@ std::int16_t sortuj() {
             plat::file_close(probe);
             if (!append_entry(prev_path, remainder, prev)) return tell_read_failure(prev_path, "sortuj()");
             entries.push_back(std::move(prev));
+            keep_partial();
             entries.push_back(own_file_entry(own_path, content, bytes));
             ok = plat::apply_journaled(entries);
         } else {
             content.insert(content.end(), remainder.begin(), remainder.end());
         }
     }
-    if (entries.empty()) ok = plat::apply_entries({own_file_entry(own_path, content, bytes)});
+    if (entries.empty()) {
+        keep_partial();
+        ok = plat::apply_entries({own_file_entry(own_path, content, bytes)});
+    }
     // Both files are as they were (or the journal completes the change at
     // the next start); the box names the month's file, whose sort failed.
     if (!ok) return tell_write_failure("MESICNICH ZAZNAMU ", own_path, "sortuj()");

@@ -1,6 +1,7 @@
 // One worker's month between the files of the month directory and memory.
 #include "month/worker_block.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,17 +22,35 @@ namespace {
 
 std::string file_name_of(int fd, const std::string& fallback);
 
-// The place of bytes at offset of the open file as a journal entry, with
-// the old content to put back; false when the file cannot be told or read.
-bool place_of(int fd, long offset, const std::vector<std::uint8_t>& bytes, plat::JournalEntry& e) {
-    // Kept in the journal relative to the program directory when it lies
-    // in it, so a program directory moved after a kill is still completed.
-    std::string path = plat::file_path_of(fd);
+// The program path of the open file: its name in the selected month's
+// directory when it is that file there, as the program opened it, so that
+// a month or year directory kept elsewhere (a link to another volume) is
+// journaled under the name the start after a kill completes it by.
+// Otherwise the path relative to the program directory when it lies in it.
+std::string program_path_of(int fd) {
+    const std::string host = plat::file_path_of(fd);
+    if (host.empty()) return host;
+    const std::string dir = month_directory();
+    if (!dir.empty()) {
+        const std::string program = dir + "\\" + host.substr(host.find_last_of('/') + 1);
+        struct stat open_file {}, named {};
+        if (::fstat(fd, &open_file) == 0 && ::stat(plat::host_path(program).c_str(), &named) == 0 &&
+            open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino)
+            return program;
+    }
+    std::string path = host;
     char cwd[4096];
     if (::getcwd(cwd, sizeof cwd)) {
         const std::string base = std::string(cwd) + "/";
         if (path.compare(0, base.size(), base) == 0) path = path.substr(base.size());
     }
+    return path;
+}
+
+// The place of bytes at offset of the open file as a journal entry, with
+// the old content to put back; false when the file cannot be told or read.
+bool place_of(int fd, long offset, const std::vector<std::uint8_t>& bytes, plat::JournalEntry& e) {
+    const std::string path = program_path_of(fd);
     const long old_length = plat::file_length(fd);
     if (path.empty() || old_length < 0) return false;
     e = plat::JournalEntry{};

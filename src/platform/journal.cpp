@@ -315,7 +315,24 @@ Step plan_in_place(const JournalEntry& e) {
 
     const bool has_undo = e.undo_length >= 0 && base >= 0 && static_cast<long>(e.undo_data.size()) == base_end - at;
     long late_from = base;
-    if (!has_undo) {
+    if (has_undo && e.keeps_growth) {
+        // A file that others fill is only ever replaced whole, so it holds
+        // either what the change began from, with what arrived behind it, or
+        // the change's data. Bytes that arrived may well begin like the
+        // data (a passage of the same station and worker): they are never
+        // taken for a part of it already written.
+        const bool as_begun = len >= base && now.size() >= e.undo_data.size() &&
+                              std::equal(e.undo_data.begin(), e.undo_data.end(), now.begin());
+        if (as_begun) {
+            late_from = base;
+        } else if (len == at + static_cast<long>(k) && len >= base) {
+            // Only a write cut in place leaves the data's first part with
+            // nothing behind it.
+            late_from = len;
+        } else {
+            return Step{Plan::changed, {}};
+        }
+    } else if (!has_undo) {
         // Without the old bytes a cut write cannot be told from a change by
         // others; a file only this program writes is written again.
         std::vector<std::uint8_t> old;
@@ -323,7 +340,7 @@ Step plan_in_place(const JournalEntry& e) {
         const bool as_begun = base >= 0 && len >= base && (len == base || e.keeps_growth) &&
                               checksum(old.data(), old.size()) == e.base_crc;
         if (e.keeps_growth && !as_begun) return Step{Plan::changed, {}};
-        if (!e.keeps_growth || len == base) return Step{Plan::write, {}};
+        if (!e.keeps_growth) return Step{Plan::write, {}};
     } else {
         // The old bytes behind the part already written.
         for (long i = at + static_cast<long>(k); i < base_end; ++i) {
@@ -338,8 +355,10 @@ Step plan_in_place(const JournalEntry& e) {
         // change's, and the place changed.
         if (!e.keeps_growth) return Step{Plan::changed, {}};
     }
-    // The file ahead of the offset, the change's data, then what arrived.
-    late_from = std::max(late_from, at);
+    // The file ahead of the offset, the change's data, then what arrived,
+    // as one replace: a file that others fill is never left with the data
+    // cut short, which could not be told from bytes that arrived.
+    late_from = std::min(std::max(late_from, at), std::max(len, at));
     std::vector<std::uint8_t> ahead;
     if (!read_range(e.path, 0, at, ahead) || static_cast<long>(ahead.size()) != at) return Step{Plan::unreadable, {}};
     s.plan = Plan::write_keeping;
@@ -377,12 +396,19 @@ bool undo_entry(PlaceFiles& files, const JournalEntry& e) {
         std::vector<std::uint8_t> now;
         const long data_end = e.offset + static_cast<long>(e.data.size());
         const long len = file_size(e.path);
-        if (len > data_end && read_range(e.path, 0, len, now) && common_prefix(now, e.offset, e.data) == e.data.size()) {
+        if (len < 0 || !read_range(e.path, 0, len, now)) return false;
+        const bool data_there = len >= data_end && common_prefix(now, e.offset, e.data) == e.data.size();
+        if (data_there && len > data_end) {
             std::vector<std::uint8_t> back(now.begin(), now.begin() + e.offset);
             back.insert(back.end(), e.undo_data.begin(), e.undo_data.end());
             back.insert(back.end(), now.begin() + data_end, now.end());
             return replace_whole(e.path, back, hidden_attr_of(e.path));
         }
+        // Its replace failed whole: the file is as the change began, and
+        // what arrived behind that stays.
+        if (!data_there && len >= e.undo_length && len - e.offset >= static_cast<long>(e.undo_data.size()) &&
+            std::equal(e.undo_data.begin(), e.undo_data.end(), now.begin() + e.offset))
+            return true;
     }
     return write_place(files, e.path, e.offset, e.undo_data, e.undo_length);
 }
@@ -635,6 +661,14 @@ bool apply_journaled(const std::vector<JournalEntry>& new_entries, std::size_t& 
     Change entries = new_entries;
     for (JournalEntry& e : entries)
         if (e.base_length == kUnmeasured) measure(e);
+    // A change that the start after a kill would set aside instead of
+    // completing is never begun.
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (is_sound_entry(entries[i])) continue;
+        failed = i;
+        note_file_error(FileError::other);
+        return false;
+    }
     std::vector<Change> journal;
     for (const Pending& p : pending) journal.push_back(p.change);
     journal.push_back(entries);

@@ -219,6 +219,62 @@ TEST_F(PassageFaults, PassagesDeliveredAfterAKilledSortAreKept) {
     EXPECT_GT(pending, 3);
 }
 
+// The terminals' side writes a passage in two pieces: a sort that reads the
+// month's file between them, stopped at any change or not at all, then the
+// rest of the passage and a further one delivered, then the start: the file
+// stays whole records, and every passage is there once, the one completed
+// behind the sort included.
+TEST_F(PassageFaults, APassageHalfDeliveredWhenTheSortReadsIsCompletedInItsPlace) {
+    const mz_entry split = P(5, 91, 15, 7, 10, 29, 12, 26), after = P(1, 92, 16, 8, 0, 30, 11, 26);
+    const std::vector<std::uint8_t> split_bytes = encode_mz_rec(split), after_bytes = encode_mz_rec(after);
+    const std::size_t head = 4;
+    auto deliver_the_rest = [&] {
+        std::vector<std::uint8_t> dec = file_bytes(kDec);
+        dec.insert(dec.end(), split_bytes.begin() + head, split_bytes.end());
+        dec.insert(dec.end(), after_bytes.begin(), after_bytes.end());
+        write_bytes(path("2026/12/mz122026.dat"), dec);
+    };
+    auto fill_half_delivered = [&] {
+        plat::file_delete(plat::kJournalFile);
+        fill();
+        std::vector<std::uint8_t> dec = file_bytes(kDec);
+        dec.insert(dec.end(), split_bytes.begin(), split_bytes.begin() + head);
+        write_bytes(path("2026/12/mz122026.dat"), dec);
+    };
+    fill();
+    auto expect_all = all_passages();
+    expect_all.insert(split_bytes);
+    expect_all.insert(after_bytes);
+    auto expect_whole = [&] {
+        EXPECT_EQ(file_bytes(kDec).size() % 9, 0u);
+        EXPECT_EQ(file_bytes(kNov).size() % 9, 0u);
+        const auto all = all_passages();
+        EXPECT_TRUE(all == expect_all) << all.size() << " passages in the two files, " << expect_all.size()
+                                       << " expected";
+    };
+    {
+        SCOPED_TRACE("a sort run to its end");
+        fill_half_delivered();
+        ASSERT_EQ(sortuj(), 1);
+        deliver_the_rest();
+        expect_whole();
+    }
+    int pending = 0;
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE("sort stopped at change " + std::to_string(n));
+        ASSERT_LT(n, 500);
+        fill_half_delivered();
+        if (!killed_at_change(n, [] { sortuj(); })) break;
+        if (plat::file_exists(plat::kJournalFile)) ++pending;
+        deliver_the_rest();
+        EXPECT_NE(plat::recover_journal(), -1);
+        EXPECT_TRUE(plat::journal_problems().empty());
+        EXPECT_FALSE(plat::file_exists(plat::kJournalFile));
+        expect_whole();
+    }
+    EXPECT_GT(pending, 3);
+}
+
 // A place that changed since its change began in another way than by
 // passages arriving at its end (here the previous month's file cut back by
 // hand) is not written: the change is set aside and reported, and the month's

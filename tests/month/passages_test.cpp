@@ -269,6 +269,8 @@ TEST_F(PassageFile, SortOfBadFiles) {
     EXPECT_EQ(mz_record_count, 0);
     // A stray partial record at the end is not a passage; the whole records
     // are sorted, and impossible dates and times are kept like any other.
+    // The stray bytes stay behind them: they may be the head of a record
+    // still being delivered.
     const mz_entry a = P(0, 5, 15, 6, 0, 3, 12, 26), bad = P(0, 5, 15, 99, 77, 45, 12, 26),
                    zero = P(0, 5, 15, 0, 0, 0, 12, 26);
     std::vector<std::uint8_t> bytes = encode_mz_records({bad, a, zero});
@@ -276,7 +278,9 @@ TEST_F(PassageFile, SortOfBadFiles) {
     testing_support::write_bytes(path("2026/12/mz122026.dat"), bytes);
     sortuj();
     EXPECT_TRUE(same(read_passages(kDec), {zero, a, bad}));
-    EXPECT_EQ(file_bytes(kDec).size(), 27u);
+    EXPECT_EQ(file_bytes(kDec).size(), 31u);
+    const std::vector<std::uint8_t> sorted = file_bytes(kDec);
+    EXPECT_EQ(std::vector<std::uint8_t>(sorted.begin() + 27, sorted.end()), (std::vector<std::uint8_t>{9, 9, 9, 9}));
     // No period selected: nothing happens.
     selected_month_index = -1;
     write_passages(kDec, {a, zero});
@@ -524,14 +528,14 @@ TEST_F(PassageFile, AppendWritesOldPassageAndSorts) {
     EXPECT_TRUE(same(read_passages(kNov), {late}));
     EXPECT_EQ(mz_record_count, 2);
     // A damaged file: the new passage is written on the record boundary, so
-    // it is read back whole; the stray bytes do not survive the sort.
+    // it is read back whole; the stray bytes stay behind the sorted records.
     std::vector<std::uint8_t> bytes = encode_mz_records({a});
     bytes.insert(bytes.end(), {7, 7, 7, 7, 7});
     testing_support::write_bytes(path("2026/12/mz122026.dat"), bytes);
     old_passage = P(1, 6, 15, 5, 30, 3, 12, 26);
     EXPECT_EQ(append_passage(), 1);
     EXPECT_TRUE(same(read_passages(kDec), {old_passage, a}));
-    EXPECT_EQ(file_bytes(kDec).size(), 18u);
+    EXPECT_EQ(file_bytes(kDec).size(), 23u);
     EXPECT_TRUE(boxes.empty());
 }
 

@@ -66,6 +66,7 @@ protected:
         clear_month_sums();
     }
     int open(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        std::filesystem::create_directories(std::filesystem::path(path(name)).parent_path());
         testing_support::write_bytes(path(name), bytes);
         int fd = plat::file_open(name, plat::OpenMode::read_write);
         EXPECT_GE(fd, 0);
@@ -76,6 +77,10 @@ protected:
         for (int fd : fds) plat::file_close(fd);
         ProgramDirTest::TearDown();
     }
+    // The closing of worker 0, whole and then stopped at every change of
+    // the disk; linked: the month directory is a link to a folder kept
+    // elsewhere.
+    void closing_killed_at_every_change(bool linked);
     std::vector<int> fds;
 };
 
@@ -147,7 +152,7 @@ TEST_F(WorkerBlockTest, SaveWritesTheWholeBlockWithTheSelectedPeriod) {
     std::vector<std::uint8_t> file = bytes_of(block({R(7, 15, 1, 7, 58)}));
     const std::vector<std::uint8_t> second = bytes_of(block({R(9, 15, 2, 6, 0)}));
     file.insert(file.end(), second.begin(), second.end());
-    const int fd = open("s.dat", file);
+    const int fd = open("2026/05/s01.dat", file);
     load_worker_records(static_cast<std::int16_t>(fd), 1);
     month_records[0].split_mark = 'D';
     month_records[0].worked = 480;
@@ -155,7 +160,7 @@ TEST_F(WorkerBlockTest, SaveWritesTheWholeBlockWithTheSelectedPeriod) {
     month_records[3].ordinal_number = 1234;
     save_worker_records(static_cast<std::int16_t>(fd), 1);
 
-    std::vector<std::uint8_t> now = testing_support::read_bytes(path("s.dat"));
+    std::vector<std::uint8_t> now = testing_support::read_bytes(path("2026/05/s01.dat"));
     ASSERT_EQ(now.size(), file.size());
     EXPECT_TRUE(std::equal(now.begin(), now.begin() + kSxBlockSize, file.begin()));  // worker 7 untouched
     for (int k = 0; k < kMonthRecords; ++k) {
@@ -184,30 +189,30 @@ TEST_F(WorkerBlockTest, FailedBlockWriteLeavesThePreviousBlockWholeAndIsReported
         SCOPED_TRACE(n);
         boxes.clear();
         const std::vector<std::uint8_t> file = bytes_of(block({R(7, 15, 1, 7, 58), R(7, 16, 1, 16, 0)}));
-        const int fd = open("s.dat", file);
+        const int fd = open("2026/05/s01.dat", file);
         load_worker_records(static_cast<std::int16_t>(fd), 0);
         month_records[0].hour = 8;
         plat::fault_fail_nth_write(n);
         EXPECT_FALSE(save_worker_records(static_cast<std::int16_t>(fd), 0));
-        EXPECT_EQ(testing_support::read_bytes(path("s.dat")), file);
+        EXPECT_EQ(testing_support::read_bytes(path("2026/05/s01.dat")), file);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].func, "save_worker_records()");
         EXPECT_EQ(boxes[0].text1, "CHYBA ZAPISU DO SOUBORU");
-        EXPECT_EQ(boxes[0].text2, "ZAZNAMU s.dat");
+        EXPECT_EQ(boxes[0].text2, "ZAZNAMU s01.dat");
         EXPECT_EQ(boxes[0].text3, "ASI MALO MISTA NA DISKU.");
 
         // A block that lengthens the file: the file is cut back to its old size.
         const std::vector<std::uint8_t> only7 = bytes_of(block({R(7, 15, 1, 7, 58)}));
-        const int fd2 = open("t.dat", only7);
+        const int fd2 = open("2026/05/s02.dat", only7);
         worker_table[1].ordinal_number = 9;
         plat::fault_fail_nth_write(n);
         save_worker_records(static_cast<std::int16_t>(fd2), 1);
-        EXPECT_EQ(testing_support::read_bytes(path("t.dat")), only7);
+        EXPECT_EQ(testing_support::read_bytes(path("2026/05/s02.dat")), only7);
         // A slot beyond the end of the file: no gap is left behind either.
         worker_table[2].ordinal_number = 11;
         plat::fault_fail_nth_write(n);
         save_worker_records(static_cast<std::int16_t>(fd2), 2);
-        EXPECT_EQ(testing_support::read_bytes(path("t.dat")), only7);
+        EXPECT_EQ(testing_support::read_bytes(path("2026/05/s02.dat")), only7);
         EXPECT_EQ(boxes.size(), 3u);
         EXPECT_FALSE(plat::file_exists(plat::kJournalFile));
         plat::fault_reset();
@@ -216,7 +221,7 @@ TEST_F(WorkerBlockTest, FailedBlockWriteLeavesThePreviousBlockWholeAndIsReported
 
 TEST_F(WorkerBlockTest, NoSlotShowsItsBoxAndWritesNothing) {
     const std::vector<std::uint8_t> file = bytes_of(block({R(7, 15, 1, 7, 58)}));
-    const int fd = open("s.dat", file);
+    const int fd = open("2026/05/s01.dat", file);
     month_records[0].code = 44;
     load_worker_records(static_cast<std::int16_t>(fd), 3);  // beyond worker_count
     EXPECT_EQ(month_records[0].code, 44);
@@ -233,19 +238,19 @@ TEST_F(WorkerBlockTest, NoSlotShowsItsBoxAndWritesNothing) {
         EXPECT_EQ(boxes[i].text3, "STLACTE LIB. KLAVESU");
         EXPECT_EQ(boxes[i].icon, "ico\\piesok.ico");
     }
-    EXPECT_EQ(testing_support::read_bytes(path("s.dat")), file);
+    EXPECT_EQ(testing_support::read_bytes(path("2026/05/s01.dat")), file);
 }
 
 TEST_F(WorkerBlockTest, SumsRecordAndWorkedDaysAtTheSlot) {
-    const int sums = open("suma.dat", std::vector<std::uint8_t>(kSumsFileSize, 0xEE));
-    const int days = open("od.dat", std::vector<std::uint8_t>(kWorkedDaysFileSize, 0xEE));
+    const int sums = open("2026/05/suma01.dat", std::vector<std::uint8_t>(kSumsFileSize, 0xEE));
+    const int days = open("2026/05/od01.dat", std::vector<std::uint8_t>(kWorkedDaysFileSize, 0xEE));
     worker_sums[1] = {480, -30, 75, -90, 21};
     for (int c = 0; c < kCodeSums; ++c) code_sums[c] = static_cast<std::int16_t>(c * 10 - 5);
     save_worker_sums(static_cast<std::int16_t>(sums), 1);
     save_worker_days(static_cast<std::int16_t>(days), 1);
     EXPECT_TRUE(boxes.empty());
 
-    const std::vector<std::uint8_t> s = testing_support::read_bytes(path("suma.dat"));
+    const std::vector<std::uint8_t> s = testing_support::read_bytes(path("2026/05/suma01.dat"));
     ASSERT_EQ(s.size(), static_cast<std::size_t>(kSumsFileSize));
     codec::Reader in(s.data() + sums_record_offset(1), kSumaRecSize);
     suma_rec r;
@@ -256,14 +261,14 @@ TEST_F(WorkerBlockTest, SumsRecordAndWorkedDaysAtTheSlot) {
     EXPECT_EQ(r.code_sums[47], 465);
     EXPECT_EQ(s[103], 0xEE);                       // record 0 untouched
     EXPECT_EQ(s[sums_record_offset(2)], 0xEE);     // record 2 untouched
-    const std::vector<std::uint8_t> d = testing_support::read_bytes(path("od.dat"));
+    const std::vector<std::uint8_t> d = testing_support::read_bytes(path("2026/05/od01.dat"));
     EXPECT_EQ((std::vector<std::uint8_t>(d.begin(), d.begin() + 6)),
               (std::vector<std::uint8_t>{0xEE, 0xEE, 21, 0, 0xEE, 0xEE}));
 
     // Position 2 shares ordinal 7 with position 0: it writes record 0.
     worker_sums[0].worked_days = 4;
     save_worker_days(static_cast<std::int16_t>(days), 2);
-    EXPECT_EQ(testing_support::read_bytes(path("od.dat"))[0], 4);
+    EXPECT_EQ(testing_support::read_bytes(path("2026/05/od01.dat"))[0], 4);
 }
 
 TEST_F(WorkerBlockTest, FailedSumsAndDaysWrites) {
@@ -271,17 +276,17 @@ TEST_F(WorkerBlockTest, FailedSumsAndDaysWrites) {
         SCOPED_TRACE(n);
         boxes.clear();
         const std::vector<std::uint8_t> old_sums(kSumsFileSize, 0x11);
-        const int sums = open("suma.dat", old_sums);
-        const int days = open("od.dat", std::vector<std::uint8_t>(kWorkedDaysFileSize, 0x11));
+        const int sums = open("2026/05/suma01.dat", old_sums);
+        const int days = open("2026/05/od01.dat", std::vector<std::uint8_t>(kWorkedDaysFileSize, 0x11));
         worker_sums[0] = {480, 0, 0, 0, 21};
         plat::fault_fail_nth_write(n);
         EXPECT_FALSE(save_worker_sums(static_cast<std::int16_t>(sums), 0));
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].func, "DSPLSX1227");
         EXPECT_EQ(boxes[0].text1, "CHYBA ZAPISU DO SOUBORU");
-        EXPECT_EQ(boxes[0].text2, "SOUCTU suma.dat");
+        EXPECT_EQ(boxes[0].text2, "SOUCTU suma01.dat");
         EXPECT_EQ(boxes[0].text3, "ASI MALO MISTA NA DISKU.");
-        EXPECT_EQ(testing_support::read_bytes(path("suma.dat")), old_sums);  // no half-written record
+        EXPECT_EQ(testing_support::read_bytes(path("2026/05/suma01.dat")), old_sums);  // no half-written record
 
         // The word is whole old (never one new byte beside an old one), the
         // failure reported, and the evaluated days stay in memory.
@@ -290,8 +295,8 @@ TEST_F(WorkerBlockTest, FailedSumsAndDaysWrites) {
         EXPECT_EQ(worker_sums[0].worked_days, 21);
         ASSERT_EQ(boxes.size(), 2u);
         EXPECT_EQ(boxes[1].func, "save_worker_days()");
-        EXPECT_EQ(boxes[1].text2, "ODPRACOVANYCH DNU od.dat");
-        const std::vector<std::uint8_t> d = testing_support::read_bytes(path("od.dat"));
+        EXPECT_EQ(boxes[1].text2, "ODPRACOVANYCH DNU od01.dat");
+        const std::vector<std::uint8_t> d = testing_support::read_bytes(path("2026/05/od01.dat"));
         EXPECT_EQ(d[0], 0x11);
         EXPECT_EQ(d[1], 0x11);
         plat::fault_reset();
@@ -342,7 +347,7 @@ TEST_F(WorkerBlockTest, SaveKilledAtEveryChange) {
 // journal and the directory that names it, each of the four files once, the
 // directory once the journal is gone); stopped at any instant (a kill) and
 // started again, the four places are all old or all new, never a mix.
-TEST_F(WorkerBlockTest, ClosingIsOneChangeKilledAtEveryChange) {
+void WorkerBlockTest::closing_killed_at_every_change(bool linked) {
     data_source = kSourceProgramDir;  // the settings of the program directory's IDSETY.DAT
     worker_count = 2;  // ordinal 7 once, so his own settings reach his record
     const std::vector<std::uint8_t> block_file = bytes_of(block({R(7, 15, 1, 7, 58), R(7, 16, 1, 16, 0)}));
@@ -352,7 +357,13 @@ TEST_F(WorkerBlockTest, ClosingIsOneChangeKilledAtEveryChange) {
     for (int i = 0; i < kIdsetyRecords; ++i) encode_idsety_rec(default_worker_settings(), w);
     // The month's files where a recovery finds them; the settings file is the
     // program directory's, as the closing screen's switch to it leaves it.
-    std::filesystem::create_directories(path("2026/05"));
+    if (linked) {
+        std::filesystem::create_directories(path("elsewhere/2026-05"));
+        std::filesystem::create_directories(path("2026"));
+        std::filesystem::create_directory_symlink(path("elsewhere/2026-05"), path("2026/05"));
+    } else {
+        std::filesystem::create_directories(path("2026/05"));
+    }
     const char* names[] = {"2026/05/s01.dat", "2026/05/suma01.dat", "2026/05/od01.dat", "IDSETY.DAT"};
     auto lay = [&](int fd[3]) {
         fd[0] = open(names[0], block_file);
@@ -399,10 +410,18 @@ TEST_F(WorkerBlockTest, ClosingIsOneChangeKilledAtEveryChange) {
         if (WEXITSTATUS(status) != 77) break;
         ++kills;
         EXPECT_NE(plat::recover_journal(), -1);
+        EXPECT_TRUE(plat::journal_problems().empty());
         const std::vector<std::vector<std::uint8_t>> now = files();
         EXPECT_TRUE(now == before || now == after);
     }
     EXPECT_GE(kills, 6);
+}
+
+TEST_F(WorkerBlockTest, ClosingIsOneChangeKilledAtEveryChange) { closing_killed_at_every_change(false); }
+
+// Data on another volume: the month directory a link to a folder there.
+TEST_F(WorkerBlockTest, ClosingInAMonthDirectoryKeptElsewhereKilledAtEveryChange) {
+    closing_killed_at_every_change(true);
 }
 
 }  // namespace

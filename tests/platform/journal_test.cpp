@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -209,6 +210,37 @@ TEST_F(Journal, APlaceWhoseDirectoryIsGoneDoesNotHoldUpTheRest) {
     EXPECT_TRUE(plat::apply_journaled({change[1]}));
 }
 
+// A change with a place the start after a kill would refuse to complete
+// (a name the program keeps no file under, a path outside the program
+// directory, a place beyond its file's end) is refused before anything is
+// written, also its sound places.
+TEST_F(Journal, AChangeTheStartCouldNotCompleteIsRefusedWhole) {
+    write_bytes(path("s01.DAT"), bytes_of("root"));
+    const std::string outside = std::filesystem::absolute(path("2019/05/s01.DAT")).string();
+    struct Case {
+        const char* what;
+        std::string place;
+        std::int32_t offset;
+    };
+    for (const Case& c : {Case{"not a month directory", "s01.DAT", 0}, Case{"an absolute path", outside, 0},
+                          Case{"climbing out", "2019\\05\\..\\05\\s01.DAT", 0},
+                          Case{"beyond the end", "2019\\05\\s01.DAT", 11}}) {
+        SCOPED_TRACE(c.what);
+        reset_files();
+        plat::JournalEntry e;
+        e.path = c.place;
+        e.offset = c.offset;
+        e.data = bytes_of("XY");
+        std::vector<plat::JournalEntry> entries = {change[1], e};
+        std::size_t failed = 9;
+        EXPECT_FALSE(plat::apply_journaled(entries, failed));
+        EXPECT_EQ(failed, 1u);
+        EXPECT_TRUE(as_before());
+        EXPECT_EQ(read_bytes(path("s01.DAT")), bytes_of("root"));
+        EXPECT_FALSE(plat::file_exists(plat::kJournalFile));
+    }
+}
+
 TEST_F(Journal, TheProgramCompletesTheJournalWhenItStarts) {
     generate();
     write_bytes(path(plat::kJournalFile), plat::encode_journal(journaled()));
@@ -388,6 +420,129 @@ TEST_F(Journal, APendingChangeIsToldAtStart) {
     EXPECT_NE(told.at(300, 200), 12) << "no box once the change is completed";
     EXPECT_EQ(read_bytes(path("2019/05/suma01.DAT")), bytes_of("new"));
     EXPECT_FALSE(plat::file_exists(plat::kJournalFile));
+}
+
+}  // namespace
+
+namespace {
+
+// Runs op in a child stopped at its n-th change of the disk, as a kill at
+// that instant would; true when it was stopped before op's end.
+template <class Op>
+bool killed_at_change(int n, Op op) {
+    constexpr int kKilled = 77;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        plat::fault_reset();
+        plat::fault_exit_at_nth_change(n, kKilled);
+        op();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    return WIFEXITED(status) && WEXITSTATUS(status) == kKilled;
+}
+
+// A passage file that the terminals append to while a record moved into it
+// goes in at its end: the appended passage begins with the same bytes as
+// the moved one (station, worker), which must not be taken for a part of
+// the moved one already written.
+class GrowingFile : public ProgramDirTest {
+protected:
+    void SetUp() override {
+        ProgramDirTest::SetUp();
+        std::filesystem::create_directories(path("2019/05"));
+    }
+    void reset() {
+        plat::file_delete(plat::kJournalFile);
+        write_bytes(path(kFile), kHead);
+    }
+    void deliver() {
+        std::vector<std::uint8_t> now = read_bytes(path(kFile));
+        now.insert(now.end(), kLate.begin(), kLate.end());
+        write_bytes(path(kFile), now);
+    }
+    // The move as the sort makes it, from the file as it read it.
+    plat::JournalEntry move() const {
+        plat::JournalEntry e;
+        e.path = "2019\\05\\MZ052019.DAT";
+        e.offset = static_cast<std::int32_t>(kHead.size());
+        e.data = kMoved;
+        e.new_length = static_cast<std::int32_t>(kHead.size() + kMoved.size());
+        e.undo_length = static_cast<std::int32_t>(kHead.size());
+        e.base_length = static_cast<std::int32_t>(kHead.size());
+        e.base_crc = plat::place_checksum(nullptr, 0);
+        e.keeps_growth = true;
+        return e;
+    }
+    std::vector<std::uint8_t> with(std::initializer_list<const std::vector<std::uint8_t>*> parts) const {
+        std::vector<std::uint8_t> out = kHead;
+        for (const auto* p : parts) out.insert(out.end(), p->begin(), p->end());
+        return out;
+    }
+    const std::string kFile = "2019/05/mz052019.dat";
+    const std::vector<std::uint8_t> kHead = bytes_of("AAAAAAAAABBBBBBBBB");
+    const std::vector<std::uint8_t> kMoved = bytes_of("3*\x05\x01wwwww");
+    const std::vector<std::uint8_t> kLate = bytes_of("3*\x05\x01lllll");
+};
+
+TEST_F(GrowingFile, APassageAppendedBeforeTheMoveIsKeptWhole) {
+    reset();
+    deliver();
+    ASSERT_TRUE(plat::apply_journaled({move()}));
+    EXPECT_EQ(read_bytes(path(kFile)), with({&kMoved, &kLate}));
+    EXPECT_FALSE(plat::file_exists(plat::kJournalFile));
+}
+
+// A move whose write fails at any of its writes is taken back without
+// taking the delivered passage with it.
+TEST_F(GrowingFile, AFailedMoveKeepsThePassageAppendedBeforeIt) {
+    for (int n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_LT(n, 100);
+        reset();
+        deliver();
+        plat::fault_reset();
+        plat::fault_fail_nth_write(n);
+        const bool ok = plat::apply_journaled({move()});
+        const bool failed = plat::fault_write_calls() >= n;
+        plat::fault_reset();
+        EXPECT_EQ(read_bytes(path(kFile)), ok ? with({&kMoved, &kLate}) : with({&kLate}));
+        if (!failed) {
+            EXPECT_TRUE(ok);
+            break;
+        }
+    }
+}
+
+// Killed at each change of the move, the passage delivered before the move
+// or after the kill, then the start: the moved passage is there once if the
+// journal was, and the delivered one always whole, once.
+TEST_F(GrowingFile, KilledAtEveryChangeEveryPassageStaysWhole) {
+    for (const bool before : {true, false}) {
+        int pending = 0;
+        for (int n = 1;; ++n) {
+            SCOPED_TRACE(std::string(before ? "delivered before the move" : "delivered after the kill") +
+                         ", stopped at change " + std::to_string(n));
+            ASSERT_LT(n, 100);
+            reset();
+            if (before) deliver();
+            const bool killed = killed_at_change(n, [&] { plat::apply_journaled({move()}); });
+            const bool journal = plat::file_exists(plat::kJournalFile);
+            pending += journal;
+            if (!before) deliver();
+            EXPECT_NE(plat::recover_journal(), -1);
+            EXPECT_TRUE(plat::journal_problems().empty());
+            const std::vector<std::uint8_t> now = read_bytes(path(kFile));
+            if (journal || !killed)
+                EXPECT_EQ(now, with({&kMoved, &kLate}));
+            else
+                EXPECT_TRUE(now == with({&kLate}) || now == with({&kMoved, &kLate}));
+            if (!killed) break;
+        }
+        EXPECT_GT(pending, 0);
+    }
 }
 
 }  // namespace
