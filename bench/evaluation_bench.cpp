@@ -15,6 +15,7 @@
 #include "registers/codes.h"
 #include "settings/fund.h"
 #include "settings/idsety.h"
+#include "ui/period.h"
 #include "ui/state.h"
 
 namespace {
@@ -106,17 +107,11 @@ Centre make_centre(bool full) {
     set_code(4, 'O', 'S');
     set_code(5, 'O', '-');
     set_code(6, 'O', '-');
-    year_list[0] = 2026;
-    year_count = 1;
-    selected_year_index = 0;
-    month_list[0] = 3;
-    month_count = 1;
-    selected_month_index = 0;
+    select_period(2026, 3, current_centre);
     fund_calendar = fund_calendar_record{};
     fund_calendar.first_weekday = 4;
     std::memset(fund_calendar.holidays, ' ', sizeof fund_calendar.holidays);
     fund_calendar.holidays[2][19] = 'x';
-    vema_worker_file_hook = nullptr;
 
     Centre c;
     demogen::Rng rng(2026);

@@ -18,7 +18,7 @@
 
 #include "demogen/demogen.h"
 #include "export/dbf_config.h"
-#include "export/screens/export_dialog.h"
+#include "screens/export/export_dialog.h"
 #include "file_floor.h"
 #include "month/centre_records.h"
 #include "month/sums.h"
@@ -30,6 +30,7 @@
 #include "settings/idsety.h"
 #include "support/closing_print_load.h"
 #include "ui/state.h"
+#include "ui/period.h"
 
 namespace {
 
@@ -45,10 +46,9 @@ struct Fixture {
         if (!demogen::generate(dir, o) || ::chdir(dir.c_str()) != 0) return;
         plat::set_virtual_clock(plat::DateTime{2026, 12, 27, 10, 0, 0, 0, 0});
         if (gfx::init_graphics() != 0) return;
-        year_list[0] = kYear, year_count = 1, selected_year_index = 0;
-        month_list[0] = kMonth, month_count = 1, selected_month_index = 0;
+        select_period(kYear, kMonth, current_centre);
         month_scope = 'U';
-        data_source = 1;
+        data_source = kSourceClosing;
         // Every centre's month as its closing screen leaves it: settings copy,
         // sums and record file in place, so the runs time the export alone.
         ok = true;

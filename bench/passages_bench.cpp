@@ -23,13 +23,14 @@
 #include "demogen/demogen.h"
 #include "file_floor.h"
 #include "month/centre_records.h"
-#include "month/screens/passage_browser.h"
+#include "screens/month/passage_browser.h"
 #include "month/passages.h"
 #include "month/worker_block.h"
 #include "platform/clock.h"
 #include "platform/dosfs.h"
 #include "registers/codes.h"
 #include "registers/workers.h"
+#include "ui/period.h"
 #include "ui/state.h"
 
 namespace {
@@ -46,11 +47,7 @@ struct Fixture {
         plat::make_directory("2026");
         plat::make_directory("2026\\12");
         plat::make_directory("2026\\11");
-        year_count = 1;
-        year_list[0] = 2026;
-        month_count = 1;
-        month_list[0] = 12;
-        selected_year_index = selected_month_index = 0;
+        select_period(2026, 12, current_centre);
         plat::DateTime today;
         today.year = 2026;
         today.month = 12;

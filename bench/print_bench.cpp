@@ -36,12 +36,13 @@
 #include "registers/codes.h"
 #include "registers/workers.h"
 #include "reports/output_job.h"
-#include "reports/screens/print_control.h"
+#include "screens/reports/print_control.h"
 #include "settings/fund.h"
 #include "settings/idsety.h"
 #include "settings/settings_record.h"
 #include "support/closing_print_load.h"
 #include "ui/messages.h"
+#include "ui/period.h"
 #include "ui/state.h"
 
 namespace {
@@ -58,11 +59,9 @@ struct Fixture {
         if (!demogen::generate(dir, o) || ::chdir(dir.c_str()) != 0) return;
         plat::set_virtual_clock(plat::DateTime{2026, 12, 27, 10, 0, 0, 0, 0});
         if (gfx::init_graphics() != 0) return;
-        year_list[0] = kYear, year_count = 1, selected_year_index = 0;
-        month_list[0] = kMonth, month_count = 1, selected_month_index = 0;
-        current_centre = kCentre;
+        select_period(kYear, kMonth, kCentre);
         month_scope = 'U';
-        data_source = 1;
+        data_source = kSourceClosing;
         // What the monthly closing screen loads before its print icon is used.
         ok = testing_support::load_for_centre_print().empty();
     }

@@ -2,11 +2,14 @@
 """Fails when a source file includes a header of a higher tier.
 
 The tiers, lowest first: platform, ui, registers, settings, month,
-evaluation, reports, export, screens, shell. A file belongs to the folder it
-sits in under src/, except that every src/<subsystem>/screens/ folder belongs
-to the screens tier. A file may include from its own tier and the tiers
-below it. Prints every upward include and exits 1 when there is one (or when
-it finds no source files at all).
+evaluation, reports, export, screens, shell. A file belongs to the tier
+named by the first folder of its path under src/ (src/screens/<subsystem>/
+files to the screens tier). A file may include from its own tier and the
+tiers below it. The fault switches of the file layer
+(platform/fault_injection.h) are for the tests and the fuzz targets: in src/
+only platform/dosfs.cpp, which defines them, includes them. Prints every
+include that breaks these rules and exits 1 when there is one (or when it
+finds no source files at all).
 """
 import os
 import re
@@ -15,6 +18,7 @@ import sys
 TIERS = ['platform', 'ui', 'registers', 'settings', 'month', 'evaluation', 'reports', 'export', 'screens',
          'shell']
 RANK = {t: i for i, t in enumerate(TIERS)}
+TEST_ONLY = {'platform/fault_injection.h': 'platform/dosfs.cpp'}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 
@@ -23,8 +27,6 @@ def tier_of(path):
     parts = path.split('/')
     if len(parts) < 2 or parts[0] not in RANK:
         return None
-    if len(parts) >= 3 and parts[1] == 'screens':
-        return 'screens'
     return parts[0]
 
 
@@ -50,13 +52,15 @@ def main():
                     target = tier_of(m.group(1))
                     if target is not None and RANK[target] > RANK[own]:
                         upward.append(f'{path}:{number}: {own} includes {m.group(1)} ({target})')
+                    elif m.group(1) in TEST_ONLY and rel != TEST_ONLY[m.group(1)]:
+                        upward.append(f'{path}:{number}: includes {m.group(1)} (tests only)')
     if files == 0:
         print(f'no source files under {src}')
         return 1
     for u in upward:
         print(u)
     if upward:
-        print(f'{len(upward)} include(s) from a higher tier')
+        print(f'{len(upward)} include(s) from a higher tier or of the tests only')
         return 1
     print(f'{files} files, no include from a higher tier')
     return 0

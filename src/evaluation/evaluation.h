@@ -40,18 +40,13 @@ extern month_accumulators month_acc;
 
 // ---- the driver ----
 
-// One evaluation of the worker's month, in this order: evaluate_pairs,
-// compute_absence_adjustments, compute_daily_balances (which ends with the
-// month sums), mark_late_arrivals, compute_month_sums; then, when graphics
-// are open, month_sums_view_hook; last vema_worker_file_hook.
+// One evaluation of the worker's month, in memory only, in this order:
+// evaluate_pairs, compute_absence_adjustments, the error marks and day
+// balances of compute_daily_balances (its month sums are left to the last
+// step), mark_late_arrivals, compute_month_sums. The record editor draws the
+// sums line and writes the worker's VEMA file after it
+// (evaluate_edited_worker).
 void evaluate_worker_month(std::int16_t w);
-
-// What every evaluation does with its results, installed by the program at
-// start-up (install_evaluation_outputs): the sums line is drawn while
-// graphics are open, and the worker's VEMA file is written last. While a hook
-// is null its step is left out (the engine alone, as the benchmark runs it).
-extern void (*month_sums_view_hook)(std::int16_t w);
-extern void (*vema_worker_file_hook)(std::int16_t w);
 
 // ---- shifts, evaluated times and worked minutes of the pairs ----
 

@@ -2,12 +2,8 @@
 // excused and balance of the month, and the per-code sums.
 #include "evaluation/evaluation.h"
 #include "evaluation/record_terms.h"
-#include "platform/gfx.h"
 
 using namespace eval_terms;
-
-void (*month_sums_view_hook)(std::int16_t w) = nullptr;
-void (*vema_worker_file_hook)(std::int16_t w) = nullptr;
 
 namespace {
 
@@ -161,7 +157,4 @@ void evaluate_worker_month(std::int16_t w) {
     daily_balances_without_sums(w);  // compute_daily_balances; its month sums follow below
     mark_late_arrivals(w);
     compute_month_sums(w);
-    if (month_sums_view_hook && gfx::graphics_open()) month_sums_view_hook(w);
-    // Last: the worker's VEMA file, from the results in memory.
-    if (vema_worker_file_hook) vema_worker_file_hook(w);
 }

@@ -178,8 +178,8 @@ std::int16_t vytv_copy_sx() {
     // worker.
     auto ordinal_of = [&](std::size_t i) -> int {
         const std::uint8_t* r = rec + i * kMzRecordSize;
-        int o = r[1] | (r[2] << 8);
-        return (o >= 1 && o <= kMaxOrdinal && taken_code[r[3]]) ? o : 0;
+        int o = r[mz_offset::ordinal] | (r[mz_offset::ordinal + 1] << 8);
+        return (o >= 1 && o <= kMaxOrdinal && taken_code[r[mz_offset::code]]) ? o : 0;
     };
     static std::vector<std::uint32_t> start, taken;
     start.assign(kMaxOrdinal + 2, 0);
@@ -200,8 +200,10 @@ std::int16_t vytv_copy_sx() {
     // 2000 on as 0..80, so December 1999 comes before January 2000.
     auto time_of = [&](std::uint32_t i) -> std::uint64_t {
         const std::uint8_t* r = rec + static_cast<std::size_t>(i) * kMzRecordSize;
-        const std::uint64_t year = r[8] >= 81 ? r[8] : r[8] + 256u;
-        return year << 32 | std::uint64_t{r[6]} << 24 | std::uint64_t{r[7]} << 16 | std::uint64_t{r[5]} << 8 | r[4];
+        namespace at = mz_offset;
+        const std::uint64_t year = r[at::year] >= 81 ? r[at::year] : r[at::year] + 256u;
+        return year << 32 | std::uint64_t{r[at::month]} << 24 | std::uint64_t{r[at::day]} << 16 |
+               std::uint64_t{r[at::hour]} << 8 | r[at::minute];
     };
     auto by_time = [&](std::uint32_t a, std::uint32_t b) { return time_of(a) < time_of(b); };
 
@@ -235,11 +237,11 @@ std::int16_t vytv_copy_sx() {
                 const std::uint8_t* p = rec + static_cast<std::size_t>(taken[k]) * kMzRecordSize;
                 std::uint8_t* r = block.data() + written * kSxRecordSize;
                 std::memcpy(r, p, kMzRecordSize);
-                const std::uint8_t flag = p[0] == 17 ? 'A' : 'N';
-                r[9] = r[10] = r[11] = flag;
-                r[12] = 'N';
-                r[13] = r[14] = ' ';
-                std::memset(r + 15, 0, kSxRecordSize - 15);
+                const std::uint8_t flag = p[mz_offset::station] == 17 ? 'A' : 'N';
+                r[sx_offset::time_flag] = r[sx_offset::code_flag] = r[sx_offset::station_flag] = flag;
+                r[sx_offset::error_mark] = 'N';
+                r[sx_offset::worked_lock] = r[sx_offset::excused_lock] = ' ';
+                std::memset(r + sx_offset::values, 0, kSxRecordSize - sx_offset::values);
             }
         }
         std::memcpy(block.data() + written * kSxRecordSize, empty_block.data() + written * kSxRecordSize,

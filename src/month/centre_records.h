@@ -13,6 +13,19 @@ constexpr int kMonthRecords = 620;
 constexpr int kSxRecordSize = 25;
 constexpr long kSxBlockSize = static_cast<long>(kMonthRecords) * kSxRecordSize;  // 15500
 
+// Where the fields behind the passage's nine bytes stand in a centre record,
+// from its field list: the three flags of a terminal passage, the error mark,
+// the two locks, then the values, which a fresh record holds as zeros.
+namespace sx_offset {
+constexpr int time_flag = 9;
+constexpr int code_flag = 10;
+constexpr int station_flag = 11;
+constexpr int error_mark = 12;
+constexpr int worked_lock = 13;
+constexpr int excused_lock = 14;
+constexpr int values = 15;  // worked, excused, balance, spare, evaluated time, shift
+}  // namespace sx_offset
+
 // The in-memory record; month and year belong to the selected period.
 struct sx_entry {
     std::uint8_t spare = 0;

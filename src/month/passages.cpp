@@ -22,8 +22,9 @@ namespace {
 // trace of what it moved to the previous month.
 constexpr const char* kRemainderIndexFile = "tmpzost.txt";
 constexpr const char* kRemainderFile = "zostatok.txt";
-// Temporaries of the old sort on disk; removed at the end of a sort so that a
-// stale pair from an interrupted run does not linger.
+// The sort's key and sorted files. The sort works in memory and never writes
+// them; every sort deletes them at its end, so that a pair left behind in the
+// program directory does not linger.
 constexpr const char* kSortKeyFile = "tmp.txt";
 constexpr const char* kSortedFile = "tmp2.txt";
 
@@ -230,8 +231,8 @@ void sort_passage_image(const std::vector<std::uint8_t>& image, int year, int mo
     std::size_t others = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint8_t* r = rec + i * kMzRecordSize;
-        if (r[6] == month && r[8] == ybyte) {
-            std::uint32_t k = r[7] * 1440u + r[5] * 60u + r[4];
+        if (r[mz_offset::month] == month && r[mz_offset::year] == ybyte) {
+            std::uint32_t k = r[mz_offset::day] * 1440u + r[mz_offset::hour] * 60u + r[mz_offset::minute];
             keys.push_back(k);
             lo = std::min(lo, k);
             hi = std::max(hi, k);
@@ -256,7 +257,7 @@ void sort_passage_image(const std::vector<std::uint8_t>& image, int year, int mo
     std::size_t own_seen = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint8_t* r = rec + i * kMzRecordSize;
-        if (r[6] == month && r[8] == ybyte) {
+        if (r[mz_offset::month] == month && r[mz_offset::year] == ybyte) {
             std::uint32_t at = start[keys[own_seen++]]++;
             std::memcpy(out.own.data() + static_cast<std::size_t>(at) * kMzRecordSize, r, kMzRecordSize);
         } else {

@@ -13,6 +13,21 @@
 
 constexpr int kMzRecordSize = 9;
 
+// Where each field of a passage record stands, from its field list (station,
+// ordinal number, code, minute, hour, month, day, year). The loops that go
+// over a whole passage file (the sort, the centre record builder) read these
+// few bytes of each record without decoding it.
+namespace mz_offset {
+constexpr int station = 0;
+constexpr int ordinal = 1;  // two bytes, low first
+constexpr int code = 3;
+constexpr int minute = 4;
+constexpr int hour = 5;
+constexpr int month = 6;
+constexpr int day = 7;
+constexpr int year = 8;
+}  // namespace mz_offset
+
 // The in-memory passage. In the file the month comes before the day; every
 // read and write moves the fields one by one in file order.
 struct mz_entry {

@@ -2,7 +2,10 @@
 //
 // Every record of every data file is read and written through these two
 // classes, field by field, in the order the record layout lists them. Nothing
-// in the program casts a struct onto file bytes.
+// in the program casts a struct onto file bytes. Only the loops that go over
+// a whole passage file read a few bytes of each record at the offsets named
+// beside its field list (mz_offset in month/passages.h, sx_offset in
+// month/centre_records.h); tests hold those offsets to the codec.
 //
 // Both classes take the same field calls (u8(field), i16(field), text(...),
 // bytes(...)): a record's field list is written once as a template over the

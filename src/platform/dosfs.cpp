@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/fault_injection.h"
+
 namespace plat {
 
 namespace {

@@ -15,7 +15,7 @@ centre_entry centre_table[kCentreCount];
 namespace {
 
 std::string stredis_path() {
-    if (data_source == -1) return "STREDIS.DAT";
+    if (data_source == kSourceProgramDir) return "STREDIS.DAT";
     return month_file("STREDIS.DAT");
 }
 

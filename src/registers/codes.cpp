@@ -36,7 +36,7 @@ void fill_text(char* dst, std::size_t cap, char c, std::size_t n) {
 // Path of the code register for the current data_source; "" while the month
 // copy is asked for and no month is selected (there is then no month file).
 std::string kodyd_path() {
-    if (data_source == -1) return "KODYD.DAT";
+    if (data_source == kSourceProgramDir) return "KODYD.DAT";
     return month_file("KODYD.DAT");
 }
 
@@ -161,13 +161,11 @@ void write_kodydpc_file() {
     plat::ReplaceWriter out;
     if (!out.open("KODYDPC.DAT", plat::ATTR_HIDDEN)) {
         report_error("CHYBA VYTVORENI SOUBORU", " KODU DOCHAZKY.", "MALO MISTA NA DISKU.", "KODYD261");
-        settings_changed = 'U';
         return;
     }
     if (!out.write(bytes) || !out.commit()) {
         out.abort();
         report_error("CHYBA ZAPISU DO SOUBORU", "KODU DOCHAZKY.", "ASI MALO MISTA NA DISKU.", "KODYD274");
-        settings_changed = 'U';
         return;
     }
 }
@@ -202,15 +200,15 @@ void set_default_code_attributes() {
         e.repeat = p.repeat;
         e.excuse_class = p.excuse_class;
     }
-    settings_changed = 'U';
 }
 
 void copy_code_table() {
     for (int i = 0; i < kCodeCount; ++i) code_table_copy[i] = code_table[i];
 }
 
-void load_codes() {
-    read_kodydpc_file();
+std::int16_t load_codes() {
+    const std::int16_t attributes = read_kodydpc_file();
     read_kodyd_file();
     copy_code_table();
+    return attributes;
 }

@@ -56,19 +56,22 @@ const code_entry& empty_code_entry();
 // read before the damage).
 std::int16_t read_kodyd_file();
 // Loads the terminal codes' attributes and the PC codes from "KODYDPC.DAT" of
-// the program directory; on any failure the defaults as a whole. 1 or -1.
+// the program directory; on any failure the defaults as a whole. 1, or -1
+// when the defaults were loaded (a screen that shows them then marks them
+// unsaved in settings_changed, so that leaving offers to write them).
 std::int16_t read_kodydpc_file();
 // Writes "KODYDPC.DAT" from code_table (durably: a failed write leaves the
 // previous file and the table in memory as they were, and shows the box).
 void write_kodydpc_file();
-// The default attributes and blank PC codes; sets settings_changed to 'U'.
+// The default attributes and blank PC codes.
 void set_default_code_attributes();
 // code_table -> code_table_copy, all 48 entries, every field.
 void copy_code_table();
 // The codes as the screens of a month load them: the attributes and PC codes
 // (read_kodydpc_file), the terminal codes of the current data source
-// (read_kodyd_file), then the working copy (copy_code_table).
-void load_codes();
+// (read_kodyd_file), then the working copy (copy_code_table). Returns
+// read_kodydpc_file's answer (-1: the default attributes).
+std::int16_t load_codes();
 
 // ---- file images (used by the loaders, the writer, the demo generator and
 // the tests) ----

@@ -14,7 +14,7 @@ station_entry station_table[kStationCount];
 namespace {
 
 std::string stanov_path() {
-    if (data_source == -1) return "STANOV.DAT";
+    if (data_source == kSourceProgramDir) return "STANOV.DAT";
     return month_file("STANOV.DAT");
 }
 

@@ -56,12 +56,12 @@ worker_entry empty_worker_entry(std::int16_t ordinal) {
 }
 
 std::string rdprac_path() {
-    if (data_source == -1) return "PRACOV.DAT";
+    if (data_source == kSourceProgramDir) return "PRACOV.DAT";
     return month_file("PRACOV.DAT");
 }
 
 std::string editprac_path() {
-    if (data_source == 55) return month_file("pracov.dat");
+    if (data_source == kSourceMonth) return month_file("pracov.dat");
     return "pracov.dat";
 }
 

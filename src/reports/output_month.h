@@ -24,11 +24,11 @@ bool month_never_evaluated();
 // been evaluated and the worker is open, it is evaluated; month_records,
 // code_sums and the worker's line of worker_sums come back as they were when
 // the scope ends, so the screens and the files go on with what is stored.
-// The evaluation draws nothing, and it writes the worker's VEMA file only
-// when that file is the output (vema_file).
+// The evaluation draws nothing and writes no file: a caller whose output is
+// the worker's VEMA file writes it while the scope lasts.
 class output_month_scope {
 public:
-    explicit output_month_scope(std::int16_t w, bool vema_file = false);
+    explicit output_month_scope(std::int16_t w);
     ~output_month_scope();
     output_month_scope(const output_month_scope&) = delete;
     output_month_scope& operator=(const output_month_scope&) = delete;

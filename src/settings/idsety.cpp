@@ -61,7 +61,7 @@ settings_entry default_worker_settings() {
 std::string live_idsety_path() { return "IDSETY.DAT"; }
 std::string month_idsety_path() { return month_file("IDSETY.DAT"); }
 
-static std::string idsety_path() { return data_source == -1 ? live_idsety_path() : month_idsety_path(); }
+static std::string idsety_path() { return data_source == kSourceProgramDir ? live_idsety_path() : month_idsety_path(); }
 
 void reset_idsety_table() {
     const settings_entry d = default_worker_settings();

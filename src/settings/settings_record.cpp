@@ -93,7 +93,7 @@ void clear_value_flags(settings_entry& e) {
 }
 
 std::string global_file_path() {
-    if (data_source == -1) return "GLOBAL.DAT";
+    if (data_source == kSourceProgramDir) return "GLOBAL.DAT";
     return month_file("GLOBAL.DAT");
 }
 
@@ -136,7 +136,7 @@ std::int16_t read_global_file() {
 
 std::int16_t write_global_file() {
     show_memory_status();
-    if (data_source != -1) {
+    if (data_source != kSourceProgramDir) {
         const std::string dir = month_directory();
         if (dir.empty() || !plat::directory_exists(dir)) {
             report_error("V DANEM ROKU A MESICI", " NEJSOU ZADNA DATA", "", "GLOBAL145");

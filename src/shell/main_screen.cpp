@@ -7,11 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "evaluation/screens/sums_view.h"
 #include "export/dbf_config.h"
 #include "month/closing_state.h"
-#include "month/screens/closing_screen.h"
-#include "month/screens/passage_browser.h"
+#include "screens/month/closing_screen.h"
+#include "screens/month/passage_browser.h"
 #include "platform/clock.h"
 #include "platform/dosfs.h"
 #include "platform/gfx.h"
@@ -25,10 +24,11 @@
 #include "ui/period.h"
 #include "ui/poll.h"
 #include "ui/rect.h"
-#include "ui/screens/period_bar.h"
-#include "ui/screens/register_menu.h"
+#include "screens/ui/period_bar.h"
+#include "screens/ui/register_menu.h"
 #include "ui/shared_drawing.h"
 #include "ui/state.h"
+#include "screens/ui/screen_state.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ std::int16_t open_register_menu() {
 
 void monthly_closing_action() {
     month_scope = 'U';
-    data_source = 1;
+    data_source = kSourceClosing;
     last_key = 0;
     mouse_buttons = 0;
     frame_outer_outline = 1;
@@ -80,10 +80,10 @@ void register_menu_action() {
     for (;;) {
         clear_work_area();
         hint_context = -5;
-        last_menu_choice = open_register_menu();
+        screen_ctx.last_menu_choice = open_register_menu();
         hint_context = 1;
-        if (last_menu_choice == -1) break;
-        open_register_screen(last_menu_choice);
+        if (screen_ctx.last_menu_choice == -1) break;
+        open_register_screen(screen_ctx.last_menu_choice);
     }
     month_scope = 'U';
     password_unlocked = 0;
@@ -238,11 +238,10 @@ void draw_main_screen() {
 // ---- start-up, loop, shutdown ----
 
 void start_main_screen() {
-    install_evaluation_outputs();
     worker_scan_limit = 2016;
     workers_loaded = 2016;
     current_centre = 1;
-    last_menu_choice = -1;
+    screen_ctx.last_menu_choice = -1;
     // Ctrl-Break checking: the host has no break key of DOS's kind.
     mouse_buttons = 0;
     frame_inner_outline = 1;

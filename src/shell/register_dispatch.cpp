@@ -1,19 +1,20 @@
 // The register menu's dispatch: the screen of each menu item.
 #include "shell/register_dispatch.h"
 
-#include "export/screens/dbf_structure_editor.h"
-#include "registers/screens/centre_screen.h"
-#include "registers/screens/code_screen.h"
-#include "registers/screens/station_screen.h"
-#include "registers/screens/worker_list.h"
+#include "screens/export/dbf_structure_editor.h"
+#include "screens/registers/centre_screen.h"
+#include "screens/registers/code_screen.h"
+#include "screens/registers/station_screen.h"
+#include "screens/registers/worker_list.h"
 #include "settings/fund.h"
-#include "settings/screens/fund_editor.h"
-#include "settings/screens/global_editor.h"
+#include "screens/settings/fund_editor.h"
+#include "screens/settings/global_editor.h"
 #include "shell/main_screen.h"
 #include "ui/messages.h"
 #include "ui/password.h"
-#include "ui/screens/period_bar.h"
+#include "screens/ui/period_bar.h"
 #include "ui/state.h"
+#include "screens/ui/screen_state.h"
 
 void open_register_screen(std::int16_t choice) {
     switch (choice) {
@@ -31,10 +32,10 @@ void open_register_screen(std::int16_t choice) {
             load_fund_files();
             load_holiday_file();
             hint_context = 44;
-            settings_changed = 0;
+            screen_ctx.settings_changed = 0;
             note_main_action("global");
             edit_global_settings();
-            data_source = 55;
+            data_source = kSourceMonth;
             hint_context = 0;
             break;
         case 3:  // "Dochazkove kody"
@@ -42,7 +43,7 @@ void open_register_screen(std::int16_t choice) {
             note_main_action("codes");
             edit_attendance_codes();
             hint_context = -5;
-            data_source = 55;
+            data_source = kSourceMonth;
             draw_period_bar();
             break;
         case 4:  // "strEdiska"

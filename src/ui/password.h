@@ -11,6 +11,12 @@
 #include <optional>
 #include <vector>
 
+// The padlock icon of the screens that a password unlocks: shut, pressed
+// while the keypad is open, and open.
+constexpr const char* kPadlockShutIcon = "ico\\hesloh.ico";
+constexpr const char* kPadlockPressedIcon = "ico\\heslod.ico";
+constexpr const char* kPadlockOpenIcon = "ico\\heslohok.ico";
+
 // The password file of the program directory (hidden): the six digits read
 // as a decimal number, stored as a little-endian IEEE 754 single.
 inline constexpr const char* kPasswordFile = "CONFGV.CFG";

@@ -150,3 +150,21 @@ void init_period_selection() {
         }
     }
 }
+
+void select_period(int year, int month, int centre) {
+    year_count = 0;
+    month_count = 0;
+    selected_year_index = -1;
+    selected_month_index = -1;
+    if (year > 0) {
+        year_list[0] = static_cast<std::int16_t>(year);
+        year_count = 1;
+        selected_year_index = 0;
+        if (month > 0) {
+            month_list[0] = static_cast<std::int16_t>(month);
+            month_count = 1;
+            selected_month_index = 0;
+        }
+    }
+    current_centre = static_cast<std::int16_t>(centre);
+}

@@ -27,3 +27,9 @@ void pick_year();
 void pick_month();
 // The start-up choice: today's year and its last month directory.
 void init_period_selection();
+// Sets the period outright, as a pick of year and month would leave it with
+// one-entry lists: year_list and month_list hold the year and the month, both
+// selected, and current_centre is centre. A year of 0 leaves no year and no
+// month selected (both lists empty); a month of 0 leaves the year selected
+// and no month.
+void select_period(int year, int month, int centre);

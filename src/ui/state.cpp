@@ -23,16 +23,11 @@ void set_default_messages() {
     note_title = "Main()";
 }
 
-std::int16_t data_source = 55;
+std::int16_t data_source = kSourceMonth;
 char month_scope = 0;
 char password_unlocked = 0;
-char settings_changed = 0;
-char records_unlocked = 0;
-std::int16_t closing_highlight = 0;
-std::int16_t code_screen_table = 0;
 std::int16_t frame_outer_outline = 1, frame_inner_outline = 1;
 char memory_display_on = 0;
-std::int16_t last_menu_choice = -1;
 std::int16_t worker_scan_limit = 2016, workers_loaded = 2016;
 
 std::int16_t year_list[kMaxYears] = {};

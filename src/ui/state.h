@@ -1,6 +1,7 @@
 // Program-wide state of the shell and user interface: the input state, the
 // message variables of the boxes, the period selection and the switches that
-// every screen shares.
+// the logic shares with the screens (the screens' own switches are in
+// screens/ui/screen_state.h).
 #pragma once
 
 #include <cstdint>
@@ -21,16 +22,18 @@ extern std::string note_text1, note_text2, note_text3, note_title;
 void set_default_messages();
 
 // ---- shared switches ----
-extern std::int16_t data_source;     // -1 program-directory registers, else the month copies
+// Where the registers and settings are read and written (data_source):
+// the program directory's files, or the selected month's copies as the
+// register screens and the worker list choose them, or as the monthly closing
+// opens them (its worker file edits stay with the program directory's file).
+constexpr std::int16_t kSourceProgramDir = -1;
+constexpr std::int16_t kSourceMonth = 55;
+constexpr std::int16_t kSourceClosing = 1;
+extern std::int16_t data_source;     // one of the three above
 extern char month_scope;             // 'U' month mode, 0 register mode
 extern char password_unlocked;       // 'U' while the open screen's lock is open
-extern char settings_changed;        // 'U' while the open editor has unsaved changes
-extern char records_unlocked;        // the record editor's own lock
-extern std::int16_t closing_highlight;  // 55 while the monthly closing screen runs
-extern std::int16_t code_screen_table;  // 0 terminal codes, 5 PC codes
 extern std::int16_t frame_outer_outline, frame_inner_outline;
 extern char memory_display_on;
-extern std::int16_t last_menu_choice;
 extern std::int16_t worker_scan_limit, workers_loaded;
 
 // ---- period selection ----

@@ -23,7 +23,7 @@
 #include "registers/codes.h"
 #include "registers/workers.h"
 #include "reports/output_job.h"
-#include "reports/screens/print_control.h"
+#include "screens/reports/print_control.h"
 #include "reports/printer_channel.h"
 #include "settings/fund.h"
 #include "settings/idsety.h"

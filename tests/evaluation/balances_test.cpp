@@ -1,6 +1,10 @@
 // Error marks, day totals and balances, late arrivals, and whole months
 // through evaluate_worker_month.
+
+#include <filesystem>
+
 #include "eval_fixture.h"
+#include "support/test_support.h"
 
 namespace eval_test {
 namespace {
@@ -317,24 +321,20 @@ TEST_F(EvalTest, StagesRunInTheirOrder) {
     EXPECT_EQ(month_records[2].error_mark, ' ') << "marked too early, the mark is lost";
 }
 
-TEST_F(EvalTest, TheDriverCallsTheVemaHookLast) {
-    static int calls;
-    static std::int16_t seen_worker;
-    static std::int16_t seen_balance;
-    calls = 0;
-    vema_worker_file_hook = [](std::int16_t w) {
-        ++calls;
-        seen_worker = w;
-        seen_balance = worker_sums[w].balance;
-    };
+// The driver leaves the finished sums in memory and writes no file: the
+// VEMA file follows from the record editor's evaluation.
+TEST_F(EvalTest, TheDriverFinishesTheSumsAndWritesNoFile) {
+    testing_support::TempDir dir;
+    const std::filesystem::path was = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    std::filesystem::create_directories("2026/03");
     raw_arrivals(settings());
     settings().shift_len1 = 510;
     lay({{3, 6, 0, ARR}, {3, 14, 0, LEAVE}});
     evaluate();
-    vema_worker_file_hook = nullptr;
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(seen_worker, W);
-    EXPECT_EQ(seen_balance, -30) << "the file is written from the finished sums";
+    EXPECT_EQ(worker_sums[W].balance, -30);
+    EXPECT_TRUE(std::filesystem::is_empty("2026/03"));
+    std::filesystem::current_path(was);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "registers/codes.h"
 #include "settings/fund.h"
 #include "settings/idsety.h"
+#include "ui/period.h"
 #include "ui/state.h"
 
 namespace eval_test {
@@ -139,16 +140,10 @@ protected:
         worker_sums[W] = sums_entry{};
         for (auto& c : code_sums) c = 0;
 
-        year_list[0] = 2026;
-        year_count = 1;
-        selected_year_index = 0;
-        month_list[0] = 3;
-        month_count = 1;
-        selected_month_index = 0;
+        select_period(2026, 3, current_centre);
         fund_calendar = fund_calendar_record{};
         fund_calendar.first_weekday = 4;  // 1 January 2026 is a Thursday
         std::memset(fund_calendar.holidays, ' ', sizeof fund_calendar.holidays);
-        vema_worker_file_hook = nullptr;
         ASSERT_EQ(get_day_of_week(1), 0) << "1 March 2026 is a Sunday";
     }
 

@@ -2,7 +2,7 @@
 #include <map>
 
 #include "eval_fixture.h"
-#include "evaluation/screens/sums_view.h"
+#include "screens/evaluation/sums_view.h"
 
 namespace eval_test {
 namespace {

@@ -11,8 +11,10 @@
 #include "month/sums.h"
 #include "registers/workers.h"
 #include "settings/idsety.h"
-#include "ui/screens/period_bar.h"
+#include "screens/ui/period_bar.h"
+#include "ui/period.h"
 #include "ui/state.h"
+#include "screens/ui/screen_state.h"
 
 namespace export_test {
 
@@ -21,11 +23,10 @@ namespace export_test {
 // centre record file and its sums, then the DBF configuration copied.
 // Call under ASSERT_NO_FATAL_FAILURE.
 inline void open_closing_month() {
-    year_list[0] = 2026, year_count = 1, selected_year_index = 0;
-    month_list[0] = 11, month_count = 1, selected_month_index = 0;
-    data_source = 1;
+    select_period(2026, 11, current_centre);
+    data_source = kSourceClosing;
     month_scope = 'U';
-    worker_list_mode = 0;
+    screen_ctx.worker_list_mode = 0;
     for (int c : {1, 2}) {
         current_centre = static_cast<std::int16_t>(c);
         ASSERT_GT(rdprac(), 0);

@@ -9,6 +9,7 @@
 #include "dbf_fixture.h"
 #include "export/dbf_config.h"
 #include "platform/dosfs.h"
+#include "platform/fault_injection.h"
 #include "registers/codes.h"
 #include "support/test_support.h"
 #include "ui/state.h"

@@ -10,6 +10,7 @@
 #include "platform/dosfs.h"
 #include "registers/codes.h"
 #include "support/test_support.h"
+#include "ui/period.h"
 #include "ui/state.h"
 
 namespace dbf_test {
@@ -48,26 +49,17 @@ inline void write_code_files() {
 }
 
 inline void select_month(int year, int month, int centre) {
-    year_list[0] = static_cast<std::int16_t>(year);
-    year_count = 1;
-    selected_year_index = 0;
-    month_list[0] = static_cast<std::int16_t>(month);
-    month_count = 1;
-    selected_month_index = 0;
-    current_centre = static_cast<std::int16_t>(centre);
+    select_period(year, month, centre);
 }
 
-inline void no_month() {
-    selected_year_index = -1;
-    selected_month_index = -1;
-}
+inline void no_month() { select_period(0, 0, current_centre); }
 
 class DbfDirTest : public testing_support::ProgramDirTest {
 protected:
     void SetUp() override {
         ProgramDirTest::SetUp();
         reset_dbf_fields();
-        data_source = -1;
+        data_source = kSourceProgramDir;
         month_scope = 0;
         write_code_files();
         select_month(2026, 3, 3);

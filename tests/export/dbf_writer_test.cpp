@@ -13,6 +13,7 @@
 #include "month/centre_records.h"
 #include "month/sums.h"
 #include "platform/dosfs.h"
+#include "platform/fault_injection.h"
 #include "registers/codes.h"
 #include "registers/workers.h"
 #include "reports/output_job.h"

@@ -15,15 +15,15 @@
 #include "closing_month.h"
 #include "export/dbf_config.h"
 #include "export/dbf_writer.h"
-#include "export/screens/export_dialog.h"
+#include "screens/export/export_dialog.h"
 #include "month/centre_records.h"
 #include "month/sums.h"
 #include "platform/dosfs.h"
-#include "ui/screens/period_bar.h"
+#include "screens/ui/period_bar.h"
 #include "registers/workers.h"
 #include "reports/job_file_names.h"
 #include "reports/output_job.h"
-#include "reports/screens/print_control.h"
+#include "screens/reports/print_control.h"
 #include "settings/idsety.h"
 #include "support/test_support.h"
 #include "ui/state.h"
@@ -132,7 +132,7 @@ protected:
         start_output_job();
         output_control = output_job{};
         month_scope = 0;
-        data_source = -1;
+        data_source = kSourceProgramDir;
         WidgetTest::TearDown();
     }
 

@@ -9,9 +9,11 @@
 
 #include "export/vema_centre.h"
 #include "platform/dosfs.h"
+#include "platform/fault_injection.h"
 #include "registers/workers.h"
 #include "support/test_support.h"
 #include "ui/messages.h"
+#include "ui/period.h"
 #include "ui/state.h"
 
 using testing_support::ProgramDirTest;
@@ -30,13 +32,7 @@ protected:
         select(2026, 3, 3);
     }
     void select(int year, int month, int centre) {
-        year_list[0] = static_cast<std::int16_t>(year);
-        year_count = 1;
-        selected_year_index = 0;
-        month_list[0] = static_cast<std::int16_t>(month);
-        month_count = 1;
-        selected_month_index = 0;
-        current_centre = static_cast<std::int16_t>(centre);
+        select_period(year, month, centre);
         plat::make_directory(std::to_string(year));
         plat::make_directory(month_directory());
     }

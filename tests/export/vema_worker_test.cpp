@@ -12,10 +12,13 @@
 #include "month/centre_records.h"
 #include "month/sums.h"
 #include "platform/dosfs.h"
+#include "platform/fault_injection.h"
 #include "registers/codes.h"
 #include "registers/workers.h"
+#include "screens/month/record_editor.h"
 #include "settings/idsety.h"
 #include "support/test_support.h"
+#include "ui/period.h"
 #include "ui/state.h"
 
 using testing_support::ProgramDirTest;
@@ -74,13 +77,7 @@ protected:
     }
 
     static void select(int year, int month, int centre) {
-        year_list[0] = static_cast<std::int16_t>(year);
-        year_count = 1;
-        selected_year_index = 0;
-        month_list[0] = static_cast<std::int16_t>(month);
-        month_count = 1;
-        selected_month_index = 0;
-        current_centre = static_cast<std::int16_t>(centre);
+        select_period(year, month, centre);
     }
 
     // Lays the pairs from record `at` on.
@@ -359,14 +356,17 @@ TEST_F(VemaWorkerFile, NothingWithoutAMonthDirectoryOrForABadPosition) {
     EXPECT_TRUE(boxes.empty());
 }
 
+// The record editor's evaluation writes the file last, from the finished
+// results: what the writer makes of them afterwards is what the file holds.
 TEST_F(VemaWorkerFile, EveryEvaluationWritesTheFile) {
-    ASSERT_EQ(vema_worker_file_hook, &write_vema_worker_file);
     worker_settings[W] = default_worker_settings();
     lay({{3, OTHER, 0}});
     month_records[0].hour = 7;
     month_records[1].hour = 15;
-    evaluate_worker_month(W);
+    evaluate_edited_worker(W);
     EXPECT_EQ(file_text().substr(0, HEADS), kEmpty);
+    EXPECT_EQ(file_text(), vema_worker_file_text(W));
+    EXPECT_NE(worker_sums[W].worked, 0);
 }
 
 }  // namespace

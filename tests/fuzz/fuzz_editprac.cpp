@@ -4,6 +4,6 @@
 #include "ui/state.h"
 
 FUZZ_LOADER("PRACOV.DAT", nullptr) {
-    data_source = -1;
+    data_source = kSourceProgramDir;
     editprac(1);
 }

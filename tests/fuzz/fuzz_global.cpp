@@ -3,6 +3,6 @@
 #include "ui/state.h"
 
 FUZZ_LOADER("GLOBAL.DAT", nullptr) {
-    data_source = -1;
+    data_source = kSourceProgramDir;
     read_global_file();
 }

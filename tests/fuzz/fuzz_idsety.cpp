@@ -3,7 +3,7 @@
 #include "ui/state.h"
 
 FUZZ_LOADER("2026\\11\\IDSETY.DAT", nullptr) {
-    data_source = 1;
+    data_source = kSourceClosing;
     month_scope = 'U';
     read_idsety_file();
 }

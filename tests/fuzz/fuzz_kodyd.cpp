@@ -3,7 +3,7 @@
 #include "ui/state.h"
 
 FUZZ_LOADER("KODYD.DAT", nullptr) {
-    data_source = -1;
+    data_source = kSourceProgramDir;
     read_kodyd_file();
     copy_code_table();
 }

@@ -1,7 +1,7 @@
 // The passage browser: its filtered list made from the month's passage file
 // and the first page drawn from it.
 #include "fuzz_support.h"
-#include "month/screens/passage_browser.h"
+#include "screens/month/passage_browser.h"
 #include "month/passages.h"
 #include "platform/dosfs.h"
 

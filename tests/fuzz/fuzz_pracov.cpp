@@ -3,6 +3,6 @@
 #include "ui/state.h"
 
 FUZZ_LOADER("2026\\11\\PRACOV.DAT", nullptr) {
-    data_source = 1;
+    data_source = kSourceClosing;
     rdprac();
 }

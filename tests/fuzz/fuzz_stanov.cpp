@@ -3,6 +3,6 @@
 #include "ui/state.h"
 
 FUZZ_LOADER("2026\\11\\STANOV.DAT", nullptr) {
-    data_source = 1;
+    data_source = kSourceClosing;
     read_stanov_file();
 }

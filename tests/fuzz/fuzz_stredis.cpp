@@ -3,6 +3,6 @@
 #include "ui/state.h"
 
 FUZZ_LOADER("STREDIS.DAT", nullptr) {
-    data_source = -1;
+    data_source = kSourceProgramDir;
     read_stredis_file();
 }

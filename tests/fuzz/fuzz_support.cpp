@@ -24,8 +24,10 @@
 #include "settings/idsety.h"
 #include "settings/settings_record.h"
 #include "ui/messages.h"
-#include "ui/screens/period_bar.h"
+#include "screens/ui/period_bar.h"
+#include "ui/period.h"
 #include "ui/state.h"
+#include "screens/ui/screen_state.h"
 
 namespace fuzz {
 
@@ -51,10 +53,8 @@ void remove_dir() {
 // The tables of the month as the closing screen has them for centre 1, and
 // the month copies it makes.
 void open_month() {
-    year_list[0] = 2026, year_count = 1, selected_year_index = 0;
-    month_list[0] = 11, month_count = 1, selected_month_index = 0;
-    current_centre = 1;
-    data_source = -1;
+    select_period(2026, 11, 1);
+    data_source = kSourceProgramDir;
     month_scope = 0;
     read_kodydpc_file();
     read_kodyd_file();
@@ -64,9 +64,9 @@ void open_month() {
     read_global_file();
     load_fund_files();
     load_holiday_file();
-    data_source = 1;
+    data_source = kSourceClosing;
     month_scope = 'U';
-    worker_list_mode = 0;
+    screen_ctx.worker_list_mode = 0;
     if (rdprac() <= 0) fail("the demo month has no workers in centre 1");
     if (read_idsety_file() == -1) {
         archmain();

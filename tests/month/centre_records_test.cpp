@@ -9,6 +9,7 @@
 #include "month/centre_records.h"
 #include "month/passages.h"
 #include "month/passages_fixture.h"
+#include "platform/fault_injection.h"
 #include "registers/codes.h"
 #include "registers/workers.h"
 
@@ -49,6 +50,14 @@ TEST(SxRecord, ByteLayout) {
     const std::vector<std::uint8_t> want = {17,  0xE0, 0x87, 48,  59,   23,   12,   31,   26,   'A', 'Z', 'N', 'E',
                                             '*', ' ',  0xE0, 0x01, 0xE2, 0xFF, 0xFF, 0xFF, 0xAB, 0x84, 0x03, 3};
     ASSERT_EQ(bytes_of(r), want);
+    // The offsets the builder writes stand where the codec puts each field.
+    EXPECT_EQ(want[sx_offset::time_flag], r.time_flag);
+    EXPECT_EQ(want[sx_offset::code_flag], r.code_flag);
+    EXPECT_EQ(want[sx_offset::station_flag], r.station_flag);
+    EXPECT_EQ(want[sx_offset::error_mark], r.error_mark);
+    EXPECT_EQ(want[sx_offset::worked_lock], r.worked_lock);
+    EXPECT_EQ(want[sx_offset::excused_lock], r.excused_lock);
+    EXPECT_EQ(want[sx_offset::values] | want[sx_offset::values + 1] << 8, r.worked);
     codec::Reader in(want);
     sx_rec back;
     ASSERT_TRUE(decode_sx_rec(in, back));

@@ -9,7 +9,9 @@
 
 #include "month/closing_state.h"
 #include "platform/dosfs.h"
+#include "platform/fault_injection.h"
 #include "support/test_support.h"
+#include "ui/period.h"
 #include "ui/state.h"
 
 using testing_support::ProgramDirTest;
@@ -36,8 +38,7 @@ protected:
         memory_display_on = 0;
     }
     void TearDown() override {
-        year_count = month_count = 0;
-        selected_year_index = selected_month_index = -1;
+        ::select_period(0, 0, current_centre);
         ProgramDirTest::TearDown();
     }
     static std::string states() { return std::string(closing_states, kCentres); }

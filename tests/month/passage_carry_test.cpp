@@ -13,6 +13,7 @@
 #include "month/passages_fixture.h"
 #include "month/record_list_ops.h"
 #include "month/worker_block.h"
+#include "platform/fault_injection.h"
 #include "platform/journal.h"
 #include "registers/codes.h"
 #include "registers/workers.h"

@@ -106,7 +106,7 @@ TEST_F(DemoPassages, TheRunningMonthSortsAndBuilds) {
     read_kodyd_file();
     read_kodydpc_file();
     copy_code_table();
-    data_source = -1;
+    data_source = kSourceProgramDir;
     current_centre = 1;
     ASSERT_GT(rdprac(), 0);
     EXPECT_EQ(vytv_copy_sx(), 1);

@@ -10,6 +10,7 @@
 
 #include "month/passages.h"
 #include "month/passages_fixture.h"
+#include "platform/fault_injection.h"
 #include "platform/journal.h"
 
 using namespace passages_test;

@@ -18,6 +18,7 @@
 #include "platform/dosfs.h"
 #include "support/test_support.h"
 #include "ui/messages.h"
+#include "ui/period.h"
 #include "ui/state.h"
 
 namespace passages_test {
@@ -56,14 +57,7 @@ inline bool same(const std::vector<mz_entry>& a, const std::vector<mz_entry>& b)
 }
 
 // Selects one year and month and makes their month directory.
-inline void select_period(int year, int month) {
-    year_count = 1;
-    year_list[0] = static_cast<std::int16_t>(year);
-    month_count = 1;
-    month_list[0] = static_cast<std::int16_t>(month);
-    selected_year_index = 0;
-    selected_month_index = 0;
-}
+inline void select_period(int year, int month) { ::select_period(year, month, current_centre); }
 
 inline void make_month_dir(int year, int month) {
     char y[8];

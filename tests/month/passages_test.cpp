@@ -8,6 +8,7 @@
 
 #include "month/passages.h"
 #include "month/passages_fixture.h"
+#include "platform/fault_injection.h"
 
 using namespace passages_test;
 using testing_support::ProgramDirTest;
@@ -20,6 +21,16 @@ const std::string kNov = "2026\\11\\mz112026.dat";
 TEST(MzRecord, FileOrderPutsMonthBeforeDay) {
     mz_entry e = P(3, 0x0102, 15, 6, 7, 21, 12, 26);
     EXPECT_EQ(encode_mz_rec(e), (std::vector<std::uint8_t>{0x03, 0x02, 0x01, 0x0F, 0x07, 0x06, 0x0C, 0x15, 0x1A}));
+    // The offsets the whole-file loops read stand where the codec puts each field.
+    const std::vector<std::uint8_t> enc = encode_mz_rec(e);
+    EXPECT_EQ(enc[mz_offset::station], e.station);
+    EXPECT_EQ(enc[mz_offset::ordinal] | enc[mz_offset::ordinal + 1] << 8, e.ordinal_number);
+    EXPECT_EQ(enc[mz_offset::code], e.code);
+    EXPECT_EQ(enc[mz_offset::minute], e.minute);
+    EXPECT_EQ(enc[mz_offset::hour], e.hour);
+    EXPECT_EQ(enc[mz_offset::month], e.month);
+    EXPECT_EQ(enc[mz_offset::day], e.day);
+    EXPECT_EQ(enc[mz_offset::year], e.year);
     std::vector<std::uint8_t> bytes = {17, 0xE0, 0x07, 48, 59, 23, 1, 31, 99};
     codec::Reader r(bytes);
     mz_entry d;

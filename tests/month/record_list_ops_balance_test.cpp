@@ -2,10 +2,11 @@
 // run headless through the real edit field.
 #include <gtest/gtest.h>
 
-#include "month/screens/record_editor.h"
+#include "screens/month/record_editor.h"
 #include "month/record_list_ops.h"
 #include "month/sums.h"
 #include "ui/widget_test_support.h"
+#include "screens/ui/screen_state.h"
 
 using namespace widget_test;
 
@@ -58,14 +59,14 @@ TEST_F(CarriedBalanceDialog, TypedValueIsStoredAndShown) {
         fresh_screen();
         worker_sums[3].carried_balance = -20;
         worker_sums[3].balance = 100;
-        records_modified = 0;
+        screen_ctx.records_modified = 0;
         edit_keep_text = 1;  // the dialog itself starts with a field that clears on the first key
         script(std::string("wait 100\n") + c.keys);
         edit_carried_balance(3);
         plat::stop_backend();
         EXPECT_EQ(worker_sums[3].carried_balance, c.value);
         EXPECT_EQ(worker_sums[3].balance, 100);
-        EXPECT_EQ(records_modified, c.modified ? 'U' : 0);
+        EXPECT_EQ(screen_ctx.records_modified, c.modified ? 'U' : 0);
         EXPECT_EQ(last_key, 0);
         EXPECT_EQ(mouse_buttons, 0);
         EXPECT_TRUE(box_pixels() == expected_box(c.shown)) << c.shown;

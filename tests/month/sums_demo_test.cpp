@@ -7,6 +7,7 @@
 #include "registers/workers.h"
 #include "settings/idsety.h"
 #include "support/test_support.h"
+#include "ui/period.h"
 #include "ui/state.h"
 
 using testing_support::ProgramDirTest;
@@ -20,13 +21,8 @@ TEST_F(SumsDemo, DecemberCarriesTheNovemberBalancesOfEachCentre) {
     int balances = 0;
     for (int centre = 1; centre <= 3; ++centre) {
         SCOPED_TRACE("centre " + std::to_string(centre));
-        year_list[0] = 2026;
-        year_count = 1;
-        month_list[0] = 11;
-        month_count = 1;
-        selected_year_index = selected_month_index = 0;
-        current_centre = static_cast<std::int16_t>(centre);
-        data_source = -1;
+        select_period(2026, 11, centre);
+        data_source = kSourceProgramDir;
         ASSERT_GT(rdprac(), 0);
         reset_idsety_table();
         ASSERT_EQ(read_month_sums(), 1);

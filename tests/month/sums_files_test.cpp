@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "platform/dosfs.h"
+#include "platform/fault_injection.h"
 #include "registers/workers.h"
 #include "settings/idsety.h"
 #include "support/test_support.h"
+#include "ui/period.h"
 #include "ui/state.h"
 
 using testing_support::ProgramDirTest;
@@ -20,16 +22,6 @@ namespace {
 
 // The host path of a program path (the test runs in the program directory).
 std::string host(const std::string& dos) { return plat::host_path(dos); }
-
-void select_period(int year, int month, int centre) {
-    year_list[0] = static_cast<std::int16_t>(year);
-    year_count = 1;
-    selected_year_index = 0;
-    month_list[0] = static_cast<std::int16_t>(month);
-    month_count = 1;
-    selected_month_index = 0;
-    current_centre = static_cast<std::int16_t>(centre);
-}
 
 void make_month_dir(int year, int month) {
     plat::make_directory(std::to_string(year));

@@ -14,6 +14,7 @@
 #include "month/sums.h"
 #include "month/worker_block.h"
 #include "platform/dosfs.h"
+#include "platform/fault_injection.h"
 #include "platform/journal.h"
 #include "registers/workers.h"
 #include "settings/idsety.h"
@@ -347,7 +348,7 @@ TEST_F(WorkerBlockTest, SaveKilledAtEveryChange) {
 // directory once the journal is gone); stopped at any instant (a kill) and
 // started again, the four places are all old or all new, never a mix.
 void WorkerBlockTest::closing_killed_at_every_change(bool linked) {
-    data_source = -1;  // the settings of the program directory's IDSETY.DAT
+    data_source = kSourceProgramDir;  // the settings of the program directory's IDSETY.DAT
     worker_count = 2;  // ordinal 7 once, so his own settings reach his record
     const std::vector<std::uint8_t> block_file = bytes_of(block({R(7, 15, 1, 7, 58), R(7, 16, 1, 16, 0)}));
     const std::vector<std::uint8_t> sums_file(kSumsFileSize, 0), days_file(kWorkedDaysFileSize, 0);

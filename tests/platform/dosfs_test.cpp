@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/codec.h"
+#include "platform/fault_injection.h"
 #include "support/test_support.h"
 
 using namespace plat;

@@ -12,6 +12,7 @@
 #include <map>
 
 #include "platform/dosfs.h"
+#include "platform/fault_injection.h"
 #include "support/test_support.h"
 
 namespace {

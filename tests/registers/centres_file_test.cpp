@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "platform/dosfs.h"
+#include "platform/fault_injection.h"
 #include "registers/centres.h"
 #include "support/test_support.h"
+#include "ui/period.h"
 #include "ui/state.h"
 
 using testing_support::ProgramDirTest;
@@ -28,18 +30,12 @@ protected:
         ProgramDirTest::SetUp();
         ASSERT_EQ(plat::make_directory("2026"), 0);
         ASSERT_EQ(plat::make_directory("2026\\03"), 0);
-        year_list[0] = 2026;
-        year_count = 1;
-        selected_year_index = 0;
-        month_list[0] = 3;
-        month_count = 1;
-        selected_month_index = 0;
-        data_source = 55;
+        select_period(2026, 3, current_centre);
+        data_source = kSourceMonth;
     }
     void TearDown() override {
-        year_count = month_count = 0;
-        selected_year_index = selected_month_index = -1;
-        data_source = 55;
+        ::select_period(0, 0, current_centre);
+        data_source = kSourceMonth;
         ProgramDirTest::TearDown();
     }
     // Every entry named "old" and marked 'Q', so that what a load leaves untouched shows.
@@ -87,10 +83,10 @@ TEST_F(CentreFileTest, TheSourceChoosesProgramRegisterOrMonthCopy) {
     set_centre(t, 1, "Mesic", 'Z');
     write_bytes(path("2026/03/stredis.dat"), encode_stredis_file(t));  // names resolve in any case
 
-    data_source = -1;
+    data_source = kSourceProgramDir;
     EXPECT_EQ(read_stredis_file(), 1);
     EXPECT_STREQ(centre_table[0].name, "Program");
-    data_source = 1;  // any value but -1 is the month copy
+    data_source = kSourceClosing;  // any value but -1 is the month copy
     EXPECT_EQ(read_stredis_file(), 1);
     EXPECT_STREQ(centre_table[0].name, "Mesic");
     EXPECT_TRUE(boxes.empty());

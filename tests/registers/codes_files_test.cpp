@@ -9,8 +9,11 @@
 #include <vector>
 
 #include "platform/dosfs.h"
+#include "platform/fault_injection.h"
 #include "registers/codes.h"
+#include "screens/ui/screen_state.h"
 #include "support/test_support.h"
+#include "ui/period.h"
 #include "ui/state.h"
 
 using testing_support::ProgramDirTest;
@@ -71,19 +74,11 @@ Bytes hand_kodydpc() {
 }
 
 void select_month(int year, int month) {
-    year_list[0] = static_cast<std::int16_t>(year);
-    year_count = 1;
-    selected_year_index = 0;
-    month_list[0] = static_cast<std::int16_t>(month);
-    month_count = 1;
-    selected_month_index = 0;
+    select_period(year, month, current_centre);
 }
 
 void select_nothing() {
-    year_count = 0;
-    month_count = 0;
-    selected_year_index = -1;
-    selected_month_index = -1;
+    ::select_period(0, 0, current_centre);
 }
 
 class CodesTest : public ProgramDirTest {
@@ -92,13 +87,13 @@ protected:
         ProgramDirTest::SetUp();
         for (auto& e : code_table) e = code_entry{};
         for (auto& e : code_table_copy) e = code_entry{};
-        data_source = -1;
-        settings_changed = 0;
+        data_source = kSourceProgramDir;
+        screen_ctx.settings_changed = 0;
         select_nothing();
     }
     void TearDown() override {
-        data_source = -1;
-        settings_changed = 0;
+        data_source = kSourceProgramDir;
+        screen_ctx.settings_changed = 0;
         select_nothing();
         ProgramDirTest::TearDown();
     }
@@ -137,7 +132,7 @@ TEST_F(CodesTest, AttributeFixtureLoadsBothPartsAndWriterReproducesIt) {
 
     EXPECT_EQ(read_kodydpc_file(), 1);
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(settings_changed, 0);
+    EXPECT_EQ(screen_ctx.settings_changed, 0);
     EXPECT_EQ(code_table[14].kind, 'P');
     EXPECT_EQ(code_table[0].kind, 'O');
     EXPECT_EQ(code_table[0].repeat, 'R');
@@ -184,7 +179,7 @@ TEST_F(CodesTest, DemoCodesRoundTripThroughBothFiles) {
 TEST_F(CodesTest, MissingAttributeFileGivesTheDefaultsSilently) {
     EXPECT_EQ(read_kodydpc_file(), -1);
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(settings_changed, 'U');
+    EXPECT_EQ(screen_ctx.settings_changed, 0) << "the screens mark the defaults unsaved, not the loader";
 
     struct Expect {
         int code;
@@ -228,7 +223,7 @@ TEST_F(CodesTest, DamagedAttributeFileFallsBackToTheDefaultsAsAWhole) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
         boxes.clear();
-        settings_changed = 0;
+        screen_ctx.settings_changed = 0;
         write_bytes(path("KODYDPC.DAT"), Bytes(good.begin(), good.begin() + static_cast<long>(c.size)));
         EXPECT_EQ(read_kodydpc_file(), -1);
         ASSERT_EQ(boxes.size(), 1u);
@@ -243,7 +238,7 @@ TEST_F(CodesTest, DamagedAttributeFileFallsBackToTheDefaultsAsAWhole) {
         EXPECT_EQ(code_table[1].repeat, 'R');
         EXPECT_EQ(std::string(code_table[24].full_name), blanks(25));
         EXPECT_EQ(code_table[47].number, 48);
-        EXPECT_EQ(settings_changed, 'U');
+        EXPECT_EQ(screen_ctx.settings_changed, 0);
     }
 }
 
@@ -323,7 +318,7 @@ TEST_F(CodesTest, DataSourceChoosesProgramDirectoryOrMonthCopy) {
     }
     // The attribute file is always the program directory's.
     write_bytes(path("KODYDPC.DAT"), hand_kodydpc());
-    data_source = 55;
+    data_source = kSourceMonth;
     select_month(2026, 5);
     EXPECT_EQ(read_kodydpc_file(), 1);
 }
@@ -373,7 +368,7 @@ TEST_F(CodesTest, FailedWriteKeepsThePreviousFileAndTheEdits) {
     write_bytes(path("KODYDPC.DAT"), stored);
     ASSERT_EQ(read_kodydpc_file(), 1);
     code_table[0].kind = 'P';  // an edit of the operator
-    settings_changed = 'U';
+    screen_ctx.settings_changed = 'U';
 
     struct Case {
         int fault;  // 1 short write, 2 failed rename, 3 cannot create
@@ -404,7 +399,7 @@ TEST_F(CodesTest, FailedWriteKeepsThePreviousFileAndTheEdits) {
         EXPECT_EQ(read_bytes(path("KODYDPC.DAT")), stored);
         EXPECT_EQ(code_table[0].kind, 'P');
         EXPECT_EQ(code_table[24].number, 25);
-        EXPECT_EQ(settings_changed, 'U');
+        EXPECT_EQ(screen_ctx.settings_changed, 'U');
     }
     std::vector<std::string> left;
     for (const auto& e : std::filesystem::directory_iterator(dir_.path())) left.push_back(e.path().filename().string());
@@ -418,7 +413,7 @@ TEST_F(CodesTest, DemoMonthsGetTheRegisterCopies) {
     o.years = {2025, 2026};
     o.skip = {"workers", "passages", "settings"};
     generate(o);
-    data_source = 55;
+    data_source = kSourceMonth;
     for (int m = 1; m <= 12; ++m) {
         select_month(2025, m);
         EXPECT_EQ(read_kodyd_file(), 1) << m;

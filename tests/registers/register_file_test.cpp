@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/dosfs.h"
+#include "platform/fault_injection.h"
 #include "registers/register_file.h"
 #include "support/test_support.h"
 

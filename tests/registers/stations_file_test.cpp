@@ -9,6 +9,7 @@
 
 #include "registers/stations.h"
 #include "support/test_support.h"
+#include "ui/period.h"
 #include "ui/state.h"
 
 using testing_support::ProgramDirTest;
@@ -48,14 +49,12 @@ protected:
     void SetUp() override {
         ProgramDirTest::SetUp();
         for (auto& s : station_table) s = station_entry{};
-        data_source = -1;
-        year_count = month_count = 0;
-        selected_year_index = selected_month_index = -1;
+        data_source = kSourceProgramDir;
+        ::select_period(0, 0, current_centre);
     }
     void TearDown() override {
-        data_source = -1;
-        year_count = month_count = 0;
-        selected_year_index = selected_month_index = -1;
+        data_source = kSourceProgramDir;
+        ::select_period(0, 0, current_centre);
         ProgramDirTest::TearDown();
     }
     void expect_defaults() {
@@ -130,14 +129,14 @@ TEST_F(StationsTest, DataSourceChoosesProgramDirectoryOrMonthCopy) {
     month_list[1] = 4;
     month_count = 2;
 
-    data_source = 55;
+    data_source = kSourceMonth;
     selected_month_index = 0;
     EXPECT_EQ(read_stanov_file(), 1);
     EXPECT_EQ(station_table[0].name[0], 'M');
-    data_source = -1;
+    data_source = kSourceProgramDir;
     EXPECT_EQ(read_stanov_file(), 1);
     EXPECT_EQ(station_table[0].name[0], 'V');
-    data_source = 55;
+    data_source = kSourceMonth;
     selected_month_index = 1;  // April has no copy
     EXPECT_EQ(read_stanov_file(), -1);
     selected_month_index = -1;  // no month: no month directory
@@ -151,13 +150,8 @@ TEST_F(StationsTest, DemoRegisterAndItsMonthCopiesLoad) {
     EXPECT_EQ(read_stanov_file(), 1);
     EXPECT_NE(station_table[0].existence, 'R');
     EXPECT_EQ(station_table[10].existence, 'R');
-    year_list[0] = 2026;
-    year_count = 1;
-    selected_year_index = 0;
-    month_list[0] = 12;
-    month_count = 1;
-    selected_month_index = 0;
-    data_source = 55;
+    select_period(2026, 12, current_centre);
+    data_source = kSourceMonth;
     EXPECT_EQ(read_stanov_file(), 1);
     EXPECT_TRUE(boxes.empty());
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/dosfs.h"
+#include "platform/fault_injection.h"
 #include "registers/codes.h"
 #include "registers/stations.h"
 #include "settings/settings_fixtures.h"
@@ -19,7 +20,7 @@ class WorkerFile : public ProgramDirTest {
 protected:
     void SetUp() override {
         ProgramDirTest::SetUp();
-        data_source = -1;
+        data_source = kSourceProgramDir;
         current_centre = 3;
         worker_scan_limit = 2016;
         workers_loaded = 2016;
@@ -163,10 +164,10 @@ TEST_F(WorkerFile, RdpracReadsTheCopyDataSourceNames) {
     write_pracov(pracov_file_of(500, {{0, worker(5, 3, "PROGRAM")}}));
     write_pracov(pracov_file_of(500, {{0, worker(6, 3, "MESIC")}, {1, worker(7, 3, "MESIC")}}), "2026/05/pracov.dat");
 
-    data_source = -1;
+    data_source = kSourceProgramDir;
     EXPECT_EQ(rdprac(), 1);
     EXPECT_EQ(worker_first_name(worker_table[0]), "PROGRAM");
-    data_source = 55;
+    data_source = kSourceMonth;
     EXPECT_EQ(rdprac(), 2);
     EXPECT_EQ(worker_first_name(worker_table[0]), "MESIC");
 
@@ -244,10 +245,10 @@ TEST_F(WorkerFile, EditpracReadsTheMonthCopyForTheList) {
     select_period(2026, 11);
     write_pracov(pracov_file_of(2016, {{0, worker(1, 3, "PROGRAM")}}));
     write_pracov(pracov_file_of(2016, {{0, worker(2, 3, "MESIC")}}), "2026/11/PRACOV.DAT");
-    data_source = 55;
+    data_source = kSourceMonth;
     editprac(3);
     EXPECT_EQ(worker_first_name(worker_table[0]), "MESIC");
-    data_source = -1;
+    data_source = kSourceProgramDir;
     editprac(3);
     EXPECT_EQ(worker_first_name(worker_table[0]), "PROGRAM");
     EXPECT_EQ(workers_loaded, 1);

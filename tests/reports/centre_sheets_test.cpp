@@ -14,7 +14,7 @@
 #include "registers/codes.h"
 #include "registers/workers.h"
 #include "reports/output_job.h"
-#include "reports/screens/print_control.h"
+#include "screens/reports/print_control.h"
 #include "settings/fund.h"
 #include "settings/idsety.h"
 #include "settings/settings_record.h"

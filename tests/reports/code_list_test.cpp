@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/dosfs.h"
+#include "platform/fault_injection.h"
 #include "reports/code_list.h"
 #include "support/test_support.h"
 #include "ui/messages.h"

@@ -7,9 +7,11 @@
 #include <string>
 #include <utility>
 
+#include "platform/fault_injection.h"
 #include "platform/printer.h"
 #include "reports/output_job.h"
 #include "reports/printer_channel.h"
+#include "ui/period.h"
 #include "ui/widget_test_support.h"
 
 namespace {
@@ -101,8 +103,7 @@ TEST_F(PrinterChannel, FileNameWithoutAnOpenFileFailsWithoutTouchingThePrinter) 
 TEST_F(PrinterChannel, TheJobFileIsWrittenABlockAtATime) {
     ASSERT_EQ(plat::make_directory("2026"), 0);
     ASSERT_EQ(plat::make_directory("2026\\12"), 0);
-    year_list[0] = 2026, year_count = 1, selected_year_index = 0;
-    month_list[0] = 12, month_count = 1, selected_month_index = 0;
+    select_period(2026, 12, current_centre);
     std::strcpy(output_control.file_name, "x.txt");
     ASSERT_EQ(open_output_job_file(), 1);
     const int before = plat::fault_write_calls();

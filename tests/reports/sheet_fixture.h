@@ -24,6 +24,7 @@
 #include "settings/fund.h"
 #include "settings/idsety.h"
 #include "support/test_support.h"
+#include "ui/period.h"
 #include "ui/state.h"
 
 namespace sheet_test {
@@ -67,14 +68,8 @@ protected:
         ProgramDirTest::SetUp();
         ASSERT_EQ(plat::make_directory("2026"), 0);
         ASSERT_EQ(plat::make_directory("2026\\03"), 0);
-        year_list[0] = 2026;
-        year_count = 1;
-        selected_year_index = 0;
-        month_list[0] = 3;
-        month_count = 1;
-        selected_month_index = 0;
-        current_centre = 3;
-        data_source = 1;
+        select_period(2026, 3, 3);
+        data_source = kSourceClosing;
         fund_calendar = fund_calendar_record{};
         fund_calendar.first_weekday = 4;  // 1 January 2026 is a Thursday
         std::memset(fund_calendar.holidays, ' ', sizeof fund_calendar.holidays);

@@ -2,6 +2,7 @@
 // landscape pages and output failures, checked byte for byte.
 #include <gtest/gtest.h>
 
+#include "platform/fault_injection.h"
 #include "sheet_fixture.h"
 
 using namespace sheet_test;

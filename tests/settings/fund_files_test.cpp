@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/dosfs.h"
+#include "platform/fault_injection.h"
 #include "settings/fund.h"
 #include "settings/fund_fixture.h"
 #include "support/test_support.h"

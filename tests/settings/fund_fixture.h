@@ -6,23 +6,16 @@
 
 #include "settings/fund.h"
 #include "support/test_support.h"
+#include "ui/period.h"
 #include "ui/state.h"
 
 namespace fund_fixture {
 
 // The year and month as the only entries of the pickers (month 0: none).
-inline void select_period(int year, int month) {
-    year_list[0] = static_cast<std::int16_t>(year);
-    year_count = 1;
-    selected_year_index = 0;
-    month_list[0] = static_cast<std::int16_t>(month);
-    month_count = month > 0 ? 1 : 0;
-    selected_month_index = month > 0 ? 0 : -1;
-}
+inline void select_period(int year, int month) { ::select_period(year, month, current_centre); }
 
 inline void select_nothing() {
-    year_count = month_count = 0;
-    selected_year_index = selected_month_index = -1;
+    ::select_period(0, 0, current_centre);
 }
 
 class FundCalendarTest : public testing_support::ProgramDirTest {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/dosfs.h"
+#include "platform/fault_injection.h"
 #include "registers/workers.h"
 #include "settings/fund.h"
 #include "settings/settings_fixtures.h"
@@ -15,13 +16,6 @@ using testing_support::read_bytes;
 using testing_support::write_bytes;
 
 namespace {
-
-std::vector<std::uint8_t> encode(const settings_entry& e) {
-    std::vector<std::uint8_t> out;
-    codec::Writer w(out);
-    encode_idsety_rec(e, w);
-    return out;
-}
 
 // A live file of `records` records; record of ordinal n has month_fund n and
 // shift_len1 1000 + n, so each record is recognisable.
@@ -58,7 +52,7 @@ class IdsetyFile : public ProgramDirTest {
 protected:
     void SetUp() override {
         ProgramDirTest::SetUp();
-        data_source = -1;
+        data_source = kSourceProgramDir;
         current_centre = 3;
         select_no_period();
         fund_calendar = {};
@@ -74,7 +68,7 @@ TEST(IdsetyRec, FieldsStandAtTheirOffsets) {
         'A',  'N',  0x1E, 0x05, 'A',  0xA2, 0x03, 'N',  0x06, 0x05, 'A',  0x08, 0x07, 'N',  'N',  'A',  0x0F,
         0x00, 'N',  'A',  '-',  0x0B, 0x0A, 0x0D, 0x0C, 0x1C, 0x02, 0x0F, 0x0E, 0xFF, 0xFF, 'A',  'A',  'A'};
     ASSERT_EQ(expected.size(), 51u);
-    EXPECT_EQ(encode(distinct_settings()), expected);
+    EXPECT_EQ(idsety_record(distinct_settings()), expected);
     settings_entry back;
     codec::Reader r(expected);
     decode_idsety_rec(r, back);
@@ -99,7 +93,7 @@ TEST(IdsetyRec, WorkerDefaults) {
         'N', 'N', 0, 0, 'N', 0xFE, 0x01, 'N', 0x68, 0x01, 'N', 0, 0, 'N', 0, 0, 'N',
         'N', 'N', 5, 1, 'N', 0x48, 0x03, 'N', 0, 0, 'N', 0, 0, 'N', 'N', 'N', 5,
         0,   'N', ' ', ' ', 0xFE, 0x01, 0xFE, 0x01, 0x3A, 0x02, 0x3A, 0x02, 0x3A, 0x02, ' ', ' ', 'N'};
-    EXPECT_EQ(encode(d), expected);
+    EXPECT_EQ(idsety_record(d), expected);
 }
 
 TEST_F(IdsetyFile, ReadsEachLoadedWorkerByOrdinal) {
@@ -189,7 +183,7 @@ TEST_F(IdsetyFile, WriteChangesOnlyTheLoadedWorkersRecords) {
     ASSERT_EQ(after.size(), before.size());
     std::vector<std::uint8_t> expected = before;
     auto put = [&](int ordinal, const settings_entry& e) {
-        std::vector<std::uint8_t> rec = encode(e);
+        std::vector<std::uint8_t> rec = idsety_record(e);
         std::copy(rec.begin(), rec.end(), expected.begin() + (ordinal - 1) * 51);
     };
     put(2016, worker_settings[0]);
@@ -263,7 +257,7 @@ TEST_F(IdsetyFile, MonthCopyIsReadAndWrittenInTheMonth) {
     write_bytes(path("IDSETY.DAT"), idsety_file(2016));
     write_bytes(path("2026/05/IDSETY.DAT"), idsety_file(2016));
     const std::vector<std::uint8_t> live = read_bytes(path("IDSETY.DAT"));
-    data_source = 55;
+    data_source = kSourceMonth;
     load_workers({4});
     ASSERT_EQ(read_idsety_file(), 1);
     worker_settings[0].close_flag = 'N';
@@ -424,7 +418,7 @@ TEST_F(Archmain, FailedCopyLeavesNoPartialFile) {
 
     // Then reading the month finds no copy: defaults, and the next entry
     // tries the copy again.
-    data_source = 55;
+    data_source = kSourceMonth;
     load_workers({1});
     EXPECT_EQ(read_idsety_file(), -1);
     EXPECT_EQ(archmain(), 1);
@@ -441,7 +435,7 @@ TEST_F(Archmain, WithoutAMonthNothingIsWritten) {
 
 TEST_F(Archmain, ClosingScreenOrderGivesTheCopiedSettings) {
     write_live(2016, [](int) { return 4; });
-    data_source = 55;
+    data_source = kSourceMonth;
     load_workers({12, 1800});
     EXPECT_EQ(read_idsety_file(), -1);
     archmain();

@@ -18,7 +18,7 @@ class DemoSettings : public ProgramDirTest {};
 
 TEST_F(DemoSettings, WorkersSettingsAndMonthCopyLoad) {
     generate();
-    data_source = -1;
+    data_source = kSourceProgramDir;
     select_period(2026, 12, false);
 
     std::set<int> ordinals;
@@ -40,16 +40,16 @@ TEST_F(DemoSettings, WorkersSettingsAndMonthCopyLoad) {
     EXPECT_EQ(per_centre[1] + per_centre[2] + per_centre[3], 500);
 
     // The worker list sees the same centre from the month's copy.
-    data_source = 55;
+    data_source = kSourceMonth;
     editprac(3);
     EXPECT_EQ(workers_loaded, per_centre[3]);
 
     // The month has no copy of the global settings yet: the closing screen
     // reads the program directory's file and writes it into the month.
     EXPECT_EQ(read_global_file(), -1);
-    data_source = -1;
+    data_source = kSourceProgramDir;
     EXPECT_EQ(read_global_file(), 1);
-    data_source = 55;
+    data_source = kSourceMonth;
     EXPECT_EQ(write_global_file(), 1);
     EXPECT_EQ(read_global_file(), 1);
     EXPECT_EQ(centre_settings[0].start_fixed1, 420);  // office 7:00
@@ -61,10 +61,10 @@ TEST_F(DemoSettings, WorkersSettingsAndMonthCopyLoad) {
     // The closing screen's order on the month: no copy yet, archmain makes it.
     ASSERT_EQ(load_fund_files(), 1);
     current_centre = 1;
-    data_source = -1;
+    data_source = kSourceProgramDir;
     ASSERT_GT(rdprac(), 0);
     EXPECT_EQ(read_idsety_file(), 1);
-    data_source = 55;
+    data_source = kSourceMonth;
     EXPECT_EQ(read_idsety_file(), -1);
     archmain();
     EXPECT_EQ(read_idsety_file(), 1);

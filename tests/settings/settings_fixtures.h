@@ -9,7 +9,9 @@
 #include "platform/codec.h"
 #include "platform/dosfs.h"
 #include "registers/workers.h"
+#include "settings/idsety.h"
 #include "settings/settings_record.h"
+#include "ui/period.h"
 #include "ui/state.h"
 
 namespace settings_fixtures {
@@ -46,12 +48,7 @@ inline std::vector<std::uint8_t> pracov_file_of(int records, const std::vector<s
 // Selects year and month as the period selection would, and makes the month
 // directory when asked.
 inline void select_period(int year, int month, bool make_dirs = true) {
-    year_list[0] = static_cast<std::int16_t>(year);
-    year_count = 1;
-    selected_year_index = 0;
-    month_list[0] = static_cast<std::int16_t>(month);
-    month_count = 1;
-    selected_month_index = 0;
+    ::select_period(year, month, current_centre);
     if (make_dirs) {
         plat::make_directory(std::to_string(year));
         plat::make_directory(month_directory_of(year, month));
@@ -59,10 +56,7 @@ inline void select_period(int year, int month, bool make_dirs = true) {
 }
 
 inline void select_no_period() {
-    year_count = 0;
-    month_count = 0;
-    selected_year_index = -1;
-    selected_month_index = -1;
+    ::select_period(0, 0, current_centre);
 }
 
 // Whether this file system keeps the hidden attribute at all.
@@ -71,6 +65,21 @@ inline bool hidden_attribute_kept() {
     const bool kept = plat::file_attributes("probe.tmp") & plat::ATTR_HIDDEN;
     plat::file_delete("probe.tmp");
     return kept;
+}
+
+// The bytes of one settings record as the individual settings file and
+// GLOBAL.DAT store it.
+inline std::vector<std::uint8_t> idsety_record(const settings_entry& e) {
+    std::vector<std::uint8_t> out;
+    codec::Writer w(out);
+    encode_idsety_rec(e, w);
+    return out;
+}
+inline std::vector<std::uint8_t> global_record(const settings_entry& e) {
+    std::vector<std::uint8_t> out;
+    codec::Writer w(out);
+    encode_global_rec(e, w);
+    return out;
 }
 
 // Every field distinct, so a field written at the wrong place shows.

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/dosfs.h"
+#include "platform/fault_injection.h"
 #include "settings/settings_fixtures.h"
 #include "settings/settings_record.h"
 #include "support/test_support.h"
@@ -13,13 +14,6 @@ using testing_support::read_bytes;
 using testing_support::write_bytes;
 
 namespace {
-
-std::vector<std::uint8_t> encode(const settings_entry& e) {
-    std::vector<std::uint8_t> out;
-    codec::Writer w(out);
-    encode_global_rec(e, w);
-    return out;
-}
 
 std::vector<std::uint8_t> global_file(const settings_entry& e) {
     std::vector<std::uint8_t> out;
@@ -45,7 +39,7 @@ class GlobalFile : public ProgramDirTest {
 protected:
     void SetUp() override {
         ProgramDirTest::SetUp();
-        data_source = -1;
+        data_source = kSourceProgramDir;
         select_no_period();
         fill_table(settings_entry{});
     }
@@ -59,7 +53,7 @@ TEST(GlobalRec, FieldsStandAtTheirOffsets) {
         'N',  0x1E, 0x05, 'A', 0xA2, 0x03, 'N',  0x06, 0x05, 'A',  0x08, 0x07, 'N',  'N',  'A',  0x0F, 0x00,
         'N',  'A',  '-',  0x0B, 0x0A, 0x0D, 0x0C, 0x1C, 0x02, 0x0F, 0x0E, 0xFF, 0xFF, 'A',  0xC1};
     ASSERT_EQ(expected.size(), 49u);
-    EXPECT_EQ(encode(distinct_settings()), expected);
+    EXPECT_EQ(global_record(distinct_settings()), expected);
 
     // Reading the same bytes gives every stored field back; close_flag is not
     // stored and keeps what the entry held.
@@ -82,7 +76,7 @@ TEST(GlobalRec, LastByteCarriesWeekendRuleAndZeroBalance) {
         settings_entry e;
         e.allow_weekend = c.allow_weekend;
         e.zero_balance = c.zero_balance;
-        EXPECT_EQ(encode(e)[48], c.byte) << c.allow_weekend << c.zero_balance;
+        EXPECT_EQ(global_record(e)[48], c.byte) << c.allow_weekend << c.zero_balance;
     }
     struct Back {
         std::uint8_t byte;
@@ -100,13 +94,13 @@ TEST(GlobalRec, LastByteCarriesWeekendRuleAndZeroBalance) {
 }
 
 TEST(GlobalRec, StepAndFundTypeTravelAsSingleBytes) {
-    std::vector<std::uint8_t> rec = encode(distinct_settings());
+    std::vector<std::uint8_t> rec = global_record(distinct_settings());
     EXPECT_EQ(rec[18], 0x1E);
     EXPECT_EQ(rec[19], 0x05);
     // A high byte in memory is not stored, and nothing comes back in it.
     settings_entry e = distinct_settings();
     e.start_step = 0x011E;
-    rec = encode(e);
+    rec = global_record(e);
     settings_entry back;
     codec::Reader r(rec);
     decode_global_rec(r, back);
@@ -186,7 +180,7 @@ TEST_F(GlobalFile, BadFilesGiveDefaultsForAllEntries) {
 TEST_F(GlobalFile, MonthCopyIsReadFromTheSelectedMonth) {
     select_period(2026, 5);
     write_bytes(path("2026/05/GLOBAL.DAT"), global_file(distinct_settings()));
-    data_source = 55;
+    data_source = kSourceMonth;
     EXPECT_EQ(read_global_file(), 1);
     EXPECT_EQ(centre_settings[0].end_fixed1, 930);
 
@@ -273,7 +267,7 @@ TEST_F(GlobalFile, FailedWriteKeepsFileAndTable) {
 }
 
 TEST_F(GlobalFile, MonthCopyNeedsTheMonthDirectory) {
-    data_source = 55;
+    data_source = kSourceMonth;
     fill_table(distinct_settings());
     struct Case {
         const char* name;

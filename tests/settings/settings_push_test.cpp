@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/dosfs.h"
+#include "platform/fault_injection.h"
 #include "registers/workers.h"
 #include "settings/fund.h"
 #include "settings/idsety.h"
@@ -18,13 +19,6 @@ using testing_support::write_bytes;
 
 namespace {
 
-std::vector<std::uint8_t> encode(const settings_entry& e) {
-    std::vector<std::uint8_t> out;
-    codec::Writer w(out);
-    encode_idsety_rec(e, w);
-    return out;
-}
-
 std::vector<std::uint8_t> record_bytes(const std::vector<std::uint8_t>& file, int ordinal) {
     return {file.begin() + (ordinal - 1) * 51, file.begin() + ordinal * 51};
 }
@@ -33,7 +27,7 @@ class PushGlobal : public ProgramDirTest {
 protected:
     void SetUp() override {
         ProgramDirTest::SetUp();
-        data_source = -1;
+        data_source = kSourceProgramDir;
         current_centre = 3;
         select_no_period();
         // Centre 3: workers 10 ('G'), 11 ('R'), 12 ('N'), 2016 ('G');
@@ -65,7 +59,7 @@ protected:
         settings_entry e = centre;
         e.set_kind = 'G';
         e.close_flag = 'N';
-        return encode(e);
+        return idsety_record(e);
     }
     settings_entry centre;
     std::vector<std::uint8_t> before;

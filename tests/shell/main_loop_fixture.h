@@ -44,7 +44,7 @@ protected:
         plat::set_virtual_clock(plat::DateTime{2026, 12, 27, 10, 0, 0, 0, 0});
         plat::set_script_end_handler([] { throw ScriptEnded(); });
         plat::start_headless(script, snapshot_dir);
-        data_source = 55;
+        data_source = kSourceMonth;
         month_scope = 0;
         last_key = 0;
         mouse_buttons = 0;

@@ -15,6 +15,7 @@
 #include "support/test_support.h"
 #include "ui/poll.h"
 #include "ui/state.h"
+#include "screens/ui/screen_state.h"
 
 namespace {
 
@@ -98,9 +99,9 @@ TEST_F(MainLoopTest, ActionsLeaveTheSharedSwitchesAsTheScreensExpect) {
     run();
     EXPECT_EQ(month_scope, 'U');
     EXPECT_EQ(password_unlocked, 0);
-    EXPECT_EQ(last_menu_choice, -1);
+    EXPECT_EQ(screen_ctx.last_menu_choice, -1);
     EXPECT_EQ(hint_context, 0);
-    EXPECT_EQ(data_source, 55);
+    EXPECT_EQ(data_source, kSourceMonth);
 
     start("key z\nwait 300\nkey esc\nwait 300\n");
     run();

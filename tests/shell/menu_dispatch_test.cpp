@@ -18,6 +18,7 @@
 #include "ui/password.h"
 #include "ui/poll.h"
 #include "ui/state.h"
+#include "screens/ui/screen_state.h"
 
 namespace {
 
@@ -75,10 +76,10 @@ TEST_F(MenuDispatchTest, EachItemOpensItsScreenAndTheMenuComesBack) {
         if (c.action) expected.push_back(c.action);
         expected.push_back("menu");
         EXPECT_EQ(actions, expected);
-        EXPECT_EQ(last_menu_choice, -1);
+        EXPECT_EQ(screen_ctx.last_menu_choice, -1);
         EXPECT_EQ(month_scope, 'U');
         EXPECT_EQ(password_unlocked, 0);
-        EXPECT_EQ(data_source, 55);
+        EXPECT_EQ(data_source, kSourceMonth);
         EXPECT_TRUE(boxes.empty());
 
         const Snapshot menu = snap("menu"), again = snap("again"), closed = snap("closed");
@@ -104,8 +105,8 @@ TEST_F(MenuDispatchTest, CodeScreenOpensOnTheTerminalCodesAndLeavesTheMonthSourc
     EXPECT_EQ(s.at(40, 170), 9);    // title band
     EXPECT_EQ(s.at(55, 300), 0);    // a column line of the list
     EXPECT_EQ(s.at(320, 300), 0);
-    EXPECT_EQ(data_source, 55);
-    EXPECT_EQ(code_screen_table, 0);
+    EXPECT_EQ(data_source, kSourceMonth);
+    EXPECT_EQ(screen_ctx.code_screen_table, 0);
     EXPECT_EQ(hint_context, 0);
 }
 

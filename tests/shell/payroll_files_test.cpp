@@ -23,7 +23,7 @@
 #include "month/centre_records.h"
 #include "month/passages.h"
 #include "month/sums.h"
-#include "evaluation/screens/sums_view.h"
+#include "screens/evaluation/sums_view.h"
 #include "platform/gfx.h"
 #include "support/screen_test_support.h"
 #include "platform/codec.h"

@@ -35,6 +35,7 @@
 #include "ui/frame.h"
 #include "ui/messages.h"
 #include "ui/password.h"
+#include "ui/period.h"
 #include "ui/state.h"
 
 namespace {
@@ -115,9 +116,8 @@ protected:
         generate();
     }
     void TearDown() override {
-        selected_year_index = selected_month_index = -1;
-        year_count = month_count = 0;
-        data_source = -1;
+        ::select_period(0, 0, current_centre);
+        data_source = kSourceProgramDir;
         worker_count = 0;
         ProgramDirTest::TearDown();
     }
@@ -125,7 +125,7 @@ protected:
     static void prepare() {
         select_period(2026, 12);
         current_centre = 1;
-        data_source = -1;
+        data_source = kSourceProgramDir;
         rdprac();
     }
 };

@@ -32,6 +32,7 @@
 #include "month/passages.h"
 #include "month/sums.h"
 #include "platform/dosfs.h"
+#include "platform/fault_injection.h"
 #include "platform/journal.h"
 #include "registers/workers.h"
 #include "settings/idsety.h"
@@ -215,7 +216,7 @@ protected:
         plat::set_script_end_handler([] { throw main_loop_test::ScriptEnded(); });
         plat::set_script_error_handler([](const std::string&) { throw main_loop_test::ScriptEnded(); });
         plat::start_headless(month_script(), scratch.path());
-        data_source = 55;
+        data_source = kSourceMonth;
         month_scope = 0;
         last_key = 0;
         mouse_buttons = 0;

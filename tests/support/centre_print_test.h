@@ -7,8 +7,9 @@
 #include "reports/output_job.h"
 #include "support/closing_print_load.h"
 #include "support/screen_test_support.h"
-#include "ui/screens/period_bar.h"
+#include "screens/ui/period_bar.h"
 #include "ui/state.h"
+#include "screens/ui/screen_state.h"
 
 namespace testing_support::screen {
 
@@ -24,8 +25,8 @@ protected:
         select_period(2025, 12);
         current_centre = static_cast<std::int16_t>(centre);
         month_scope = 'U';
-        data_source = 1;
-        worker_list_mode = 0;
+        data_source = kSourceClosing;
+        screen_ctx.worker_list_mode = 0;
         ASSERT_EQ(load_for_centre_print(), "");
     }
     // The print run ended and the globals put back.
@@ -35,7 +36,7 @@ protected:
         output_control = output_job{};
         current_centre = 1;
         month_scope = 0;
-        data_source = 55;
+        data_source = kSourceMonth;
         ProgramDirTest::TearDown();
     }
 };

@@ -28,7 +28,7 @@ inline std::string load_for_centre_print() {
     read_sprac_file();
     if (read_global_file() == -1) {
         const auto source = data_source;
-        data_source = -1;
+        data_source = kSourceProgramDir;
         read_global_file();
         data_source = source;
     }

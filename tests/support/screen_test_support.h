@@ -19,7 +19,8 @@
 #include "support/test_support.h"
 #include "ui/clock_panel.h"
 #include "ui/edit_field.h"
-#include "ui/screens/period_bar.h"
+#include "screens/ui/period_bar.h"
+#include "ui/period.h"
 #include "ui/save_area.h"
 #include "ui/state.h"
 
@@ -115,8 +116,7 @@ protected:
         plat::set_script_end_handler(nullptr);
         plat::set_real_clock();
         gfx::close_graphics();
-        year_count = month_count = 0;
-        selected_year_index = selected_month_index = -1;
+        ::select_period(0, 0, current_centre);
     }
     // The period as the pickers would leave it: the years 2025 and 2026 and
     // the twelve months of the year (month 0: none selected).

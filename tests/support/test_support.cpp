@@ -12,22 +12,16 @@
 #include <fstream>
 #include <sstream>
 
-#include "evaluation/screens/sums_view.h"
 #include "platform/dosfs.h"
+#include "platform/fault_injection.h"
 #include "ui/edit_field.h"
-#include "ui/screens/period_bar.h"
+#include "screens/ui/period_bar.h"
 #include "ui/state.h"
+#include "screens/ui/screen_state.h"
 
 extern char** environ;
 
 namespace testing_support {
-
-namespace {
-// The tests run the program's parts as its start-up leaves them: every
-// evaluation draws its sums line while graphics are open and writes the
-// worker's VEMA file.
-const bool evaluation_outputs_installed = (install_evaluation_outputs(), true);
-}  // namespace
 
 TempDir::TempDir() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "dochazka-test-XXXXXX").string();
@@ -58,14 +52,10 @@ void ProgramDirTest::TearDown() {
 
 void reset_program_state() {
     current_centre = 1;
-    data_source = 55;
+    data_source = kSourceMonth;
     month_scope = 0;
     password_unlocked = 0;
-    records_unlocked = 0;
-    settings_changed = 0;
-    worker_list_mode = 0;
-    list_centre = 0;
-    closing_highlight = 0;
+    reset_screen_state();
     edit_keep_text = 1;
     set_default_messages();
 }
@@ -144,8 +134,15 @@ bool read_snapshot(const std::string& path, Snapshot& out) {
     png_read_info(png, info);
     out.width = static_cast<int>(png_get_image_width(png, info));
     out.height = static_cast<int>(png_get_image_height(png, info));
-    int depth = png_get_bit_depth(png, info);
-    if (depth < 8) png_set_packing(png);
+    out.bit_depth = png_get_bit_depth(png, info);
+    out.colour_type = png_get_color_type(png, info);
+    out.palette.clear();
+    png_colorp pal = nullptr;
+    int n = 0;
+    if (png_get_PLTE(png, info, &pal, &n))
+        for (int i = 0; i < n; ++i)
+            out.palette.push_back((static_cast<std::uint32_t>(pal[i].red) << 16) | (pal[i].green << 8) | pal[i].blue);
+    if (out.bit_depth < 8) png_set_packing(png);
     png_read_update_info(png, info);
     out.pixels.assign(static_cast<size_t>(out.width) * out.height, 0);
     std::vector<png_bytep> rows(out.height);

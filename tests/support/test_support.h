@@ -49,10 +49,12 @@ private:
 };
 
 // The switches of the operator's session as start-up leaves them: centre 1,
-// the month copies as the data source (55), no month scope, every lock
-// closed, nothing changed, the worker list closed, no closing highlight,
-// edit fields keeping their text, the default message texts. Screen tests
-// set it before their own switches and leave it behind them.
+// the month copies as the data source (kSourceMonth), no month scope, the
+// password lock closed, every switch of the screens as reset_screen_state
+// leaves it (the record editor's lock closed, nothing changed, the worker
+// list closed, no closing highlight), edit fields keeping their text, the
+// default message texts. Screen tests set it before their own switches and
+// leave it behind them.
 void reset_program_state();
 
 struct RunResult {
@@ -66,9 +68,12 @@ struct RunResult {
 RunResult run_headless(const std::string& dir, const std::string& script, const std::string& clock = "2026-12-27 10:00:00",
                        const std::string& snapshot_dir = "", const std::vector<std::string>& env = {});
 
-// An indexed PNG snapshot as 640 x 480 palette indexes.
+// An indexed PNG snapshot as 640 x 480 palette indexes, with the file's bit
+// depth, colour type and palette (0xRRGGBB).
 struct Snapshot {
     int width = 0, height = 0;
+    int bit_depth = 0, colour_type = -1;
+    std::vector<std::uint32_t> palette;
     std::vector<std::uint8_t> pixels;
     std::uint8_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };

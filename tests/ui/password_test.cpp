@@ -12,6 +12,7 @@
 #include "demogen/demo_values.h"
 #include "platform/clock.h"
 #include "platform/dosfs.h"
+#include "platform/fault_injection.h"
 #include "ui/password.h"
 #include "widget_test_support.h"
 

@@ -22,7 +22,7 @@
 #include "support/test_support.h"
 #include "ui/clock_panel.h"
 #include "ui/edit_field.h"
-#include "ui/screens/period_bar.h"
+#include "screens/ui/period_bar.h"
 #include "ui/save_area.h"
 #include "ui/state.h"
 

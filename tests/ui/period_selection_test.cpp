@@ -41,6 +41,35 @@ protected:
     }
 };
 
+// A period set outright: the year and month become the one entry of each
+// list, selected; no year leaves no month either.
+TEST(SelectPeriod, SetsTheListsTheSelectionAndTheCentre) {
+    const struct {
+        int year, month, centre;
+        int want_year, want_month;
+        const char* dir;
+        std::vector<int> years, months;
+    } cases[] = {
+        {2026, 3, 5, 2026, 3, "2026\\03", {2026}, {3}},
+        {2025, 12, 32, 2025, 12, "2025\\12", {2025}, {12}},
+        {2026, 0, 1, 2026, 0, "", {2026}, {}},
+        {0, 7, 2, 0, 0, "", {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.year) + "/" + std::to_string(c.month));
+        year_count = 3, month_count = 5;
+        selected_year_index = 2, selected_month_index = 4;
+        select_period(c.year, c.month, c.centre);
+        EXPECT_EQ(selected_year(), c.want_year);
+        EXPECT_EQ(selected_month(), c.want_month);
+        EXPECT_EQ(month_directory(), c.dir);
+        EXPECT_EQ(current_centre, c.centre);
+        EXPECT_EQ(years(), c.years);
+        EXPECT_EQ(months(), c.months);
+    }
+    select_period(0, 0, 1);
+}
+
 TEST(PeriodNames, ParseDirName) {
     const struct {
         const char* name;

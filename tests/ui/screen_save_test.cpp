@@ -10,6 +10,7 @@
 
 #include "platform/codec.h"
 #include "platform/dosfs.h"
+#include "platform/fault_injection.h"
 #include "platform/gfx.h"
 #include "ui/screen_save.h"
 #include "ui/widget_test_support.h"

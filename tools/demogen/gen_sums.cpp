@@ -31,8 +31,10 @@
 #include "settings/idsety.h"
 #include "settings/settings_record.h"
 #include "ui/messages.h"
-#include "ui/screens/period_bar.h"
+#include "screens/ui/period_bar.h"
+#include "ui/period.h"
 #include "ui/state.h"
+#include "screens/ui/screen_state.h"
 
 namespace {
 
@@ -46,13 +48,13 @@ struct SessionState {
         std::copy(std::begin(year_list), std::end(year_list), years);
         std::copy(std::begin(month_list), std::end(month_list), months);
         year_n = year_count, month_n = month_count, year_i = selected_year_index, month_i = selected_month_index;
-        centre = current_centre, source = data_source, list_mode = worker_list_mode, scope = month_scope;
+        centre = current_centre, source = data_source, list_mode = screen_ctx.worker_list_mode, scope = month_scope;
     }
     ~SessionState() {
         std::copy(std::begin(years), std::end(years), year_list);
         std::copy(std::begin(months), std::end(months), month_list);
         year_count = year_n, month_count = month_n, selected_year_index = year_i, selected_month_index = month_i;
-        current_centre = centre, data_source = source, worker_list_mode = list_mode, month_scope = scope;
+        current_centre = centre, data_source = source, screen_ctx.worker_list_mode = list_mode, month_scope = scope;
     }
 };
 
@@ -95,9 +97,9 @@ bool rewrite(const std::string& path, const std::vector<std::uint8_t>& bytes) {
 bool evaluate_centre_month(bool close) {
     if (load_fund_files() == -1 || load_holiday_file() == -1) return false;
     if (read_global_file() == -1) {
-        data_source = -1;
+        data_source = kSourceProgramDir;
         read_global_file();
-        data_source = 55;
+        data_source = kSourceMonth;
         if (write_global_file() != 1) return false;
     }
     load_codes();
@@ -120,6 +122,9 @@ bool evaluate_centre_month(bool close) {
         load_worker_records(static_cast<std::int16_t>(sx), w);
         credit_leave_days(w);
         evaluate_worker_month(w);
+        // A closed centre's VEMA files are written with its evaluation; an
+        // open centre's come with the operator's.
+        if (close) write_vema_worker_file(w);
         std::vector<std::uint8_t> block, sums, days;
         codec::Writer bw(block), sw(sums), dw(days);
         for (sx_entry& e : month_records) {
@@ -163,21 +168,16 @@ DEMO_STEP(75, "sums") {
     const auto observer = error_box_observer();
     bool failed = false;
     set_error_box_observer([&failed](const ErrorBoxShown&) { failed = true; });
-    const auto vema_hook = vema_worker_file_hook;
-    const auto view_hook = month_sums_view_hook;
-    month_sums_view_hook = nullptr;
-
-    data_source = 55;
+    data_source = kSourceMonth;
     month_scope = 'U';
-    worker_list_mode = 0;
+    screen_ctx.worker_list_mode = 0;
     for (int year : options.years) {
         if (year > prev_year) continue;
         const int last = year < prev_year ? 12 : prev_month;
         for (int m = 1; m <= last && !failed; ++m) {
             if (!is_evaluated_month(options, year, m)) continue;
             if (!plat::file_exists(mz_file_path(year, m, false))) continue;
-            year_list[0] = static_cast<std::int16_t>(year), year_count = 1, selected_year_index = 0;
-            month_list[0] = static_cast<std::int16_t>(m), month_count = 1, selected_month_index = 0;
+            select_period(year, m, current_centre);
             read_sprac_file();
             const std::vector<char> states(std::begin(closing_states), std::end(closing_states));
             // The month's build and files as the running month's: made anew
@@ -189,16 +189,11 @@ DEMO_STEP(75, "sums") {
                 const bool closed = states[static_cast<std::size_t>(centre - 1)] == 'A';
                 if (!closed && !(year == prev_year && m == prev_month)) continue;
                 current_centre = static_cast<std::int16_t>(centre);
-                // An open centre's VEMA files come with the operator's
-                // evaluation.
-                vema_worker_file_hook = closed ? write_vema_worker_file : nullptr;
                 if (!evaluate_centre_month(closed)) failed = true;
             }
         }
     }
 
-    vema_worker_file_hook = vema_hook;
-    month_sums_view_hook = view_hook;
     set_error_box_observer(observer);
     if (was_virtual) plat::set_virtual_clock(clock);
     else plat::set_real_clock();
