@@ -19,6 +19,7 @@
 #include "demogen/demogen.h"
 #include "export/dbf_config.h"
 #include "screens/export/export_dialog.h"
+#include "demo_month.h"
 #include "file_floor.h"
 #include "month/centre_records.h"
 #include "month/sums.h"
@@ -40,15 +41,7 @@ struct Fixture {
     std::string dir;
     bool ok = false;
     Fixture() {
-        char tmpl[] = "/tmp/dochazka-export-bench-XXXXXX";
-        dir = ::mkdtemp(tmpl);
-        demogen::Options o;
-        if (!demogen::generate(dir, o) || ::chdir(dir.c_str()) != 0) return;
-        plat::set_virtual_clock(plat::DateTime{2026, 12, 27, 10, 0, 0, 0, 0});
-        if (gfx::init_graphics() != 0) return;
-        select_period(kYear, kMonth, current_centre);
-        month_scope = 'U';
-        data_source = kSourceClosing;
+        if (!open_demo_month("dochazka-export-bench", kYear, kMonth, current_centre, dir)) return;
         // Every centre's month as its closing screen leaves it: settings copy,
         // sums and record file in place, so the runs time the export alone.
         ok = true;

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "demogen/demogen.h"
+#include "demo_month.h"
 #include "file_floor.h"
 #include "month/centre_records.h"
 #include "month/closing_state.h"
@@ -53,15 +54,7 @@ struct Fixture {
     std::string dir;
     bool ok = false;
     Fixture() {
-        char tmpl[] = "/tmp/dochazka-print-bench-XXXXXX";
-        dir = ::mkdtemp(tmpl);
-        demogen::Options o;
-        if (!demogen::generate(dir, o) || ::chdir(dir.c_str()) != 0) return;
-        plat::set_virtual_clock(plat::DateTime{2026, 12, 27, 10, 0, 0, 0, 0});
-        if (gfx::init_graphics() != 0) return;
-        select_period(kYear, kMonth, kCentre);
-        month_scope = 'U';
-        data_source = kSourceClosing;
+        if (!open_demo_month("dochazka-print-bench", kYear, kMonth, kCentre, dir)) return;
         // What the monthly closing screen loads before its print icon is used.
         ok = testing_support::load_for_centre_print().empty();
     }
